@@ -1,0 +1,7 @@
+#include "Registration.h"
+#include "app/ShellWindows.h"
+
+void registerAllWindows()
+{
+    registerShellWindows();
+}

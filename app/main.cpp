@@ -1,0 +1,19 @@
+#include "Registration.h"
+#include "app/Login.h"
+#include "core/ArdvaleApplication.h"
+#include "core/Database.h"
+
+int main(int argc, char **argv)
+{
+    ArdvaleApplication app(argc, argv);
+    registerAllWindows();
+    // A database that cannot be opened is reported once here; the login
+    // window still opens, and each later statement tries again.
+    ArdvaleApplication::guarded([] { DM.connect(); });
+    auto *login = new TFlogin;
+    QObject::connect(login, &TFlogin::programEnd, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    login->show();
+    const int rc = app.exec();
+    delete login;
+    return rc;
+}

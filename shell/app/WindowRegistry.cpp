@@ -1,0 +1,53 @@
+#include "WindowRegistry.h"
+#include <QHash>
+
+namespace {
+struct Registry
+{
+    QHash<QString, WindowRegistry::TabFactory> tabs;
+    QHash<QString, WindowRegistry::ModalFactory> modals;
+    QHash<QString, QPointer<QDialog>> kept;
+    QHash<QString, QPointer<QWidget>> instances;
+};
+Registry &reg()
+{
+    static Registry r;
+    return r;
+}
+}
+
+namespace WindowRegistry {
+
+void registerTab(const QString &menuCaption, TabFactory factory) { reg().tabs.insert(menuCaption, std::move(factory)); }
+void registerModal(const QString &menuCaption, ModalFactory factory)
+{
+    reg().modals.insert(menuCaption, std::move(factory));
+}
+bool has(const QString &menuCaption) { return reg().tabs.contains(menuCaption) || reg().modals.contains(menuCaption); }
+TabFactory tabFactory(const QString &menuCaption) { return reg().tabs.value(menuCaption); }
+
+QDialog *existingModal(const QString &menuCaption) { return reg().kept.value(menuCaption).data(); }
+
+QDialog *modalInstance(const QString &menuCaption)
+{
+    QPointer<QDialog> &slot = reg().kept[menuCaption];
+    if (!slot) {
+        auto f = reg().modals.value(menuCaption);
+        if (!f)
+            return nullptr;
+        slot = f();
+    }
+    return slot.data();
+}
+
+void destroyModals()
+{
+    for (auto &p : reg().kept)
+        delete p.data();
+    reg().kept.clear();
+}
+
+void setInstance(const QString &name, QWidget *window) { reg().instances.insert(name, window); }
+QWidget *instance(const QString &name) { return reg().instances.value(name).data(); }
+
+} // namespace WindowRegistry

@@ -1,0 +1,33 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// How the main menu reaches windows that live in other parts of the program.
+// Each part registers, by menu caption, how to build the window of an item;
+// an item nobody registered yet does nothing. The registry also keeps the
+// program-wide instances ("Fbed", "Fuser", ...) behind guarded pointers, so a
+// closed window never leaves a dangling reference behind.
+namespace WindowRegistry {
+
+using TabFactory = std::function<QWidget *()>;
+using ModalFactory = std::function<QDialog *()>;
+
+void registerTab(const QString &menuCaption, TabFactory factory);
+void registerModal(const QString &menuCaption, ModalFactory factory);
+bool has(const QString &menuCaption);
+TabFactory tabFactory(const QString &menuCaption);
+// The kept dialog of a modal item, built at its first use.
+QDialog *modalInstance(const QString &menuCaption);
+// The kept dialog if it was built already, else nullptr.
+QDialog *existingModal(const QString &menuCaption);
+// Frees every kept dialog (at the end of the program, and between tests).
+void destroyModals();
+
+void setInstance(const QString &name, QWidget *window);
+QWidget *instance(const QString &name);
+template <class T> T *instanceAs(const QString &name) { return qobject_cast<T *>(instance(name)); }
+
+} // namespace WindowRegistry

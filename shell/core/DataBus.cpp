@@ -1,0 +1,7 @@
+#include "DataBus.h"
+
+DataBus &DataBus::instance()
+{
+    static DataBus bus;
+    return bus;
+}

@@ -1,0 +1,167 @@
+#include "Database.h"
+#include "AppPaths.h"
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+namespace {
+QString engineText(const QSqlError &e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.driverText();
+    if (t.isEmpty())
+        t = e.text();
+    return t;
+}
+}
+
+TDM &TDM::instance()
+{
+    static TDM dm;
+    return dm;
+}
+
+const char *TDM::connectionName() { return "ADOConn_Mysql"; }
+
+QString TDM::databasePath() const { return AppPaths::file(QStringLiteral("zadazu.mdb")); }
+
+void TDM::connect()
+{
+    close();
+    const QString path = databasePath();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QString::fromLatin1(connectionName()));
+    // Opening through a URI with mode=rw never creates a missing file.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=rw"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        const QString text = engineText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName()));
+        throw DbError(text + QStringLiteral("\n") + path);
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    m_everOpened = true;
+}
+
+void TDM::close()
+{
+    const QString name = QString::fromLatin1(connectionName());
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+bool TDM::isOpen() const
+{
+    const QString name = QString::fromLatin1(connectionName());
+    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
+}
+
+QSqlDatabase TDM::database()
+{
+    if (!isOpen())
+        connect();
+    return QSqlDatabase::database(QString::fromLatin1(connectionName()), false);
+}
+
+QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(engineText(q.lastError()));
+    for (const SqlParam &p : params) {
+        // A text is bound as text even when empty: Qt would send a null
+        // QString as NULL, and "passwd=''" would then never match.
+        if (p.value.metaType() == QMetaType::fromType<QString>() && p.value.toString().isNull())
+            q.bindValue(p.name, QStringLiteral(""));
+        else
+            q.bindValue(p.name, p.value);
+    }
+    if (!q.exec())
+        throw DbError(engineText(q.lastError()));
+    return q;
+}
+
+QVariant TDM::scalar(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    QList<QSqlRecord> out;
+    while (q.next())
+        out.append(q.record());
+    return out;
+}
+
+qint64 TDM::insert(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.lastInsertId().toLongLong();
+}
+
+int TDM::execute(const QString &sql, const SqlParams &params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.numRowsAffected();
+}
+
+Transaction::Transaction()
+{
+    QSqlDatabase db = DM.database();
+    if (!db.transaction())
+        throw DbError(engineText(db.lastError()));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(TDM::connectionName()), false);
+        if (db.isOpen())
+            db.rollback();
+    }
+}
+
+void Transaction::commit()
+{
+    QSqlDatabase db = DM.database();
+    if (!db.commit()) {
+        const QString text = engineText(db.lastError());
+        db.rollback();
+        m_done = true;
+        throw DbError(text);
+    }
+    m_done = true;
+}
+
+QString likeEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString &text) { return QLatin1Char('%') + likeEscape(text) + QLatin1Char('%'); }

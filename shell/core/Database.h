@@ -1,0 +1,88 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+// Every failed statement, connection or file operation of the data layer ends
+// up as this one error type. The application catches it in one place and shows
+// the engine's text; the window that issued the statement stays as it was.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A named parameter of a statement: {":name", value}. The QVariant's type is the
+// type bound, so numbers stay numbers and texts stay texts. A text is never
+// bound as NULL; pass QVariant() for NULL.
+struct SqlParam
+{
+    QString name;
+    QVariant value;
+};
+using SqlParams = QList<SqlParam>;
+
+// The data module: the one connection to "zadazu.mdb" beside the program.
+// The file is opened read-write and is never created: a missing file is an
+// error, and every later statement tries to connect again.
+class TDM
+{
+public:
+    static TDM &instance();
+
+    QString databasePath() const;
+    // Connects now; throws DbError with the engine's text when it cannot.
+    void connect();
+    void close();
+    bool isOpen() const;
+    // The open connection; tries to connect first when it is not open.
+    QSqlDatabase database();
+
+    // Prepares, binds and runs a statement; throws DbError on any failure.
+    // Select results are read forward and fully available through next().
+    QSqlQuery exec(const QString &sql, const SqlParams &params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const SqlParams &params = {});
+    // All rows of a select (SQLite reports no size, so callers that count use this).
+    QList<QSqlRecord> rows(const QString &sql, const SqlParams &params = {});
+    // Runs an insert and returns the new row's id.
+    qint64 insert(const QString &sql, const SqlParams &params = {});
+    // Runs an update or delete and returns the number of rows it changed.
+    int execute(const QString &sql, const SqlParams &params = {});
+
+    static const char *connectionName();
+
+private:
+    TDM() = default;
+    bool m_everOpened = false;
+};
+
+#define DM (TDM::instance())
+
+// All of a multi-row save, or none of it: commits on commit(), rolls back when
+// it goes out of scope uncommitted (an exception on the way, for instance).
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    bool m_done = false;
+};
+
+// Escapes a typed text for "like ... escape '\'" so "%" and "_" match literally.
+QString likeEscape(const QString &text);
+// The "contains" pattern of a typed text: "%" + escaped text + "%".
+QString likeContains(const QString &text);

@@ -1,0 +1,202 @@
+#include "ShellFixture.h"
+#include "app/WindowRegistry.h"
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        // Windows the rights checks below observe: a tab item and a toolbar item.
+        WindowRegistry::registerTab(QStringLiteral("月收费标准设定"), [] { return new QLabel(QStringLiteral("monthly")); });
+        WindowRegistry::registerTab(QStringLiteral("老人费用交费"), [] { return new QLabel(QStringLiteral("fees")); });
+    }
+
+    void threeFailuresEndTheProgram()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        TFlogin w;
+        QSignalSpy ended(&w, &TFlogin::programEnd);
+        w.show();
+        for (int i = 1; i <= 3; ++i) {
+            typeLogin(w, "admin", "wrong");
+            QCOMPARE(log.boxes.size(), i);
+            QCOMPARE(log.boxes.last().text, QStringLiteral("用户名或密码不正确"));
+            QCOMPARE(log.boxes.last().caption, QStringLiteral("提示"));
+            QCOMPARE(ended.count(), i == 3 ? 1 : 0);
+        }
+        QVERIFY(!w.mainWindow());
+    }
+
+    void successAfterTwoFailuresOpensMainWindowAndLogs()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        TFlogin w;
+        QSignalSpy ended(&w, &TFlogin::programEnd);
+        w.show();
+        typeLogin(w, "admin", "x");
+        typeLogin(w, "admin", "y");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        // Blanks around the account and the password do not count; Enter in the
+        // account moves on, Enter in the password logs in.
+        w.Euser->clear();
+        w.Epswd->clear();
+        QTest::keyClicks(w.Euser, "  admin ");
+        w.Euser->setFocus();
+        QTest::keyClick(w.Euser, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.Epswd);
+        QTest::keyClicks(w.Epswd, " admin  ");
+        click([&] { QTest::keyClick(w.Epswd, Qt::Key_Return); });
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(w.mainWindow());
+        QVERIFY(w.mainWindow()->isVisible());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.LoginOpId, 1);
+        QCOMPARE(w.LoginOpName, QStringLiteral("系统管理员"));
+        QCOMPARE(w.LoginRoleId, 1);
+        QCOMPARE(w.mainWindow()->statusText(1), QStringLiteral("系统管理员"));
+        QCOMPARE(w.mainWindow()->LoginCode, QStringLiteral("admin"));
+        QCOMPARE(w.mainWindow()->LoginPasswdHash, MD5Hex("admin").toLower());
+
+        const auto rows = DM.rows("select input_id,input_name,op_menu,content,input_date from sys_op_log");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("input_id").toInt(), 1);
+        QCOMPARE(rows[0].value("input_name").toString(), QStringLiteral("系统管理员"));
+        QCOMPARE(rows[0].value("op_menu").toString(), QStringLiteral("登录"));
+        QCOMPARE(rows[0].value("content").toString(), QStringLiteral("登录成功"));
+        const QDateTime at = QDateTime::fromString(rows[0].value("input_date").toString(), "yyyy-MM-dd HH:mm:ss.zzz");
+        QVERIFY(at >= before && at <= QDateTime::currentDateTime().addSecs(1));
+
+        // Closing the main window ends the program.
+        w.mainWindow()->close();
+        QCOMPARE(ended.count(), 1);
+    }
+
+    void whoMayLogIn_data()
+    {
+        QTest::addColumn<QString>("storedPassword");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("empty password matches empty") << "" << 0 << "" << true;
+        QTest::newRow("empty typed, stored set") << "pw" << 0 << "" << false;
+        QTest::newRow("typed blanks only count as empty") << "" << 0 << "   " << true;
+        QTest::newRow("disabled operator") << "pw" << 1 << "pw" << false;
+        QTest::newRow("chinese password") << QStringLiteral("张三") << 0 << QStringLiteral("张三") << true;
+        QTest::newRow("full-width space is not a blank") << "pw" << 0 << QStringLiteral("pw\u3000") << false;
+    }
+    void whoMayLogIn()
+    {
+        QFETCH(QString, storedPassword);
+        QFETCH(int, state);
+        QFETCH(QString, typed);
+        QFETCH(bool, admitted);
+        TestProgramDir dir;
+        MessageLog log;
+        addOperator("nurse", storedPassword, QString(82, '1'), state);
+        TFlogin w;
+        w.show();
+        typeLogin(w, "nurse", typed);
+        QCOMPARE(bool(w.mainWindow()), admitted);
+        QCOMPARE(log.boxes.size(), admitted ? 0 : 1);
+        if (!admitted)
+            QCOMPARE(log.lastText(), QStringLiteral("用户名或密码不正确"));
+    }
+
+    void missingDatabaseFailsEveryLoginWithoutEnding()
+    {
+        TestProgramDir dir(false);
+        MessageLog log;
+        QVERIFY(!click([] { DM.connect(); }));
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("养老院管理系统"));
+        TFlogin w;
+        QSignalSpy ended(&w, &TFlogin::programEnd);
+        w.show();
+        for (int i = 0; i < 4; ++i)
+            typeLogin(w, "admin", "admin");
+        QCOMPARE(log.boxes.size(), 5);
+        for (const auto &b : log.boxes)
+            QCOMPARE(b.caption, QStringLiteral("养老院管理系统"));
+        QCOMPARE(w.failures(), 0);
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!QFileInfo::exists(dir.file("zadazu.mdb")));
+    }
+
+    void rightsStrings_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<QList<int>>("hidden");
+        QString hide62(82, '1');
+        hide62[61] = '0';
+        QString hide31(82, '1');
+        hide31[30] = 'x'; // anything but "1" hides
+        QTest::newRow("no rights row") << QString() << QList<int>{1, 31, 62, 82} << QList<int>{};
+        QTest::newRow("empty string") << QString("") << QList<int>{1, 31, 62, 82} << QList<int>{};
+        QTest::newRow("shorter than the menu") << QString(40, '1') << QList<int>{1, 31, 40} << QList<int>{41, 62, 82};
+        QTest::newRow("longer than the menu") << QString(120, '1') << QList<int>{1, 31, 62, 82} << QList<int>{};
+        QTest::newRow("one item hidden") << hide62 << QList<int>{31, 60, 61, 63} << QList<int>{62};
+        QTest::newRow("any other character hides") << hide31 << QList<int>{30, 32, 62} << QList<int>{31};
+    }
+    void rightsStrings()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QList<int>, shown);
+        QFETCH(QList<int>, hidden);
+        TestProgramDir dir;
+        MessageLog log;
+        addOperator("clerk", "pw", rights);
+        TFlogin w;
+        w.show();
+        typeLogin(w, "clerk", "pw");
+        TFmain *m = w.mainWindow();
+        QVERIFY(m);
+        for (int pos : shown)
+            QVERIFY2(m->menuAction(pos)->isVisible(), qPrintable(QString::number(pos)));
+        for (int pos : hidden)
+            QVERIFY2(!m->menuAction(pos)->isVisible(), qPrintable(QString::number(pos)));
+
+        // The same rule through the menu, the toolbar and the home page.
+        const bool feesShown = shown.contains(31);
+        QCOMPARE(m->toolButton("交费管理")->isVisibleTo(m), feesShown);
+        m->toolButton("交费管理")->click();
+        QCOMPARE(bool(m->tabWindow("交费")), feesShown);
+
+        const bool monthlyShown = !hidden.contains(62);
+        m->dispatchHomeLink(QUrl("data/月收费"));
+        QCOMPARE(bool(m->tabWindow("月收费标准")), monthlyShown);
+        m->menuAction(62)->trigger();
+        QCOMPARE(bool(m->tabWindow("月收费标准")), monthlyShown);
+    }
+
+    void hiddenTopLevelMakesItsItemsUnreachable()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        QString rights(82, '1');
+        rights[69] = '0'; // "系统(&S)"
+        addOperator("clerk", "pw", rights);
+        TFlogin w;
+        w.show();
+        typeLogin(w, "clerk", "pw");
+        TFmain *m = w.mainWindow();
+        QVERIFY(!m->menuAction(70)->isVisible());
+        QVERIFY(!m->isItemReachable(71));
+        QVERIFY(!m->isItemReachable(76));
+        QVERIFY(!m->toolButton("上报数据")->isVisibleTo(m));
+        QVERIFY(!m->toolButton("操作员")->isVisibleTo(m));
+        QVERIFY(m->toolButton("帮助文档")->isVisibleTo(m));
+    }
+};
+
+ARDVALE_TEST_MAIN(TestLogin)
+#include "test_login.moc"

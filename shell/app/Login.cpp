@@ -182,6 +182,9 @@ void TFlogin::login()
         WriteOpLog(LoginOpId, LoginOpName, QStringLiteral("登录"), QStringLiteral("登录成功"));
         ApplyMenuRights(LoginRoleId);
         hide();
+        // Without a window manager "maximised" means nothing; fill the screen anyway.
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            m_main->setGeometry(s->availableGeometry());
         m_main->showMaximized();
         emit loggedIn();
     }

@@ -394,6 +394,8 @@ void TFmain::openTabItem(const MenuItemDef &item)
         page->deleteLater();
         return;
     }
+    // The newest window of its class is the one other windows reach.
+    WindowRegistry::setInstance(item.windowClass, window);
     window->setParent(page);
     window->setWindowFlags(Qt::Widget);
     page->layout()->addWidget(window);
@@ -402,8 +404,10 @@ void TFmain::openTabItem(const MenuItemDef &item)
 
 void TFmain::openModalItem(const MenuItemDef &item)
 {
-    if (QDialog *dlg = WindowRegistry::modalInstance(item.caption))
+    if (QDialog *dlg = WindowRegistry::modalInstance(item.caption)) {
+        WindowRegistry::setInstance(item.windowClass, dlg);
         dlg->exec();
+    }
 }
 
 void TFmain::runOtherItem(const MenuItemDef &item)

@@ -83,6 +83,7 @@ private slots:
         QVERIFY(first);
         QCOMPARE(m->pages()->count(), 2);
         QCOMPARE(m->pages()->currentIndex(), 1);
+        QCOMPARE(WindowRegistry::instance(QStringLiteral("TFmonth_charge")), first);
 
         // A second opening brings the same page and window back.
         m->pages()->setCurrentIndex(0);
@@ -111,6 +112,8 @@ private slots:
         emit m->pages()->tabCloseRequested(1);
         QCOMPARE(m->pages()->count(), 1);
         QTRY_VERIFY(!gone);
+        // Nobody is left holding the closed window.
+        QVERIFY(!WindowRegistry::instance(QStringLiteral("TFmonth_charge")));
         m->runMenuCaption(QStringLiteral("月收费标准设定"));
         QVERIFY(m->tabWindow(QStringLiteral("月收费标准")));
         QCOMPARE(g_opened.size(), 2);

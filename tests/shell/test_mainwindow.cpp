@@ -70,6 +70,27 @@ private slots:
         QVERIFY(m->homePage()->toPlainText().contains(QStringLiteral("咨询接待")));
     }
 
+    void lunarPanel_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("lunar");
+        QTest::newRow("first day of a goat year") << QDate(2003, 2, 1) << QStringLiteral("癸未 羊年   正月初一");
+        QTest::newRow("twelfth month") << QDate(2026, 2, 16) << QStringLiteral("乙巳 蛇年 十二月廿九");
+        QTest::newRow("before the table") << QDate(1921, 2, 7) << QString();
+        QTest::newRow("after the table") << QDate(2060, 1, 1) << QString();
+    }
+    void lunarPanel()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, lunar);
+        TestProgramDir dir;
+        Clock::setFixed(QDateTime(today, QTime(12, 0)));
+        auto w = loginAsAdmin();
+        QCOMPARE(w->mainWindow()->statusText(7), lunar);
+        // The rest of the window works on a day the conversion does not cover.
+        QVERIFY(!w->mainWindow()->statusText(5).isEmpty());
+    }
+
     void tabPagesOpenHideAndClose()
     {
         TestProgramDir dir;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "PixelsPerMm.h"
+#include "ttext.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qvprint {
+
+// The layout store: the four layout tables in the library's own SQLite file
+// "qvPrint.mdb", and the module's default layout in "parameter/printcfg.ini",
+// both in the host program's folder.
+class TLayoutStore {
+public:
+    // folder: where "qvPrint.mdb" and "parameter" lie; empty means the host
+    // program's folder.
+    explicit TLayoutStore(const QString &folder = QString());
+    ~TLayoutStore();
+    TLayoutStore(const TLayoutStore &) = delete;
+    TLayoutStore &operator=(const TLayoutStore &) = delete;
+
+    // Opens the store file, creating it and its missing tables.
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    QSqlDatabase Connection() const;
+    QString Folder() const { return m_folder; }
+    QString FilePath() const;
+    QString IniPath() const;
+
+    // Saves the layout's page, items and grid columns under (module, name) in
+    // one transaction; every text is checked against its column's length
+    // before anything is written, so a refused save leaves the stored layout
+    // as it was. With defaultLayout, the name is then recorded as the
+    // module's default layout.
+    void SaveLayout(const TPrintScene &layout, const QString &module, const QString &name,
+                    const PixelsPerMm &ppm, bool defaultLayout = false);
+
+    // Loads (module, name) into a layout whose items the caller has cleared.
+    // New items are children of owner; onNewItem lets a designer wire each
+    // new item's events.
+    void ReadLayout(TPrintScene &layout, const QString &module, const QString &name, QWidget *owner,
+                    const PixelsPerMm &ppm,
+                    const std::function<void(TCustomTool *)> &onNewItem = {}) const;
+
+    bool LayoutExists(const QString &module, const QString &name) const;
+
+    // The module's default layout name from the ini file, empty when none.
+    QString DefaultLayoutName(const QString &module) const;
+    void WriteDefaultLayout(const QString &module, const QString &name) const;
+
+private:
+    QString m_folder;
+    QString m_connectionName;
+};
+
+// The four layout tables, in creation order.
+QStringList LayoutTableNames();
+
+// Creates whichever of the four layout tables the store lacks.
+void CreateLayoutTables(QSqlDatabase db);
+// The table is among the store's tables, compared without regard to case.
+bool TableExists(QSqlDatabase db, const QString &table);
+
+// Copies one table's rows of (module, name), or all its rows when name is
+// empty, from source to target, replacing the target's rows of (module,
+// newName); an empty newName means name. The target is changed in one
+// transaction, or as part of one the caller has begun.
+void CopyLayoutRows(QSqlDatabase source, QSqlDatabase target, const QString &table,
+                    const QString &newName, const QString &name, const QString &module);
+
+// Reads and writes a key of a section in an ini file (UTF-8, "[section]" and
+// "key=value" lines; sections and keys match without regard to case).
+QString ReadIniValue(const QString &path, const QString &section, const QString &key);
+void WriteIniValue(const QString &path, const QString &section, const QString &key, const QString &value);
+
+} // namespace qvprint

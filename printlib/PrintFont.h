@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace qvprint {
+
+// Colours are stored as 32-bit values in blue-green-red order ($00BBGGRR),
+// so 255 is red. All conversions go through these two helpers.
+QColor ColorFromTColor(qint32 value);
+qint32 TColorFromColor(const QColor &color);
+
+// The font of an item: face, size in points, colour, character set and the
+// four style flags, as layouts store it. A QFont carries neither colour nor
+// character set, so the item keeps its own record and makes a QFont to draw.
+struct TItemFont {
+    QString Name;
+    int Size = 8;
+    QColor Color = Qt::black;
+    int Charset = 1;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+
+    // The font items start with: "宋体", 9 points, character set 134.
+    static TItemFont ItemDefault();
+
+    // Height in pixels of the font on a screen with this many pixels per mm
+    // vertically (points x dpi / 72, rounded).
+    int PixelHeight(double pixelsPerMmY) const;
+    // A font to draw with, at the given pixel height.
+    QFont ToQFont(int pixelHeight) const;
+
+    bool operator==(const TItemFont &other) const = default;
+};
+
+// The stored text form: face, size, colour (signed decimal), character set,
+// bold, italic, underline and strikeout, each field followed by a comma.
+QString FontToText(const TItemFont &font);
+TItemFont TextToFont(const QString &text);
+
+// Font names of stored layouts map to installed faces ("宋体" to a CJK serif).
+void InstallFontSubstitutions();
+
+} // namespace qvprint

@@ -8,6 +8,7 @@ struct Registry
     QHash<QString, WindowRegistry::ModalFactory> modals;
     QHash<QString, QPointer<QDialog>> kept;
     QHash<QString, QPointer<QWidget>> instances;
+    QHash<QString, WindowRegistry::RecordViewer> viewers;
 };
 Registry &reg()
 {
@@ -45,6 +46,20 @@ void destroyModals()
     for (auto &p : reg().kept)
         delete p.data();
     reg().kept.clear();
+}
+
+void registerRecordViewer(const QString &windowClass, RecordViewer viewer)
+{
+    reg().viewers.insert(windowClass, std::move(viewer));
+}
+
+bool viewRecord(const QString &windowClass, qint64 id, QWidget *parent)
+{
+    const auto viewer = reg().viewers.value(windowClass);
+    if (!viewer)
+        return false;
+    viewer(id, parent);
+    return true;
 }
 
 void setInstance(const QString &name, QWidget *window) { reg().instances.insert(name, window); }

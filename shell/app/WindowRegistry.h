@@ -26,6 +26,13 @@ QDialog *existingModal(const QString &menuCaption);
 // Frees every kept dialog (at the end of the program, and between tests).
 void destroyModals();
 
+// How one window shows a record that another part of the program owns, for
+// viewing only (the bed list opening a resident's record, for instance). The
+// owner registers the viewer by its window class; without one nothing opens.
+using RecordViewer = std::function<void(qint64 id, QWidget *parent)>;
+void registerRecordViewer(const QString &windowClass, RecordViewer viewer);
+bool viewRecord(const QString &windowClass, qint64 id, QWidget *parent = nullptr);
+
 void setInstance(const QString &name, QWidget *window);
 QWidget *instance(const QString &name);
 template <class T> T *instanceAs(const QString &name) { return qobject_cast<T *>(instance(name)); }

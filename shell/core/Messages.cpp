@@ -16,7 +16,9 @@ QMessageBox::StandardButton show(const Box &box, QWidget *parent)
     if (!parent)
         parent = QApplication::activeWindow();
     QMessageBox mb(box.icon, box.caption, box.text, box.buttons, parent);
-    if (box.buttons & QMessageBox::No)
+    if (box.defaultButton != QMessageBox::NoButton)
+        mb.setDefaultButton(box.defaultButton);
+    else if (box.buttons & QMessageBox::No)
         mb.setDefaultButton(QMessageBox::Yes);
     return static_cast<QMessageBox::StandardButton>(mb.exec());
 }

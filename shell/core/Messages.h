@@ -16,6 +16,8 @@ struct Box
     QString caption;
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // The button Enter presses; NoButton: Yes when the box has Yes and No.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 QString appTitle(); // "养老院管理系统"

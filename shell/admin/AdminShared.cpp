@@ -1,0 +1,132 @@
+#include "AdminShared.h"
+#include "listwindow/ListGrid.h"
+#include "core/Database.h"
+#include "core/Text.h"
+#include <QDialog>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace Admin {
+
+QList<Role> loadRoles(const QString &orderBy)
+{
+    QList<Role> out;
+    for (const QSqlRecord &r : DM.rows(QStringLiteral("select id,name,allright from dict_role_right ") + orderBy))
+        out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString()});
+    return out;
+}
+
+void setupGrid(QTableWidget *grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setWordWrap(false);
+}
+
+void shadeEvenRows(QTableWidget *grid)
+{
+    const QColor even = evenRecordColour();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (QTableWidgetItem *it = grid->item(r, c))
+                it->setBackground(r % 2 == 1 ? QBrush(even) : QBrush());
+}
+
+void noDefaultButtons(QWidget *dialog)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+namespace {
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_action();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+}
+
+void onEnter(QWidget *widget, std::function<void()> action)
+{
+    widget->installEventFilter(new EnterFilter(widget, std::move(action)));
+}
+
+TitleSort::TitleSort(QTableWidget *grid, QStringList fields, Marks marks)
+    : QObject(grid), m_grid(grid), m_fields(std::move(fields)), m_marks(marks)
+{
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_titles << (m_grid->horizontalHeaderItem(c) ? m_grid->horizontalHeaderItem(c)->text() : QString());
+    QHeaderView *h = m_grid->horizontalHeader();
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(m_marks == Marks::Indicator);
+    if (m_marks == Marks::Indicator)
+        h->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(h, &QHeaderView::sectionClicked, this, &TitleSort::clickTitle);
+}
+
+void TitleSort::clickTitle(int column)
+{
+    if (column < 0 || column >= m_fields.size() || m_fields[column].isEmpty()) {
+        mark();
+        return;
+    }
+    if (column == m_column)
+        m_ascending = !m_ascending;
+    else {
+        m_column = column;
+        m_ascending = true;
+    }
+    mark();
+    emit changed();
+}
+
+QString TitleSort::orderBy() const
+{
+    if (m_column < 0)
+        return {};
+    return QStringLiteral(" order by %1   %2 ").arg(m_fields[m_column], m_ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+}
+
+void TitleSort::mark()
+{
+    QHeaderView *h = m_grid->horizontalHeader();
+    if (m_marks == Marks::Indicator) {
+        // The header flips its own indicator on a click; keep it in step with the order.
+        h->setSortIndicator(m_column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
+    // Only the sorted column carries a mark, so no title claims an order the list does not have.
+    for (int c = 0; c < m_titles.size(); ++c) {
+        QString t = m_titles[c];
+        if (c == m_column)
+            t += m_ascending ? QStringLiteral("▲") : QStringLiteral("▼");
+        if (QTableWidgetItem *it = m_grid->horizontalHeaderItem(c))
+            it->setText(t);
+    }
+}
+
+} // namespace Admin

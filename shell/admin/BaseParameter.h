@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+namespace Admin { class TitleSort; }
+
+// "基本参数管理": the system parameters, name and value pairs that the program
+// reads by name, and rows the users add for their own notes.
+class TFbaseparameter : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFbaseparameter(QWidget *parent = nullptr);
+
+    // The upload password row, whose value is never shown in the clear.
+    static bool isSecret(int catId, const QString &name);
+
+    QLineEdit *edit1 = nullptr;      // "名称"
+    QLineEdit *edit2 = nullptr;      // "值"
+    QPlainTextEdit *Memo1 = nullptr; // "说明"
+    QPushButton *bt_add = nullptr;
+    QPushButton *bt_delete = nullptr;
+    QPushButton *bt_modify = nullptr;
+    QPushButton *bt_exit = nullptr;
+    // id and cat_id (hidden), "名称", "值", "说明"
+    QTableWidget *q_parameters = nullptr;
+    Admin::TitleSort *titleSort() const { return m_sort; }
+
+    int currentId() const { return m_id; }
+    // The grid row of a parameter, -1 when it is not listed.
+    int rowOfId(int id) const;
+
+public slots:
+    void rowClicked(int row);
+    void addParameter();
+    void deleteParameter();
+    void modifyParameter();
+    void reload();
+
+private:
+    int m_id = 0;
+    int m_catId = 0;
+    QString m_remark;
+    Admin::TitleSort *m_sort = nullptr;
+};

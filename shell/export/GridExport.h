@@ -1,0 +1,65 @@
+#pragma once
+// Grids to .xlsx workbooks (libxlsxwriter). One writer serves every list
+// window's "导出" and the titled export of TDBGridEhToExcel. A workbook is
+// written under a temporary name in the target folder and renamed into place
+// only when complete, so a failed export never harms the file it was to replace.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+class ListGrid;
+
+class ExportError : public std::runtime_error
+{
+public:
+    explicit ExportError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// What a sheet holds: column titles ("group|name" for two levels), typed cells
+// (numbers as numbers, texts as texts, invalid as empty) and footer rows.
+struct GridSheet
+{
+    QString titleRow;  // row 1 across all columns when not empty
+    QString sheetName; // made valid for Excel (31 characters, no []:*?/\)
+    QStringList titles;
+    int rowCount = 0;
+    std::function<QVariant(int row, int column)> cell;
+    QList<QStringList> footers;
+    std::function<void(int rowsDone)> progress;
+};
+
+namespace GridExport {
+// The sheet of a list grid: its visible columns, all rows, its footer row.
+GridSheet fromGrid(const ListGrid &grid);
+// Writes the workbook; throws ExportError and leaves any old file as it was.
+void writeXlsx(const QString &path, const GridSheet &sheet);
+// A sheet name Excel accepts.
+QString validSheetName(const QString &name);
+// A file name with its stem kept and ".xlsx" for its suffix.
+QString xlsxName(const QString &name);
+// True while a program (an office suite's lock file, or no write access) holds the file.
+bool fileInUse(const QString &path);
+// The save dialog of a list window's "导出"; false when cancelled.
+bool exportGrid(const ListGrid &grid, const QString &defaultStem, QWidget *parent = nullptr);
+}
+
+// The titled export of a grid: title row, column titles in one or two levels,
+// all rows and the footer row, with a progress window, after asking about a
+// file in use and about overwriting.
+class TDBGridEhToExcel
+{
+public:
+    QPointer<ListGrid> DBGridEh;
+    QString TitleName;
+    bool ShowProgress = true;
+
+    void ExportToExcel();
+};

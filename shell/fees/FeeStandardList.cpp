@@ -1,0 +1,65 @@
+#include "FeeStandardList.h"
+#include "core/Text.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+ListColumn TFeeStandardList::column(const char *field, const char16_t *title, int width, bool sortable)
+{
+    ListColumn c;
+    c.field = QLatin1String(field);
+    c.title = QString::fromUtf16(title);
+    c.width = width;
+    c.sortable = sortable;
+    return c;
+}
+
+TFeeStandardList::TFeeStandardList(const QString &caption, const QString &table, const QList<ListColumn> &columns,
+                                   const QString &exportName, QWidget *parent)
+    : TListWindow(parent), m_table(table)
+{
+    setWindowTitle(caption);
+    addStandardTools();
+
+    QHBoxLayout *s = searchLayout();
+    s->addWidget(new QLabel(QStringLiteral("项目名称"), this));
+    e_search = new QLineEdit(this);
+    s->addWidget(e_search);
+    sb_find = new QPushButton(QStringLiteral("查找"), this);
+    s->addWidget(sb_find);
+    s->addStretch();
+    connect(sb_find, &QPushButton::clicked, this, &TFeeStandardList::search);
+    connect(e_search, &QLineEdit::returnPressed, this, &TFeeStandardList::search);
+
+    QList<ListColumn> cols;
+    cols << column("id", u"ID", 40);
+    cols.last().visible = false;
+    cols << column("name", u"项目", 160);
+    cols.last().footer = {FooterKind::Text, QStringLiteral("合计：")};
+    cols << column("price", u"金额（元）", 90);
+    cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
+    cols.last().footer = {FooterKind::Count, {}};
+    cols << columns;
+    grid()->setColumns(cols);
+
+    setExportName(exportName);
+    setDeleteStatement(QStringLiteral("delete from %1 where id=:id").arg(table));
+    watchTable(table);
+    grid()->setStatement(QStringLiteral("select * from %1").arg(table));
+}
+
+qint64 TFeeStandardList::currentId() const
+{
+    const int row = grid()->currentRow();
+    return row >= 0 ? grid()->value(row, QStringLiteral("id")).toLongLong() : 0;
+}
+
+void TFeeStandardList::search()
+{
+    SqlFilter f(QStringLiteral("select * from %1").arg(m_table));
+    const QString text = Text::trim(e_search->text());
+    if (!text.isEmpty())
+        f.addContains(QStringLiteral("name"), text);
+    grid()->setStatement(f.sql(), f.params());
+}

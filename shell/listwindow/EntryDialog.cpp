@@ -1,0 +1,167 @@
+#include "EntryDialog.h"
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+#include "core/Messages.h"
+#include "core/Text.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+TEntryDialog::TEntryDialog(QWidget *parent) : QDialog(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setDialogFrame(this);
+}
+
+void layOutWithButtons(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel)
+{
+    confirm->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    auto *lay = new QVBoxLayout(dialog);
+    lay->addLayout(fields);
+    lay->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void TEntryDialog::layOut(QLayout *fields, QPushButton *confirm, QPushButton *cancel, const QString &editCaption)
+{
+    layOutWithButtons(this, fields, confirm, cancel);
+    setConfirmButton(confirm, editCaption);
+}
+
+void TEntryDialog::setConfirmButton(QAbstractButton *button, const QString &editCaption)
+{
+    m_confirm = button;
+    m_confirmCaption = button ? button->text() : QString();
+    m_editCaption = editCaption;
+    setMode(m_mode);
+}
+
+void TEntryDialog::setMode(EntryMode mode)
+{
+    m_mode = mode;
+    if (m_confirm) {
+        m_confirm->setVisible(mode != EntryMode::View);
+        m_confirm->setText(mode == EntryMode::Edit && !m_editCaption.isEmpty() ? m_editCaption : m_confirmCaption);
+    }
+    modeChanged();
+}
+
+QString TEntryDialog::fieldText(const QWidget *field)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(field))
+        return Text::trim(e->text());
+    if (auto *c = qobject_cast<const QComboBox *>(field))
+        return Text::trim(c->currentText());
+    if (auto *t = qobject_cast<const QPlainTextEdit *>(field))
+        return Text::trim(t->toPlainText());
+    if (auto *t = qobject_cast<const QTextEdit *>(field))
+        return Text::trim(t->toPlainText());
+    return {};
+}
+
+bool TEntryDialog::require(bool ok, QWidget *field, const QString &message)
+{
+    if (ok)
+        return true;
+    Msg::info(message, field ? field->window() : nullptr);
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool TEntryDialog::requireText(QWidget *field, const QString &message)
+{
+    return require(!fieldText(field).isEmpty(), field, message);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+int g_beeps = 0;
+
+class NumberKeyFilter : public QObject
+{
+public:
+    NumberKeyFilter(QObject *parent, NumberKeys::Extras extras) : QObject(parent), m_extras(extras) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const QString t = k->text();
+            // Keys that type nothing (arrows, Delete, Tab, Enter, Esc, shortcuts) are not typing.
+            if (t.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                return false;
+            if (t.size() == 1 && t.at(0).unicode() < 0x20 && t.at(0) != QLatin1Char('\b'))
+                return false;
+            for (QChar c : t)
+                if (!NumberKeys::accepts(c, m_extras))
+                    return refuse();
+            return false;
+        }
+        if (e->type() == QEvent::InputMethod) {
+            // Text from an input method (full-width digits, for instance) is checked the same way.
+            auto *im = static_cast<QInputMethodEvent *>(e);
+            for (QChar c : im->commitString())
+                if (!NumberKeys::accepts(c, m_extras)) {
+                    QInputMethodEvent none;
+                    QCoreApplication::sendEvent(watched, &none);
+                    return refuse();
+                }
+        }
+        return false;
+    }
+
+private:
+    bool refuse()
+    {
+        ++g_beeps;
+        QApplication::beep();
+        return true;
+    }
+    NumberKeys::Extras m_extras;
+};
+}
+
+namespace NumberKeys {
+bool accepts(QChar c, Extras extras)
+{
+    if (Text::isDigit(c) || c == QLatin1Char('\b'))
+        return true;
+    if (c == QLatin1Char('.') && extras.testFlag(Point))
+        return true;
+    if (c == QLatin1Char('-') && extras.testFlag(Minus))
+        return true;
+    return false;
+}
+
+void install(QLineEdit *edit, Extras extras) { edit->installEventFilter(new NumberKeyFilter(edit, extras)); }
+
+int beeps() { return g_beeps; }
+}
+
+void setDialogFrame(QDialog *dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    // Centred on the screen once its size is known.
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        dialog->adjustSize();
+        const QRect g = s->availableGeometry();
+        dialog->move(g.center() - dialog->rect().center());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Prints a list grid, or previews it, with Qt Print Support: the title, the
+// visible columns' titles on every page, all rows, the footer row at the end,
+// and the page number. Sizes are in millimetres.
+#include <QString>
+
+class ListGrid;
+class QPrinter;
+class QWidget;
+
+namespace GridPrinter {
+// Draws the grid onto the printer's pages (what both print and preview show).
+void render(const ListGrid &grid, const QString &title, QPrinter &printer);
+// "打印": at once on the default printer (a message when there is none).
+void print(const ListGrid &grid, const QString &title, QWidget *parent = nullptr);
+// "预览": the print preview window, modal.
+void preview(const ListGrid &grid, const QString &title, QWidget *parent = nullptr);
+// Sends "打印" into a PDF file instead of the default printer (tests; empty: off).
+void setPdfOutput(const QString &path);
+}

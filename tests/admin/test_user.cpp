@@ -1,0 +1,477 @@
+#include "AdminTestUtil.h"
+#include "admin/UpdatePswd.h"
+#include "admin/User.h"
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+TFuser *openUsers() { return openMenuDialog<TFuser>(QStringLiteral("操作员管理")); }
+
+int addRole(const QString &name)
+{
+    return int(DM.insert("insert into dict_role_right(name,allright) values(:n,:r)", {{":n", name}, {":r", QString(82, '1')}}));
+}
+
+int addOp(const QString &code, int roleId, int state = 0, const QString &remark = QString())
+{
+    return int(DM.insert("insert into dict_op(op_code,name,passwd,role_id,state,remark) values(:c,:n,:p,:r,:s,:m)",
+                         {{":c", code}, {":n", QStringLiteral("姓名") + code}, {":p", MD5Hex("pw").toLower()},
+                          {":r", roleId}, {":s", state}, {":m", remark}}));
+}
+
+void chooseRole(TFuser *w, const QString &name)
+{
+    for (int i = 0; i < w->Lv_role->topLevelItemCount(); ++i)
+        if (w->Lv_role->topLevelItem(i)->text(0) == name) {
+            w->Lv_role->setCurrentItem(w->Lv_role->topLevelItem(i));
+            return;
+        }
+    QFAIL("role not listed");
+}
+
+void chooseRow(TFuser *w, int gridRow) { w->sg_user->selectRow(gridRow); }
+
+QSqlRecord op(const QString &code)
+{
+    const auto rows = DM.rows("select * from dict_op where op_code=:c", {{":c", code}});
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+TFupdatepswd *openPassword() { return openMenuDialog<TFupdatepswd>(QStringLiteral("修改密码")); }
+
+void changePassword(TFupdatepswd *d, const QString &oldPw, const QString &newPw, const QString &confirm)
+{
+    d->Edit1->setText(oldPw);
+    d->Edit2->setText(newPw);
+    d->Edit3->setText(confirm);
+    click([&] { d->bt_ok->click(); });
+}
+}
+
+class TestUser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void showingResetsTheFieldsAndListsTheRoles()
+    {
+        TestProgramDir dir;
+        const int nurses = addRole(QStringLiteral("护理"));
+        addOp("n1", nurses);
+        TFuser *w = openUsers();
+        QCOMPARE(w->windowTitle(), QStringLiteral("用户管理"));
+        QCOMPARE(w->Lv_role->headerItem()->text(0), QStringLiteral("           角色"));
+        QStringList titles;
+        for (int c = 0; c < 6; ++c)
+            titles << w->sg_user->horizontalHeaderItem(c)->text();
+        QCOMPARE(titles, (QStringList{"序号", "账号", "姓名", "状态", "备注", "ID"}));
+        const int widths[] = {53, 76, 80, 64, 216, 64};
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(w->sg_user->columnWidth(c), widths[c]);
+        QCOMPARE(w->Lv_role->topLevelItemCount(), 2);
+        QCOMPARE(w->ComboBox1->count(), 2);
+        QCOMPARE(w->ComboBox1->itemText(1), QStringLiteral("护理"));
+        QCOMPARE(w->ComboBox1->currentIndex(), -1);
+        QCOMPARE(w->ComboBox2->currentIndex(), -1);
+        QVERIFY(!w->ComboBox1->isEditable() && !w->ComboBox2->isEditable());
+        QCOMPARE(w->Edit3->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->Edit4->echoMode(), QLineEdit::Password);
+
+        chooseRole(w, QStringLiteral("护理"));
+        chooseRow(w, 0);
+        QCOMPARE(w->currentRow(), 1);
+        w->Edit3->setText("x");
+        w->hide();
+        addRole(QStringLiteral("后勤"));
+        w->show();
+        // Fields emptied, combos emptied and refilled, no row chosen; the earlier rows stay.
+        QCOMPARE(w->currentRow(), 0);
+        QCOMPARE(w->Edit1->text(), QString());
+        QCOMPARE(w->Edit3->text(), QString());
+        QCOMPARE(w->ComboBox1->count(), 3);
+        QCOMPARE(w->ComboBox1->currentIndex(), -1);
+        QCOMPARE(w->ComboBox2->currentIndex(), -1);
+        QCOMPARE(gridColumn(w->sg_user, 1), QStringList{"n1"});
+    }
+
+    void choosingARoleListsItsOperators()
+    {
+        TestProgramDir dir;
+        const int nurses = addRole(QStringLiteral("护理"));
+        const int a = addOp("a", nurses, 0, QStringLiteral("白班"));
+        const int b = addOp("b", nurses, 1);
+        const int c = addOp("c", nurses, 5); // neither active nor disabled: an empty state cell
+        TFuser *w = openUsers();
+        w->Edit1->setText("typed");
+        w->Memo1->setPlainText("typed");
+        chooseRole(w, QStringLiteral("护理"));
+        QCOMPARE(w->currentRoleId(), nurses);
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("护理"));
+        QCOMPARE(w->Edit1->text(), QString());
+        QCOMPARE(w->Memo1->toPlainText(), QString());
+        QCOMPARE(gridColumn(w->sg_user, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(gridColumn(w->sg_user, 1), (QStringList{"a", "b", "c"}));
+        QCOMPARE(gridColumn(w->sg_user, 2), (QStringList{QStringLiteral("姓名a"), QStringLiteral("姓名b"), QStringLiteral("姓名c")}));
+        QCOMPARE(gridColumn(w->sg_user, 3), (QStringList{QStringLiteral("正常"), QStringLiteral("停用"), QString()}));
+        QCOMPARE(gridColumn(w->sg_user, 4), (QStringList{QStringLiteral("白班"), QString(), QString()}));
+        QCOMPARE(gridColumn(w->sg_user, 5), (QStringList{QString::number(a), QString::number(b), QString::number(c)}));
+
+        // Choosing a row fills the fields; the password edits stay empty; the role combo keeps its choice.
+        w->Edit3->setText("x");
+        chooseRow(w, 1);
+        QCOMPARE(w->Edit1->text(), QStringLiteral("b"));
+        QCOMPARE(w->Edit2->text(), QStringLiteral("姓名b"));
+        QCOMPARE(w->ComboBox2->currentText(), QStringLiteral("停用"));
+        QCOMPARE(w->Edit3->text(), QString());
+        chooseRow(w, 2);
+        QCOMPARE(w->ComboBox2->currentIndex(), -1);
+        chooseRow(w, 0);
+        QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("白班"));
+        QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("护理"));
+    }
+
+    void addingChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("role");
+        QTest::addColumn<QString>("pw");
+        QTest::addColumn<QString>("pw2");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no account, nothing else") << " " << "" << false << "a" << "b" << "账户名不能为空，请填写" << "" << "Edit1";
+        QTest::newRow("no name") << "zz" << "  " << false << "a" << "b" << "姓名不能为空，请填写" << "" << "Edit2";
+        QTest::newRow("no role") << "zz" << "张" << false << "a" << "b" << "角色不能为空，请选择" << "" << "ComboBox1";
+        QTest::newRow("passwords differ") << "zz" << "张" << true << "a" << "b" << "两次输入的秘密不一致，请重新输入" << ""
+                                          << "Edit3";
+        QTest::newRow("account taken") << "admin" << "张" << true << "a" << "a" << "" << "账号重复，请填写其他账号" << "Edit1";
+        QTest::newRow("account taken, other case and blanks") << " ADMIN " << "张" << true << "" << "" << ""
+                                                              << "账号重复，请填写其他账号" << "Edit1";
+        QTest::newRow("added") << " zz " << " 张三 " << true << " pw" << "pw  " << "添加成功" << "" << "";
+    }
+    void addingChecksInOrder()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, name);
+        QFETCH(bool, role);
+        QFETCH(QString, pw);
+        QFETCH(QString, pw2);
+        QFETCH(QString, status);
+        QFETCH(QString, box);
+        QFETCH(QString, focus);
+        TestProgramDir dir;
+        MessageLog log;
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("系统管理员"));
+        if (!role)
+            w->ComboBox1->setCurrentIndex(-1);
+        w->Edit1->setText(account);
+        w->Edit2->setText(name);
+        w->Edit3->setText(pw);
+        w->Edit4->setText(pw2);
+        w->Memo1->setPlainText(QStringLiteral("  新来的 "));
+        w->setFocus();
+        QVERIFY(click([&] { w->bt_add->click(); }));
+        QCOMPARE(w->statusResult(), status);
+        QCOMPARE(log.texts(), box.isEmpty() ? QStringList{} : QStringList{box});
+        const QHash<QString, QWidget *> fields = {
+            {"Edit1", w->Edit1}, {"Edit2", w->Edit2}, {"ComboBox1", w->ComboBox1}, {"Edit3", w->Edit3}};
+        if (!focus.isEmpty())
+            QCOMPARE(w->focusWidget(), fields.value(focus));
+        const int count = DM.scalar("select count(*) from dict_op").toInt();
+        QCOMPARE(count, status == "添加成功" ? 2 : 1);
+        if (status == "添加成功") {
+            const QSqlRecord r = op("zz");
+            QCOMPARE(r.value("name").toString(), QStringLiteral("张三"));
+            QCOMPARE(r.value("passwd").toString(), MD5Hex("pw").toLower());
+            QCOMPARE(r.value("role_id").toInt(), 1);
+            QCOMPARE(r.value("state").toInt(), 0); // no state chosen: active
+            QCOMPARE(r.value("remark").toString(), QStringLiteral("新来的"));
+            QCOMPARE(gridColumn(w->sg_user, 1), (QStringList{"admin", "zz"}));
+        }
+    }
+
+    void addingWithStateAndToAnotherRole()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        const int nurses = addRole(QStringLiteral("护理"));
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("系统管理员"));
+        w->ComboBox1->setCurrentIndex(w->ComboBox1->findText(QStringLiteral("护理")));
+        w->ComboBox2->setCurrentIndex(1);
+        w->Edit1->setText("off");
+        w->Edit2->setText(QStringLiteral("停用者"));
+        QVERIFY(click([&] { w->bt_add->click(); }));
+        QCOMPARE(w->statusResult(), QStringLiteral("添加成功"));
+        QCOMPARE(op("off").value("state").toInt(), 1);
+        QCOMPARE(op("off").value("role_id").toInt(), nurses);
+        QCOMPARE(op("off").value("passwd").toString(), QString()); // empty password: the empty text
+        // The grid still shows the role chosen in the role list.
+        QCOMPARE(gridColumn(w->sg_user, 1), QStringList{"admin"});
+        // A disabled operator cannot log in.
+        TFlogin login;
+        login.show();
+        typeLogin(login, "off", "");
+        QVERIFY(!login.mainWindow());
+        QCOMPARE(log.lastText(), QStringLiteral("用户名或密码不正确"));
+    }
+
+    void deleting()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        const int other = addOp("other", 1);
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("系统管理员"));
+
+        QVERIFY(click([&] { w->bt_delete->click(); }));
+        QCOMPARE(w->statusResult(), QStringLiteral("没选中项，不能删除"));
+        QCOMPARE(log.boxes.size(), 0);
+
+        // The logged-in operator is refused before any question.
+        chooseRow(w, 0);
+        QVERIFY(click([&] { w->bt_delete->click(); }));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("不能删除当前登录的操作员")});
+        QVERIFY(op("admin").value("id").isValid());
+
+        // Another operator: asked first; No keeps it.
+        log.clear();
+        chooseRow(w, 1);
+        log.answers.enqueue(QMessageBox::No);
+        QVERIFY(click([&] { w->bt_delete->click(); }));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("确定要删除此记录么?")});
+        QCOMPARE(log.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
+        QCOMPARE(DM.scalar("select count(*) from dict_op where id=:id", {{":id", other}}).toInt(), 1);
+
+        QVERIFY(click([&] { w->bt_delete->click(); }));
+        QCOMPARE(DM.scalar("select count(*) from dict_op where id=:id", {{":id", other}}).toInt(), 0);
+        QCOMPARE(w->statusResult(), QStringLiteral("删除成功"));
+        QCOMPARE(gridColumn(w->sg_user, 1), QStringList{"admin"});
+        QCOMPARE(w->currentRow(), 0); // no row stays chosen after the reload
+    }
+
+    void modifying_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("roleIndex"); // -1: no role in the combo
+        QTest::addColumn<int>("stateIndex");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("storedCode");
+        QTest::addColumn<int>("storedRole");
+        QTest::addColumn<int>("storedState");
+        QTest::newRow("account empty") << " " << "名" << 1 << 0 << "信息不完整，修改失败" << "" << "b" << 2 << 1;
+        QTest::newRow("name empty") << "b" << " " << 1 << 0 << "信息不完整，修改失败" << "" << "b" << 2 << 1;
+        QTest::newRow("no role") << "b" << "名" << -1 << 0 << "角色不能为空，请选择" << "" << "b" << 2 << 1;
+        QTest::newRow("another operator's account") << "A" << "名" << 1 << 0 << "" << "账号重复，请填写其他账号" << "b" << 2 << 1;
+        QTest::newRow("changed") << " b2 " << " 新名 " << 0 << 0 << "修改成功" << "" << "b2" << 1 << 0;
+        QTest::newRow("own account kept, no state chosen keeps the state") << "b" << "名" << 0 << -1 << "修改成功" << "" << "b"
+                                                                          << 1 << 1;
+    }
+    void modifying()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, name);
+        QFETCH(int, roleIndex);
+        QFETCH(int, stateIndex);
+        QFETCH(QString, status);
+        QFETCH(QString, box);
+        QFETCH(QString, storedCode);
+        QFETCH(int, storedRole);
+        QFETCH(int, storedState);
+        TestProgramDir dir;
+        MessageLog log;
+        const int nurses = addRole(QStringLiteral("护理"));
+        QCOMPARE(nurses, 2);
+        addOp("a", nurses);
+        const int b = addOp("b", nurses, 1);
+        const QString pwBefore = DM.scalar("select passwd from dict_op where id=:id", {{":id", b}}).toString();
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("护理"));
+        chooseRow(w, 1);
+        w->Edit1->setText(account);
+        w->Edit2->setText(name);
+        w->Edit3->setText("new");
+        w->Edit4->setText("new");
+        w->ComboBox1->setCurrentIndex(roleIndex);
+        w->ComboBox2->setCurrentIndex(stateIndex);
+        QVERIFY(click([&] { w->bt_modify->click(); }));
+        QCOMPARE(w->statusResult(), status);
+        QCOMPARE(log.texts(), box.isEmpty() ? QStringList{} : QStringList{box});
+        const auto r = DM.rows("select op_code,name,role_id,state,passwd from dict_op where id=:id", {{":id", b}});
+        QCOMPARE(r[0].value(0).toString(), storedCode);
+        QCOMPARE(r[0].value(2).toInt(), storedRole);
+        QCOMPARE(r[0].value(3).toInt(), storedState);
+        QCOMPARE(r[0].value(4).toString(), pwBefore); // the password is never touched here
+        if (status == "修改成功") {
+            QCOMPARE(r[0].value(1).toString(), name == "名" ? QStringLiteral("名") : QStringLiteral("新名"));
+            // The grid is reloaded for the role of the role list.
+            QCOMPARE(gridColumn(w->sg_user, 1), storedRole == nurses ? (QStringList{"a", storedCode}) : QStringList{"a"});
+        }
+    }
+
+    void modifyingNeedsAChosenRow()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        const int nurses = addRole(QStringLiteral("护理"));
+        const int a = addOp("a", nurses);
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("护理"));
+        w->Edit1->setText("changed");
+        w->Edit2->setText("changed");
+        QVERIFY(click([&] { w->bt_modify->click(); }));
+        QCOMPARE(w->statusResult(), QString());
+        QCOMPARE(log.boxes.size(), 0);
+        QCOMPARE(op("a").value("id").toInt(), a);
+
+        // A row left from an earlier showing, picked before a role is chosen again:
+        // the role combo is empty, and a role is required.
+        w->hide();
+        w->show();
+        QCOMPARE(gridColumn(w->sg_user, 1), QStringList{"a"});
+        chooseRow(w, 0);
+        w->Edit2->setText(QStringLiteral("新名"));
+        QVERIFY(click([&] { w->bt_modify->click(); }));
+        QCOMPARE(w->statusResult(), QStringLiteral("角色不能为空，请选择"));
+        QCOMPARE(op("a").value("role_id").toInt(), nurses);
+        QCOMPARE(op("a").value("name").toString(), QStringLiteral("姓名a"));
+    }
+
+    void popupMenuPressesTheButtons()
+    {
+        TestProgramDir dir;
+        TFuser *w = openUsers();
+        const auto actions = w->PopupMenu1->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions[0]->text(), QStringLiteral("增加"));
+        QCOMPARE(actions[1]->text(), QStringLiteral("删除"));
+        QCOMPARE(actions[2]->text(), QStringLiteral("修改"));
+        actions[1]->trigger();
+        QCOMPARE(w->statusResult(), QStringLiteral("没选中项，不能删除"));
+        actions[0]->trigger();
+        QCOMPARE(w->statusResult(), QStringLiteral("账户名不能为空，请填写"));
+    }
+
+    // ---- password change ----
+
+    void passwordChangeChecks_data()
+    {
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("newPw");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("focus"); // 1..3: the edit that gets the focus; 0: the dialog closed
+        QTest::newRow("wrong old password") << "admin1" << "x" << "x" << "原密码不一致，请重新输入" << 1;
+        QTest::newRow("wrong old checked before the new ones") << "" << "x" << "y" << "原密码不一致，请重新输入" << 1;
+        QTest::newRow("new and confirmation differ") << " admin " << "x" << "y" << "新密码与确认密码不一致，请重新输入" << 2;
+        QTest::newRow("changed, blanks ignored") << "admin" << " 新密码 " << "新密码" << "修改成功" << 0;
+    }
+    void passwordChangeChecks()
+    {
+        QFETCH(QString, oldPw);
+        QFETCH(QString, newPw);
+        QFETCH(QString, confirm);
+        QFETCH(QString, box);
+        QFETCH(int, focus);
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        TFupdatepswd *d = openPassword();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("修改密码"));
+        changePassword(d, oldPw, newPw, confirm);
+        QCOMPARE(log.texts(), QStringList{box});
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        const QString stored = op("admin").value("passwd").toString();
+        if (focus == 0) {
+            QVERIFY(!d->isVisible());
+            QCOMPARE(stored, MD5Hex(QStringLiteral("新密码")).toLower());
+            QCOMPARE(admin->mainWindow()->LoginPasswdHash, stored);
+        } else {
+            QVERIFY(d->isVisible());
+            QCOMPARE(stored, MD5Hex("admin").toLower());
+            QCOMPARE(d->focusWidget(), focus == 1 ? d->Edit1 : d->Edit2);
+        }
+    }
+
+    void passwordDialogKeysAndShowing()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        TFupdatepswd *d = openPassword();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(d->focusWidget(), d->Edit1);
+        for (QLineEdit *e : {d->Edit1, d->Edit2, d->Edit3})
+            QCOMPARE(e->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(d->Edit1, "admin");
+        QTest::keyClick(d->Edit1, Qt::Key_Return);
+        QCOMPARE(d->focusWidget(), d->Edit2);
+        QTest::keyClicks(d->Edit2, "abc");
+        QTest::keyClick(d->Edit2, Qt::Key_Return);
+        QCOMPARE(d->focusWidget(), d->Edit3);
+        QVERIFY(log.boxes.isEmpty()); // Enter never pressed a button on the way
+        QTest::keyClicks(d->Edit3, "abc");
+        click([&] { QTest::keyClick(d->Edit3, Qt::Key_Return); });
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("修改成功")});
+        QCOMPARE(op("admin").value("passwd").toString(), MD5Hex("abc").toLower());
+
+        // Each showing starts empty; "返回" closes without a change.
+        d->show();
+        QCOMPARE(d->Edit1->text(), QString());
+        QCOMPARE(d->Edit2->text(), QString());
+        QCOMPARE(d->Edit3->text(), QString());
+        d->Edit1->setText("abc");
+        d->bt_back->click();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(op("admin").value("passwd").toString(), MD5Hex("abc").toLower());
+    }
+
+    void passwordChangedTwiceThenEmptyAndLoggedInWithIt()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        TFupdatepswd *d = openPassword();
+        changePassword(d, "admin", "first", "first");
+        d->show();
+        changePassword(d, "first", "second", "second");
+        d->show();
+        changePassword(d, "second", "  ", "");
+        QCOMPARE(log.texts(), (QStringList{"修改成功", "修改成功", "修改成功"}));
+        QCOMPARE(op("admin").value("passwd").toString(), QString());
+        TFlogin again;
+        again.show();
+        typeLogin(again, "admin", "");
+        QVERIFY(again.mainWindow());
+    }
+
+    void passwordChangeSucceedsOnlyWhenARowChanged()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        // The password was changed elsewhere since this login.
+        DM.execute("update dict_op set passwd=:p where op_code='admin'", {{":p", MD5Hex("elsewhere").toLower()}});
+        TFupdatepswd *d = openPassword();
+        changePassword(d, "admin", "mine", "mine");
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("修改失败，当前操作员的账号或密码已被更改")});
+        QVERIFY(d->isVisible());
+        QCOMPARE(admin->mainWindow()->LoginPasswdHash, MD5Hex("admin").toLower());
+        QCOMPARE(op("admin").value("passwd").toString(), MD5Hex("elsewhere").toLower());
+    }
+};
+
+ARDVALE_TEST_MAIN(TestUser)
+#include "test_user.moc"

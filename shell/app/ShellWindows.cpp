@@ -10,7 +10,7 @@
 #include "fees/IniFeeSet.h"
 #include "fees/MonthCharge.h"
 #include "fees/PhaseFeeSet.h"
-#include "fees/SpecificFeeSet.h"
+#include "fees/CareServiceFeeSet.h"
 #include "layout/Bed.h"
 #include "layout/Mansion.h"
 #include "layout/Room.h"

@@ -4,4 +4,4 @@ list(APPEND ARDVALE_SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FeeStandardList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IniFeeSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhaseFeeSet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpecificFeeSet.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/CareServiceFeeSet.cpp)

@@ -1,7 +1,7 @@
 #include "LayoutTestUtil.h"
 #include "fees/IniFeeSet.h"
 #include "fees/PhaseFeeSet.h"
-#include "fees/SpecificFeeSet.h"
+#include "fees/CareServiceFeeSet.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>

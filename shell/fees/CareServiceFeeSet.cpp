@@ -1,4 +1,4 @@
-#include "SpecificFeeSet.h"
+#include "CareServiceFeeSet.h"
 #include "app/Login.h"
 #include "core/DataBus.h"
 #include "core/Database.h"

@@ -3,7 +3,7 @@
 # The demo folder keeps its database between runs; delete build/demo to start afresh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/build.sh"
+bash "$here/scripts/build.sh" ardvale qvPrintcrt ardvale_demo_database
 demo="$here/build/demo"
 mkdir -p "$demo"
 # The program and its files are refreshed; the demo's own data is kept.

@@ -2,6 +2,8 @@
 #include "listwindow/ListGrid.h"
 #include "core/Database.h"
 #include "core/Text.h"
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QHeaderView>
@@ -73,6 +75,40 @@ private:
 void onEnter(QWidget *widget, std::function<void()> action)
 {
     widget->installEventFilter(new EnterFilter(widget, std::move(action)));
+}
+
+namespace {
+class TypedKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const QString t = k->text();
+            // Keys that type nothing (arrows, Tab, Enter, Esc) and shortcuts pass.
+            if (t.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                return false;
+            if (t.size() == 1 && t.at(0).unicode() < 0x20)
+                return false;
+            return true;
+        }
+        // Text committed by an input method is typing too.
+        return e->type() == QEvent::InputMethod;
+    }
+};
+}
+
+void choiceOnly(QComboBox *combo)
+{
+    combo->setEditable(false);
+    combo->setAttribute(Qt::WA_InputMethodEnabled, false);
+    combo->installEventFilter(new TypedKeyFilter(combo));
+    // The open list searches by typed letters as well.
+    combo->view()->installEventFilter(new TypedKeyFilter(combo->view()));
 }
 
 TitleSort::TitleSort(QTableWidget *grid, QStringList fields, Marks marks)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QComboBox;
 class QDialog;
 class QTableWidget;
 class QWidget;
@@ -32,6 +33,11 @@ void shadeEvenRows(QTableWidget *grid);
 void noDefaultButtons(QWidget *dialog);
 // Runs action when Enter or Return is pressed in widget (multi-line edits included).
 void onEnter(QWidget *widget, std::function<void()> action);
+
+// A combo box that takes only a choice from its list: typed characters are
+// dropped, so they can neither enter text nor pick an entry by its first letters.
+// Arrows, Tab, Enter and the mouse work as usual.
+void choiceOnly(QComboBox *combo);
 
 // Sorting a grid by a click on a column title. The first click on a column sorts
 // ascending, each further click on the same column switches direction; a click on

@@ -47,13 +47,12 @@ TFlog::TFlog(QWidget *parent) : QDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(line);
     lay->addWidget(DBGridEh1, 1);
-    resize(860, 520);
     connect(bt_query, &QPushButton::clicked, this, &TFlog::query);
 
     fillAccounts();
     DBGridEh1->setStatement(kSelect + QStringLiteral("where date(input_date)=:today"),
                             {{":today", Clock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
-    setDialogFrame(this);
+    setDialogFrame(this, QSize(860, 520));
     Flog = this;
 }
 

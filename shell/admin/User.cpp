@@ -51,8 +51,8 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(60);
     // Both combo boxes only offer their lists: nothing can be typed into them.
-    ComboBox1->setEditable(false);
-    ComboBox2->setEditable(false);
+    Admin::choiceOnly(ComboBox1);
+    Admin::choiceOnly(ComboBox2);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("账号："), Edit1);

@@ -220,8 +220,10 @@ QToolButton *TFmain::toolButton(const QString &caption) const { return m_toolBut
 void TFmain::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
-    if (!m_homeLoaded) {
-        m_homeLoaded = true;
+    // Each time the window is shown (after login, back from the tray) the home
+    // page opens afresh, whatever page a plain link had led to. A restore from
+    // minimised by the desktop is no new showing.
+    if (!e->spontaneous()) {
         const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
         if (QFileInfo::exists(page))
             m_home->setSource(QUrl::fromLocalFile(page));

@@ -94,7 +94,6 @@ private:
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
-    bool m_homeLoaded = false;
 };
 
 extern QPointer<TFmain> Fmain;

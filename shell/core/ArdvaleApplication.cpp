@@ -8,7 +8,9 @@
 ArdvaleApplication::ArdvaleApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Ardvale"));
-    setApplicationDisplayName(Msg::appTitle());
+    // No display name: the desktop platforms append it to every window title
+    // ("提示 — 养老院管理系统"), and each box and dialog must carry exactly its
+    // own caption. The main and login windows name the program themselves.
     // Qt's own texts (message-box buttons) in Chinese, like the rest of the program.
     auto *qtTr = new QTranslator(this);
     if (qtTr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -45,9 +45,21 @@ void TDM::connect()
         QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName()));
         throw DbError(text + QStringLiteral("\n") + path);
     }
-    QSqlQuery pragma(db);
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    m_everOpened = true;
+    // SQLite opens any file lazily; the first statement is what finds a damaged
+    // one ("file is not a database"). Reading the journal mode is that first
+    // statement, so a damaged file is refused here like a missing one.
+    QString failure;
+    {
+        QSqlQuery pragma(db);
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE")))
+            failure = engineText(pragma.lastError());
+    }
+    if (!failure.isEmpty()) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName()));
+        throw DbError(failure + QStringLiteral("\n") + path);
+    }
 }
 
 void TDM::close()

@@ -62,7 +62,6 @@ public:
 
 private:
     TDM() = default;
-    bool m_everOpened = false;
 };
 
 #define DM (TDM::instance())

@@ -15,11 +15,15 @@ struct Request
     QString caption;
     QString proposed; // the proposed file name or folder
     QString filter;
+    // Save only: whether the dialog itself asks before an existing file is
+    // chosen. Off where the caller asks its own question.
+    bool confirmOverwrite = true;
 };
 
 // Returns the chosen path, or an empty text when the user cancels.
 QString ask(const Request &request, QWidget *parent = nullptr);
-QString saveFile(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter);
+QString saveFile(QWidget *parent, const QString &caption, const QString &proposed, const QString &filter,
+                 bool confirmOverwrite = true);
 QString openFile(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 
 using Answerer = std::function<QString(const Request &)>;

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <utility>
 #include <xlsxwriter.h>
 
 namespace {
@@ -124,6 +126,21 @@ struct BusyState
             QApplication::restoreOverrideCursor();
     }
 };
+
+// What a file created by the program gets: read and write for all, less the process's umask.
+QFileDevice::Permissions newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner}, {S_IWUSR, QFileDevice::WriteOwner}, {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup}, {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, perm] : bits)
+        if (!(mask & bit))
+            p |= perm;
+    return p;
+}
 
 } // namespace
 
@@ -320,10 +337,27 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
     pending.wb = nullptr; // workbook_close frees it whatever it returns
     check(workbook_close(wb), QStringLiteral("保存文件"));
 
+    // The temporary file was made private; the workbook takes the old file's
+    // permissions, or those of any new file, so others who could read it still can.
+    QFile::setPermissions(pending.tempPath,
+                          QFileInfo::exists(path) ? QFileInfo(path).permissions() : newFilePermissions());
+
     // Only a complete workbook takes the old file's place.
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
         throw ExportError(QStringLiteral("导出失败：无法写入 %1（%2）").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     pending.done = true;
+}
+
+// Asks before an existing file is replaced; No is the default answer.
+bool confirmReplace(const QString &path, QWidget *parent)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return Msg::show({QMessageBox::Question, QStringLiteral("提示"),
+                      QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"),
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
+                     parent)
+        == QMessageBox::Yes;
 }
 
 bool exportGrid(const ListGrid &grid, const QString &defaultStem, QWidget *parent)
@@ -332,8 +366,12 @@ bool exportGrid(const ListGrid &grid, const QString &defaultStem, QWidget *paren
                                          QStringLiteral("Excel文件 (*.xlsx)"));
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog asked about the name as typed; the name written is another.
         path += QStringLiteral(".xlsx");
+        if (!confirmReplace(path, parent))
+            return false;
+    }
     GridSheet sheet = fromGrid(grid);
     sheet.sheetName = QFileInfo(path).completeBaseName();
     BusyState busy;
@@ -351,8 +389,9 @@ void TDBGridEhToExcel::ExportToExcel()
         return;
     const QString proposed = TitleName + QStringLiteral("_") + Clock::now().toString(QStringLiteral("yyMMddHHmmss"))
                              + QStringLiteral(".xlsx");
+    // This export asks its own overwrite question below, after the file-in-use check.
     QString path = FileDialogs::saveFile(DBGridEh->window(), QStringLiteral("导出Excel"), proposed,
-                                         QStringLiteral("Excel文件 (*.xlsx)"));
+                                         QStringLiteral("Excel文件 (*.xlsx)"), false);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -366,15 +405,9 @@ void TDBGridEhToExcel::ExportToExcel()
         if (answer != QMessageBox::Ok)
             return;
     }
-    if (QFileInfo::exists(path)) {
-        const auto answer = Msg::show({QMessageBox::Question, QStringLiteral("提示"),
-                                       QStringLiteral("已存在文件（") + path + QStringLiteral("），是否覆盖？"),
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No},
-                                      DBGridEh->window());
-        if (answer != QMessageBox::Yes)
-            return;
-        // The old file stays until the new one is complete, then is replaced.
-    }
+    // The old file stays until the new one is complete, then is replaced.
+    if (!GridExport::confirmReplace(path, DBGridEh->window()))
+        return;
 
     QCoreApplication::processEvents();
     BusyState busy;

@@ -47,6 +47,8 @@ QString validSheetName(const QString &name);
 QString xlsxName(const QString &name);
 // True while a program (an office suite's lock file, or no write access) holds the file.
 bool fileInUse(const QString &path);
+// Asks before an existing file is replaced ("是否覆盖？", No by default); true to go on.
+bool confirmReplace(const QString &path, QWidget *parent = nullptr);
 // The save dialog of a list window's "导出"; false when cancelled.
 bool exportGrid(const ListGrid &grid, const QString &defaultStem, QWidget *parent = nullptr);
 }

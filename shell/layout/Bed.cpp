@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTreeWidget>
@@ -60,6 +61,8 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("床位管理"));
     addStandardTools();
+    // The grid's popup menu offers only adding, changing and deleting a bed.
+    gridMenu()->removeAction(toolAction(ListTool::Refresh));
     addStatusPanel(QStringLiteral("右键点击操作"));
 
     auto *treeBox = new QGroupBox(QStringLiteral("楼宇/楼层"), this);

@@ -80,6 +80,12 @@ TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
     connect(sb_modify, &QPushButton::clicked, this, &TFmansion::modifyBuilding);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::close);
     connect(sg_list, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
+    // Moving to another row with the keys selects it too, so "删除" and "修改"
+    // act on the row the operator sees highlighted.
+    connect(sg_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row >= 0 && row != previous)
+            selectRow(row);
+    });
     connect(sg_list, &QTableWidget::cellDoubleClicked, this, [this](int, int) { showResidents(); });
 }
 
@@ -95,6 +101,8 @@ void TFmansion::showEvent(QShowEvent *e)
 void TFmansion::reload()
 {
     m_row = -1;
+    QSignalBlocker quiet(sg_list);
+    sg_list->setCurrentCell(-1, -1);
     sg_list->clearSelection();
     const auto rows = DM.rows(QStringLiteral("select id,[name],[desc],floor_cnt,room_cnt from dict_zone"));
     sg_list->setRowCount(int(rows.size()));
@@ -117,7 +125,10 @@ void TFmansion::selectRow(int row)
     m_row = (row >= 0 && row < sg_list->rowCount()) ? row : -1;
     if (m_row < 0)
         return;
-    sg_list->selectRow(m_row);
+    {
+        QSignalBlocker quiet(sg_list);
+        sg_list->selectRow(m_row);
+    }
     e_name->setText(sg_list->item(m_row, ColName)->text());
     e_floor->setText(sg_list->item(m_row, ColFloors)->text());
     e_room->setText(sg_list->item(m_row, ColRooms)->text());
@@ -128,7 +139,10 @@ void TFmansion::selectRow(int row)
 void TFmansion::addBuilding()
 {
     const QString name = Text::trim(e_name->text());
-    const int same = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name"), {{":name", name}}).toInt();
+    // Latin letters in a name match whatever their case, as the names were always compared.
+    const int same = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name collate nocase"),
+                               {{":name", name}})
+                         .toInt();
     if (same > 0) {
         Msg::info(QStringLiteral("名称重复请检查"), this);
         e_name->clear();
@@ -181,11 +195,14 @@ void TFmansion::modifyBuilding()
         return;
     }
     const int zoneId = sg_list->item(m_row, ColId)->text().toInt();
-    // No building may take a name another building already bears; keeping its own name is fine.
-    const int others = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name and id<>:id"),
+    // No building may take a name another building already bears. Keeping its
+    // own name is fine, even where older data gave another building the same
+    // name: changing the floors must not force a rename.
+    const QString stored = DM.scalar(QStringLiteral("select [name] from dict_zone where id=:id"), {{":id", zoneId}}).toString();
+    const int others = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name collate nocase and id<>:id"),
                                  {{":name", name}, {":id", zoneId}})
                            .toInt();
-    if (others > 0) {
+    if (others > 0 && name != stored) {
         Msg::info(QStringLiteral("名称重复请检查"), this);
         e_name->clear();
         e_name->setFocus();

@@ -102,10 +102,12 @@ protected:
         if (e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
             const QString t = k->text();
-            // Keys that type nothing (arrows, Delete, Tab, Enter, Esc, shortcuts) are not typing.
+            // Keys that type nothing (arrows, Home, shortcuts) are not typing.
             if (t.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                 return false;
-            if (t.size() == 1 && t.at(0).unicode() < 0x20 && t.at(0) != QLatin1Char('\b'))
+            // Nor are the editing keys whose text is a control character (Tab, Enter,
+            // Esc, and Delete, which X11 reports as 0x7f): the field handles them.
+            if (t.size() == 1 && (t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7f) && t.at(0) != QLatin1Char('\b'))
                 return false;
             for (QChar c : t)
                 if (!NumberKeys::accepts(c, m_extras))
@@ -153,15 +155,18 @@ void install(QLineEdit *edit, Extras extras) { edit->installEventFilter(new Numb
 int beeps() { return g_beeps; }
 }
 
-void setDialogFrame(QDialog *dialog)
+void setDialogFrame(QDialog *dialog, const QSize &size)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::ApplicationModal);
     // Centred on the screen once its size is known.
     if (QScreen *s = QGuiApplication::primaryScreen()) {
-        dialog->adjustSize();
         const QRect g = s->availableGeometry();
+        if (size.isValid())
+            dialog->resize(size.boundedTo(g.size()));
+        else
+            dialog->adjustSize();
         dialog->move(g.center() - dialog->rect().center());
     }
 }

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFlags>
 #include <QPointer>
+#include <QSize>
 
 class QAbstractButton;
 class QLayout;
@@ -71,7 +72,8 @@ int beeps();
 Q_DECLARE_OPERATORS_FOR_FLAGS(NumberKeys::Extras)
 
 // A dialog centred on the screen with the system menu and minimise buttons only.
-void setDialogFrame(QDialog *dialog);
+// It takes its layout's natural size unless given one (a grid has no natural size).
+void setDialogFrame(QDialog *dialog, const QSize &size = QSize());
 
 // Lays a dialog out as its fields above a right-aligned row of the confirm and
 // cancel buttons. Neither button is pressed by Enter in a field (the checks

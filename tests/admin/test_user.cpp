@@ -3,6 +3,7 @@
 #include "admin/User.h"
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,6 +41,15 @@ QSqlRecord op(const QString &code)
 {
     const auto rows = DM.rows("select * from dict_op where op_code=:c", {{":c", code}});
     return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+// One key that types text, as a keyboard or an input method delivers it.
+void typeKey(QWidget *w, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
 }
 
 TFupdatepswd *openPassword() { return openMenuDialog<TFupdatepswd>(QStringLiteral("修改密码")); }
@@ -132,6 +142,96 @@ private slots:
         chooseRow(w, 0);
         QCOMPARE(w->Memo1->toPlainText(), QStringLiteral("白班"));
         QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("护理"));
+    }
+
+    void combosTakeOnlyAChoiceFromTheirList_data()
+    {
+        QTest::addColumn<int>("combo"); // 1: the role combo, 2: the state combo
+        QTest::addColumn<int>("startIndex");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("role: a role's first letter") << 1 << -1 << int(Qt::Key_K) << "k";
+        QTest::newRow("role: first letter of another role") << 1 << 0 << int(Qt::Key_K) << "K";
+        QTest::newRow("state: 停 of 停用") << 2 << -1 << 0 << QStringLiteral("停");
+        QTest::newRow("state: 停 over 正常") << 2 << 0 << 0 << QStringLiteral("停");
+    }
+    void combosTakeOnlyAChoiceFromTheirList()
+    {
+        QFETCH(int, combo);
+        QFETCH(int, startIndex);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        TestProgramDir dir;
+        addRole(QStringLiteral("Kitchen"));
+        TFuser *w = openUsers();
+        QComboBox *box = combo == 1 ? w->ComboBox1 : w->ComboBox2;
+        box->setCurrentIndex(startIndex);
+        box->setFocus();
+        typeKey(box, key, text);
+        QCOMPARE(box->currentIndex(), startIndex);
+        QCOMPARE(box->currentText(), startIndex < 0 ? QString() : box->itemText(startIndex));
+        // The list itself is still chosen from with the keys that type nothing.
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentIndex(), startIndex + 1);
+    }
+
+    void roleAndStateChangesApplyAtTheNextLogin_data()
+    {
+        QTest::addColumn<int>("stateIndex");
+        QTest::addColumn<bool>("moveRole");
+        QTest::addColumn<bool>("loginAgain");
+        QTest::addColumn<bool>("systemMenuAgain");
+        QTest::newRow("disabled") << 1 << false << false << false;
+        QTest::newRow("moved to a role without 系统") << 0 << true << true << false;
+        QTest::newRow("name only") << 0 << false << true << true;
+    }
+    void roleAndStateChangesApplyAtTheNextLogin()
+    {
+        QFETCH(int, stateIndex);
+        QFETCH(bool, moveRole);
+        QFETCH(bool, loginAgain);
+        QFETCH(bool, systemMenuAgain);
+        TestProgramDir dir;
+        MessageLog log;
+        QString noSystem(82, '1');
+        for (int pos = 70; pos <= 79; ++pos)
+            noSystem[pos - 1] = '0';
+        DM.insert("insert into dict_role_right(name,allright) values(:n,:r)", {{":n", QStringLiteral("护工组")}, {":r", noSystem}});
+        addOp("clerk", 1);
+        TFlogin session;
+        session.show();
+        typeLogin(session, "clerk", "pw");
+        QVERIFY(session.mainWindow());
+        QVERIFY(session.mainWindow()->menuAction(70)->isVisible());
+
+        auto admin = loginAsAdmin();
+        TFuser *w = openUsers();
+        chooseRole(w, QStringLiteral("系统管理员"));
+        const int row = gridColumn(w->sg_user, 1).indexOf("clerk");
+        QVERIFY(row >= 0);
+        chooseRow(w, row);
+        w->Edit2->setText(QStringLiteral("新名字"));
+        if (moveRole)
+            w->ComboBox1->setCurrentIndex(w->ComboBox1->findText(QStringLiteral("护工组")));
+        w->ComboBox2->setCurrentIndex(stateIndex);
+        QVERIFY(click([&] { w->bt_modify->click(); }));
+        QCOMPARE(w->statusResult(), QStringLiteral("修改成功"));
+
+        // The session already open keeps what it had.
+        QVERIFY(session.mainWindow()->menuAction(70)->isVisible());
+        QCOMPARE(session.LoginOpName, QStringLiteral("姓名clerk"));
+
+        log.clear();
+        TFlogin next;
+        next.show();
+        typeLogin(next, "clerk", "pw");
+        QCOMPARE(bool(next.mainWindow()), loginAgain);
+        if (!loginAgain) {
+            QCOMPARE(log.texts(), QStringList{QStringLiteral("用户名或密码不正确")});
+            return;
+        }
+        QCOMPARE(next.LoginOpName, QStringLiteral("新名字"));
+        QCOMPARE(next.mainWindow()->menuAction(70)->isVisible(), systemMenuAgain);
     }
 
     void addingChecksInOrder_data()

@@ -66,6 +66,10 @@ private slots:
         w.show();
         ListGrid *g = w.grid();
         QCOMPARE(w.toolCaptions(), (QStringList{"增加", "修改", "删除", "刷新", "|", "打印", "预览", "导出", "|", "关闭"}));
+        QStringList menu;
+        for (QAction *a : w.gridMenu()->actions())
+            menu << a->text();
+        QCOMPARE(menu, (QStringList{"增加", "修改", "删除"}));
         QCOMPARE(g->rowCount(), 5);
         const int r = rowOfBed(g, h.bedB);
         QCOMPARE(g->value(r, "room_code").toString(), QStringLiteral("101"));

@@ -62,6 +62,7 @@ private slots:
         QTest::newRow("existing name") << "颐康楼" << "颐康楼" << "名称重复请检查" << "" << 1;
         QTest::newRow("existing name with blanks") << "颐康楼" << " 颐康楼  " << "名称重复请检查" << "" << 1;
         QTest::newRow("empty name") << "颐康楼" << "   " << "" << "名称不能为空，请填写" << 1;
+        QTest::newRow("existing name in other case") << "B座" << "b座" << "名称重复请检查" << "" << 1;
         // The duplicate check comes first, so an empty name that a building bears is a duplicate.
         QTest::newRow("empty name that exists") << "" << "" << "名称重复请检查" << "" << 1;
     }
@@ -115,22 +116,54 @@ private slots:
         QCOMPARE(w.e_floor->text(), QStringLiteral("1"));
     }
 
+    void keysSelectTheRowActedOn()
+    {
+        TestProgramDir dir;
+        const qint64 a = addZone("颐康楼", 4);
+        const qint64 b = addZone("松鹤楼", 3);
+        TFmansion w;
+        w.show();
+        w.selectRow(rowOf(w, "颐康楼"));
+        QCOMPARE(w.cur_zone_id, int(a));
+        QTest::keyClick(w.sg_list, Qt::Key_Down);
+        QCOMPARE(w.selectedRow(), rowOf(w, "松鹤楼"));
+        QCOMPARE(w.e_name->text(), QStringLiteral("松鹤楼"));
+        QCOMPARE(w.e_floor->text(), QStringLiteral("3"));
+        QCOMPARE(w.cur_zone_id, int(b));
+        // "删除" takes the highlighted building, not the one clicked before.
+        MessageLog log;
+        click([&] { w.sb_del->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("删除成功"));
+        QVERIFY(zoneName(b).isEmpty());
+        QCOMPARE(zoneName(a), QStringLiteral("颐康楼"));
+        // The reload leaves nothing selected, and the inputs are not touched by it.
+        QCOMPARE(w.selectedRow(), -1);
+        QCOMPARE(w.e_name->text(), QStringLiteral("松鹤楼"));
+    }
+
     void renameBuilding_data()
     {
+        QTest::addColumn<bool>("twin"); // older data gave another building the same name
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("own name") << "颐康楼" << false;
-        QTest::newRow("new name") << "颐康一号楼" << false;
-        QTest::newRow("another building's name") << "松鹤楼" << true;
-        QTest::newRow("another's name with blanks") << " 松鹤楼 " << true;
+        QTest::newRow("own name") << false << "颐康楼" << false;
+        QTest::newRow("own name another also bears") << true << "颐康楼" << false;
+        QTest::newRow("new name") << false << "颐康一号楼" << false;
+        QTest::newRow("another building's name") << false << "松鹤楼" << true;
+        QTest::newRow("another's name with blanks") << false << " 松鹤楼 " << true;
+        QTest::newRow("another's name in other case") << false << "b座" << true;
     }
     void renameBuilding()
     {
+        QFETCH(bool, twin);
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         TestProgramDir dir;
         const qint64 a = addZone("颐康楼", 4);
         addZone("松鹤楼", 3);
+        addZone("B座", 2);
+        if (twin)
+            addZone("颐康楼", 1);
         TFmansion w;
         w.show();
         MessageLog log;

@@ -270,6 +270,63 @@ private slots:
         QCOMPARE(again->grid()->rowCount(), 3);
     }
 
+    void refusedPriceKeepsTheEntry_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("initial") << int(Initial);
+        QTest::newRow("phase") << int(Phase);
+        QTest::newRow("special") << int(Special);
+    }
+    // A price the database cannot take as a number shows the engine's error;
+    // the entry stays in the dialog to be corrected and confirmed again.
+    void refusedPriceKeepsTheEntry()
+    {
+        QFETCH(int, kind);
+        TestProgramDir dir;
+        auto list = makeList(kind);
+        list->show();
+        std::unique_ptr<TEntryDialog> d;
+        QLineEdit *name = nullptr, *price = nullptr;
+        QPushButton *ok = nullptr;
+        if (kind == Initial) {
+            auto *i = new TFini_fee_add(list.get());
+            i->cb_state->setCurrentIndex(0);
+            d.reset(i);
+            name = i->e_name;
+            price = i->e_price;
+            ok = i->sb_ok;
+        } else if (kind == Phase) {
+            auto *p = new TFphase_fee_add(list.get());
+            TFphase_fee_add::setDate(p->dt_start, QDate(2025, 1, 1));
+            TFphase_fee_add::setDate(p->dt_end, QDate(2025, 12, 31));
+            d.reset(p);
+            name = p->e_name;
+            price = p->e_price;
+            ok = p->sb_ok;
+        } else {
+            auto *c = new TFaddspecific_fee(list.get());
+            d.reset(c);
+            name = c->Edit1;
+            price = c->Edit2;
+            ok = c->sb_ok;
+        }
+        d->setMode(EntryMode::Add);
+        d->show();
+        MessageLog log;
+        name->setText("床位押金");
+        price->setText("1.2.3");
+        QVERIFY(!click([&] { ok->click(); }));
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("养老院管理系统"));
+        QCOMPARE(rows(list->table()), 0);
+        QVERIFY(d->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("床位押金"));
+        price->setText("3000");
+        QVERIFY(click([&] { ok->click(); }));
+        QCOMPARE(DM.scalar("select price from " + list->table() + " where name='床位押金'").toDouble(), 3000.0);
+        QCOMPARE(list->grid()->rowCount(), 1);
+    }
+
     void phaseFeeChecksInOrder_data()
     {
         QTest::addColumn<QString>("name");

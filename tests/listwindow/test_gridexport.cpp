@@ -7,6 +7,7 @@
 #include "listwindow/ListGrid.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -205,6 +206,50 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList({"*.xlsx*", ".*.xlsx*"}, QDir::Files | QDir::Hidden), QStringList{"old.xlsx"});
     }
 
+    // The save dialog asks about the name as typed; when ".xlsx" is added to
+    // it, the file actually written is asked about too, and nothing is asked twice.
+    void listExportAsksAboutTheFileItWrites()
+    {
+        TestProgramDir dir;
+        FileAnswers files;
+        addCharge(QStringLiteral("半护理"), 900, 400, QString());
+        ListGrid g;
+        twoLevelColumns(g);
+        g.setStatement("select * from fix_charge");
+        const QString out = dir.file("fees.xlsx");
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+        f.close();
+
+        MessageLog log;
+        log.answers << QMessageBox::No;
+        files.paths << dir.file("fees");
+        QVERIFY(click([&] { QVERIFY(!GridExport::exportGrid(g, QStringLiteral("月收费标准"))); }));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("已存在文件（") + out + QStringLiteral("），是否覆盖？")});
+        QVERIFY(files.requests.last().confirmOverwrite);
+        QFile back(out);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("old contents"));
+        back.close();
+
+        log.clear();
+        log.answers << QMessageBox::Yes;
+        files.paths << dir.file("fees");
+        QVERIFY(click([&] { QVERIFY(GridExport::exportGrid(g, QStringLiteral("月收费标准"))); }));
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(val(readXlsx(out), 3, 1).toString(), QStringLiteral("半护理"));
+
+        // The titled export asks its own question, so its dialog must not ask as well.
+        TDBGridEhToExcel x;
+        x.DBGridEh = &g;
+        x.TitleName = QStringLiteral("月收费");
+        x.ShowProgress = false;
+        files.paths << QString();
+        x.ExportToExcel();
+        QVERIFY(!files.requests.last().confirmOverwrite);
+    }
+
     void failedExportLeavesTheOldFileAndNoHalfState()
     {
         TestProgramDir dir;
@@ -253,6 +298,53 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QLatin1String("ExportProgress"));
+    }
+
+    // The workbook is written under a private temporary name; once in place it
+    // is as readable as the file it replaced, or as any new file of the user's.
+    void exportedFileKeepsOrdinaryPermissions_data()
+    {
+        QTest::addColumn<int>("oldPermissions"); // 0: no old file
+        QTest::newRow("new file") << 0;
+        QTest::newRow("replaced, group may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QTest::newRow("replaced, everyone may read")
+            << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    void exportedFileKeepsOrdinaryPermissions()
+    {
+        QFETCH(int, oldPermissions);
+        TestProgramDir dir;
+        FileAnswers files;
+        MessageLog log;
+        log.answers << QMessageBox::Yes;
+        addCharge(QStringLiteral("自理"), 800, 300, QString());
+        ListGrid g;
+        twoLevelColumns(g);
+        g.setStatement("select * from fix_charge");
+        const QString out = dir.file("perm.xlsx");
+        QFile::Permissions expected;
+        if (oldPermissions) {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            expected = QFile::Permissions(oldPermissions);
+            QVERIFY(QFile::setPermissions(out, expected));
+        } else {
+            // What the user's umask gives any new file.
+            QFile probe(dir.file("probe"));
+            QVERIFY(probe.open(QIODevice::WriteOnly));
+            expected = probe.permissions();
+        }
+        const QFile::Permissions mask = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                        | QFile::ReadOther | QFile::WriteOther;
+        TDBGridEhToExcel x;
+        x.DBGridEh = &g;
+        x.TitleName = QStringLiteral("月收费");
+        x.ShowProgress = false;
+        files.paths << out;
+        QVERIFY(click([&] { x.ExportToExcel(); }));
+        QCOMPARE(val(readXlsx(out), 4, 1).toString(), QStringLiteral("自理"));
+        QCOMPARE(QFileInfo(out).permissions() & mask, expected & mask);
     }
 
     void fileNamesAndSheetNames_data()

@@ -182,6 +182,32 @@ private slots:
         QCOMPARE(NumberKeys::beeps() - before, beeps);
     }
 
+    // Editing keys carry a control character as their text on X11 (Delete
+    // brings 0x7f); they edit the field and are never refused.
+    void numberFieldsKeepTheirEditingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << "23";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QStringLiteral("\b") << "123";
+        QTest::newRow("Right") << int(Qt::Key_Right) << QString() << "123";
+    }
+    void numberFieldsKeepTheirEditingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, keyText);
+        QFETCH(QString, text);
+        QLineEdit e(QStringLiteral("123"));
+        NumberKeys::install(&e, NumberKeys::Point);
+        e.setCursorPosition(0);
+        const int before = NumberKeys::beeps();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QApplication::sendEvent(&e, &press);
+        QCOMPARE(e.text(), text);
+        QCOMPARE(NumberKeys::beeps() - before, 0);
+    }
+
     void numberFieldsRefuseInputMethodText()
     {
         QLineEdit e;

@@ -9,6 +9,7 @@
 #include "listwindow/ListGrid.h"
 #include "listwindow/SearchPanel.h"
 #include <QComboBox>
+#include <QScreen>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,11 @@ private slots:
             auto *log = qobject_cast<TFlog *>(w);
             QVERIFY(log);
             QCOMPARE(log->windowTitle(), QStringLiteral("系统日志"));
+            // Room for the five columns and a page of rows (as far as the screen
+            // allows), centred on the screen.
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(log->size(), QSize(860, 520).boundedTo(screen.size()));
+            QVERIFY((log->geometry().center() - screen.center()).manhattanLength() <= 4);
             QCOMPARE(log->ComboBox3->currentText(), QStringLiteral("本日"));
             QCOMPARE(log->DateTimePicker1->date(), kNow.date());
             QCOMPARE(log->DateTimePicker2->date(), kNow.date());
@@ -96,28 +102,34 @@ private slots:
 
     void searches_data()
     {
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QDate>("from"); // set after the preset when valid, as typed into the pickers
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("found");
         const QDate none;
-        QTest::newRow("本日") << "本日" << none << none << "" << QStringList{"today"};
-        QTest::newRow("本周 on a Sunday") << "本周" << none << none << "" << QStringList{"today", "monday"};
-        QTest::newRow("本月") << "本月" << none << none << "" << QStringList{"today", "monday", "last sunday"};
-        QTest::newRow("本年") << "本年" << none << none << "" << QStringList{"today", "monday", "last sunday", "leap day"};
-        QTest::newRow("本年 for one operator") << "本年" << none << none << " 张三 " << QStringList{"today", "last sunday"};
-        QTest::newRow("不限 for one operator") << "不限" << none << none << "张三" << QStringList{"today", "last sunday", "last year"};
-        QTest::newRow("不限 ignores the pickers") << "不限" << QDate(2030, 1, 1) << QDate(2030, 1, 2) << "王五"
+        const QDate today = kNow.date();
+        QTest::newRow("本日") << today << "本日" << none << none << "" << QStringList{"today"};
+        QTest::newRow("本周 on a Sunday") << today << "本周" << none << none << "" << QStringList{"today", "monday"};
+        QTest::newRow("本月") << today << "本月" << none << none << "" << QStringList{"today", "monday", "last sunday"};
+        QTest::newRow("本年") << today << "本年" << none << none << "" << QStringList{"today", "monday", "last sunday", "leap day"};
+        QTest::newRow("本年 for one operator") << today << "本年" << none << none << " 张三 " << QStringList{"today", "last sunday"};
+        QTest::newRow("不限 for one operator") << today << "不限" << none << none << "张三" << QStringList{"today", "last sunday", "last year"};
+        QTest::newRow("不限 ignores the pickers") << today << "不限" << QDate(2030, 1, 1) << QDate(2030, 1, 2) << "王五"
                                                 << QStringList{"leap day"};
-        QTest::newRow("typed period") << "本年" << QDate(2024, 2, 29) << QDate(2024, 3, 3) << "" << QStringList{"last sunday", "leap day"};
-        QTest::newRow("first picker after the second") << "本月" << QDate(2024, 3, 10) << QDate(2024, 3, 4) << "" << QStringList{};
-        QTest::newRow("partial name") << "不限" << none << none << "张" << QStringList{};
-        QTest::newRow("unknown name") << "不限" << none << none << "赵六" << QStringList{};
-        QTest::newRow("wildcard is not a wildcard") << "不限" << none << none << "%" << QStringList{};
+        QTest::newRow("typed period") << today << "本年" << QDate(2024, 2, 29) << QDate(2024, 3, 3) << "" << QStringList{"last sunday", "leap day"};
+        QTest::newRow("first picker after the second") << today << "本月" << QDate(2024, 3, 10) << QDate(2024, 3, 4) << "" << QStringList{};
+        QTest::newRow("partial name") << today << "不限" << none << none << "张" << QStringList{};
+        QTest::newRow("unknown name") << today << "不限" << none << none << "赵六" << QStringList{};
+        // A day in February of a leap year: the month runs to the 29th.
+        QTest::newRow("本月 in a leap February") << QDate(2024, 2, 10) << "本月" << none << none << ""
+                                               << QStringList{"leap day"};
+        QTest::newRow("wildcard is not a wildcard") << today << "不限" << none << none << "%" << QStringList{};
     }
     void searches()
     {
+        QFETCH(QDate, today);
         QFETCH(QString, preset);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
@@ -125,6 +137,7 @@ private slots:
         QFETCH(QStringList, found);
         TestProgramDir dir;
         Fixture f;
+        Clock::setFixed(QDateTime(today, kNow.time()));
         TFlog *log = theLog();
         QVERIFY(log);
         log->range->choose(preset);

@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Text.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 
@@ -34,6 +35,27 @@ private slots:
         // Every later statement tries again and fails the same way.
         QVERIFY_THROWS_EXCEPTION(DbError, DM.scalar("select 1"));
         QVERIFY(!QFileInfo::exists(dir.file("zadazu.mdb")));
+    }
+
+    void damagedFileIsRefusedAtConnect()
+    {
+        TestProgramDir dir;
+        DM.close();
+        QFile f(dir.file("zadazu.mdb"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        // The start-up box names the engine's complaint, as for a missing file.
+        try {
+            DM.connect();
+            QFAIL("a damaged file must not connect");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains("not a database"), qPrintable(e.text()));
+        }
+        QVERIFY(!DM.isOpen());
+        // Every later statement tries again and fails the same way; the file is left as it was.
+        QVERIFY_THROWS_EXCEPTION(DbError, DM.scalar("select 1"));
+        QCOMPARE(QFileInfo(dir.file("zadazu.mdb")).size(), 4096);
     }
 
     void failedStatementThrowsWithEngineText()

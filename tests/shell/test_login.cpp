@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "app/WindowRegistry.h"
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -111,9 +112,21 @@ private slots:
             QCOMPARE(log.lastText(), QStringLiteral("用户名或密码不正确"));
     }
 
-    void missingDatabaseFailsEveryLoginWithoutEnding()
+    void unusableDatabaseFailsEveryLoginWithoutEnding_data()
     {
+        QTest::addColumn<QByteArray>("fileContent");
+        QTest::newRow("no zadazu.mdb") << QByteArray();
+        QTest::newRow("damaged zadazu.mdb") << QByteArray(4096, 'x');
+    }
+    void unusableDatabaseFailsEveryLoginWithoutEnding()
+    {
+        QFETCH(QByteArray, fileContent);
         TestProgramDir dir(false);
+        if (!fileContent.isEmpty()) {
+            QFile f(dir.file("zadazu.mdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileContent);
+        }
         MessageLog log;
         QVERIFY(!click([] { DM.connect(); }));
         QCOMPARE(log.boxes.size(), 1);
@@ -128,7 +141,10 @@ private slots:
             QCOMPARE(b.caption, QStringLiteral("养老院管理系统"));
         QCOMPARE(w.failures(), 0);
         QCOMPARE(ended.count(), 0);
-        QVERIFY(!QFileInfo::exists(dir.file("zadazu.mdb")));
+        // Nothing was created or written in place of the file.
+        QCOMPARE(QFileInfo::exists(dir.file("zadazu.mdb")), !fileContent.isEmpty());
+        if (!fileContent.isEmpty())
+            QCOMPARE(QFileInfo(dir.file("zadazu.mdb")).size(), qint64(fileContent.size()));
     }
 
     void rightsStrings_data()

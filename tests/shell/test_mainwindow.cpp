@@ -165,6 +165,37 @@ private slots:
         QVERIFY(m->homePage()->source().toLocalFile().endsWith("page/other.html"));
     }
 
+    void homePageOpensAfreshOnEachShowing()
+    {
+        TestProgramDir dir;
+        auto w = loginAsAdmin();
+        TFmain *m = w->mainWindow();
+        QFile other(dir.file("page/other.html"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("<html><body>other page</body></html>");
+        other.close();
+        QVERIFY(!m->dispatchHomeLink(QUrl(QStringLiteral("other.html"))));
+        QVERIFY(m->homePage()->source().toLocalFile().endsWith("page/other.html"));
+        // Hidden and shown again, as the tray icon does it: the home page is back.
+        m->hide();
+        m->showMaximized();
+        QVERIFY(m->homePage()->source().toLocalFile().endsWith("page/lc.html"));
+        QVERIFY(m->homePage()->toPlainText().contains(QStringLiteral("咨询接待")));
+    }
+
+    void boxCaptionsReachTheDesktopAsGiven()
+    {
+        // A display name set on the application is appended by the desktop
+        // platforms to every window title, so the box "提示" would read
+        // "提示 — 养老院管理系统". None may be set; the program's own windows
+        // carry its name in their titles.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        TestProgramDir dir;
+        auto w = loginAsAdmin();
+        QCOMPARE(w->windowTitle(), QStringLiteral("养老院管理系统"));
+        QCOMPARE(w->mainWindow()->windowTitle(), QStringLiteral("养老院管理系统"));
+    }
+
     void exitAsksFirst()
     {
         TestProgramDir dir;

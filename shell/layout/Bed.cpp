@@ -72,6 +72,7 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     tl->addWidget(tv_zone);
     treeBox->setFixedWidth(170);
     setSidePanel(treeBox);
+    setGridCaption(QStringLiteral("床位信息"));
 
     auto *searchBox = new QGroupBox(QStringLiteral("查询条件"), this);
     auto *g = new QGridLayout(searchBox);

@@ -1,5 +1,6 @@
 #include "ListWindow.h"
 #include "ResultBar.h"
+#include <QGroupBox>
 #include "GridPrinter.h"
 #include "app/MainWindow.h"
 #include "core/ArdvaleApplication.h"
@@ -46,12 +47,12 @@ TListWindow::TListWindow(QWidget *parent) : QWidget(parent)
     auto *body = new QHBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    auto *main = new QVBoxLayout;
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    body->addLayout(main, 1);
+    m_main = new QVBoxLayout;
+    m_main->setContentsMargins(0, 0, 0, 0);
+    m_main->setSpacing(0);
+    body->addLayout(m_main, 1);
     m_grid = new ListGrid(this);
-    main->addWidget(m_grid, 1);
+    m_main->addWidget(m_grid, 1);
     lay->addWidget(m_body, 1);
     m_status = new ResultBar(this);
     lay->addWidget(m_status);
@@ -115,10 +116,25 @@ QHBoxLayout *TListWindow::searchLayout()
         m_searchPanel = new QWidget(this);
         auto *l = new QHBoxLayout(m_searchPanel);
         l->setContentsMargins(6, 4, 6, 4);
-        static_cast<QVBoxLayout *>(m_body->layout()->itemAt(m_body->layout()->count() - 1)->layout())
-            ->insertWidget(0, m_searchPanel);
+        m_main->insertWidget(0, m_searchPanel);
     }
     return static_cast<QHBoxLayout *>(m_searchPanel->layout());
+}
+
+void TListWindow::setGridCaption(const QString &caption)
+{
+    // The grid moves into a captioned frame where it stood.
+    if (m_gridGroup) {
+        m_gridGroup->setTitle(caption);
+        return;
+    }
+    const int at = m_main->indexOf(m_grid);
+    m_gridGroup = new QGroupBox(caption, this);
+    auto *inner = new QVBoxLayout(m_gridGroup);
+    inner->setContentsMargins(2, 2, 2, 2);
+    m_main->removeWidget(m_grid);
+    inner->addWidget(m_grid);
+    m_main->insertWidget(at, m_gridGroup, 1);
 }
 
 void TListWindow::setSidePanel(QWidget *panel)

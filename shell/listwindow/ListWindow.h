@@ -37,6 +37,8 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class ResultBar;
+class QGroupBox;
+class QVBoxLayout;
 class QToolBar;
 class QToolButton;
 
@@ -63,6 +65,8 @@ public:
     void setSidePanel(QWidget *panel);
     // One more status-bar panel after the result, with a fixed text.
     QLabel *addStatusPanel(const QString &text);
+    // Puts the grid in a frame with this caption (for windows whose grid is titled).
+    void setGridCaption(const QString &caption);
     // The status bar's first panel ("操作结果：" unless the window says "操作内容：").
     void setStatusCaption(const QString &caption);
     void setStatusBarVisible(bool on);
@@ -112,6 +116,8 @@ private:
     QWidget *m_body = nullptr; // the search panel and the grid, with a side panel when there is one
     ListGrid *m_grid = nullptr;
     ResultBar *m_status = nullptr;
+    QVBoxLayout *m_main = nullptr; // the search panel above the grid
+    QGroupBox *m_gridGroup = nullptr;
     QMenu *m_menu = nullptr;
     QHash<int, QAction *> m_tools;
     QHash<QString, QToolButton *> m_buttons;

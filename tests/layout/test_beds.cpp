@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include "LayoutTestUtil.h"
 #include "app/WindowRegistry.h"
 #include "core/DataBus.h"
@@ -70,6 +71,11 @@ private slots:
         for (QAction *a : w.gridMenu()->actions())
             menu << a->text();
         QCOMPARE(menu, (QStringList{"增加", "修改", "删除"}));
+        // The grid sits in its captioned frame.
+        auto *frame = qobject_cast<QGroupBox *>(g->parentWidget());
+        QVERIFY(frame);
+        QCOMPARE(frame->title(), QStringLiteral("床位信息"));
+        QVERIFY(frame->isVisible());
         QCOMPARE(g->rowCount(), 5);
         const int r = rowOfBed(g, h.bedB);
         QCOMPARE(g->value(r, "room_code").toString(), QStringLiteral("101"));

@@ -96,16 +96,12 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
             b->lineEdit()->installEventFilter(this);
     }
     sb_query = new QPushButton(QStringLiteral("查询"), searchBox);
-    auto put = [&](int row, int col, const char16_t *label, QWidget *w) {
-        g->addWidget(new QLabel(QString::fromUtf16(label), searchBox), row, col * 2);
-        g->addWidget(w, row, col * 2 + 1);
-    };
-    put(0, 0, u"床位编号", cb_bed);
-    put(0, 1, u"房间编号", cb_room);
-    put(0, 2, u"床位类型", cb_bedtype);
-    put(1, 0, u"楼宇名称", cb_zone);
-    put(1, 1, u"所在楼层", e_floor);
-    put(1, 2, u"当前状态", cb_state);
+    Layout::putLabelled(g, 0, 0, QStringLiteral("床位编号"), cb_bed);
+    Layout::putLabelled(g, 0, 1, QStringLiteral("房间编号"), cb_room);
+    Layout::putLabelled(g, 0, 2, QStringLiteral("床位类型"), cb_bedtype);
+    Layout::putLabelled(g, 1, 0, QStringLiteral("楼宇名称"), cb_zone);
+    Layout::putLabelled(g, 1, 1, QStringLiteral("所在楼层"), e_floor);
+    Layout::putLabelled(g, 1, 2, QStringLiteral("当前状态"), cb_state);
     g->addWidget(sb_query, 0, 6, 2, 1);
     searchLayout()->addWidget(searchBox, 1);
 

@@ -1,4 +1,6 @@
 #include "LayoutCommon.h"
+#include <QLabel>
+#include <QGridLayout>
 #include "core/Text.h"
 #include <QComboBox>
 
@@ -22,4 +24,10 @@ qint64 chosenId(const QComboBox *box)
     return box->currentIndex() >= 0 ? box->currentData().toLongLong() : 0;
 }
 
+
+void putLabelled(QGridLayout *grid, int row, int col, const QString &label, QWidget *field)
+{
+    grid->addWidget(new QLabel(label, grid->parentWidget()), row, col * 2);
+    grid->addWidget(field, row, col * 2 + 1);
+}
 }

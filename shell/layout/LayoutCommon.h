@@ -3,6 +3,8 @@
 #include <QVariant>
 
 class QComboBox;
+class QGridLayout;
+class QWidget;
 
 namespace Layout {
 // A number typed as text goes to the database as that text, for the engine to
@@ -12,4 +14,6 @@ QVariant numberOrNull(const QString &typed);
 void selectById(QComboBox *box, qint64 id);
 // The id carried by the chosen item, 0 for none.
 qint64 chosenId(const QComboBox *box);
+// Puts a labelled field into a grid of label and field pairs: pair `col` of row `row`.
+void putLabelled(QGridLayout *grid, int row, int col, const QString &label, QWidget *field);
 }

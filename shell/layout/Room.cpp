@@ -65,17 +65,13 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     m_remark->setFixedHeight(48);
 
     auto *inputs = new QGridLayout;
-    auto put = [&](int row, int col, const char16_t *label, QWidget *w) {
-        inputs->addWidget(new QLabel(QString::fromUtf16(label), this), row, col * 2);
-        inputs->addWidget(w, row, col * 2 + 1);
-    };
-    put(0, 0, u"房间编号", e_code);
-    put(0, 1, u"房间类型", cb_roomtype);
-    put(1, 0, u"所属楼宇", cb_zone);
-    put(1, 1, u"所在楼层", cb_floor);
-    put(2, 0, u"床位数", e_bedcnt);
-    put(2, 1, u"朝向", cb_direction);
-    put(3, 0, u"可住状态", cb_state);
+    Layout::putLabelled(inputs, 0, 0, QStringLiteral("房间编号"), e_code);
+    Layout::putLabelled(inputs, 0, 1, QStringLiteral("房间类型"), cb_roomtype);
+    Layout::putLabelled(inputs, 1, 0, QStringLiteral("所属楼宇"), cb_zone);
+    Layout::putLabelled(inputs, 1, 1, QStringLiteral("所在楼层"), cb_floor);
+    Layout::putLabelled(inputs, 2, 0, QStringLiteral("床位数"), e_bedcnt);
+    Layout::putLabelled(inputs, 2, 1, QStringLiteral("朝向"), cb_direction);
+    Layout::putLabelled(inputs, 3, 0, QStringLiteral("可住状态"), cb_state);
     inputs->addWidget(new QLabel(QStringLiteral("备注"), this), 4, 0);
     inputs->addWidget(m_remark, 4, 1, 1, 3);
     inputs->setColumnStretch(1, 1);

@@ -1,5 +1,6 @@
 #include "Registration.h"
 #include "app/Login.h"
+#include "app/WindowRegistry.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
 
@@ -15,5 +16,8 @@ int main(int argc, char **argv)
     login->show();
     const int rc = app.exec();
     delete login;
+    // The kept dialogs of the main menu go with the program, before the application object.
+    WindowRegistry::destroyModals();
+    DM.close();
     return rc;
 }

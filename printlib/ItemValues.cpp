@@ -3,6 +3,7 @@
 #include "NumberText.h"
 #include "ttext.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -61,6 +62,33 @@ QString quotedIdentifier(const QString &name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// How a cell goes into the scratch table. A cell that spells a whole or
+// decimal number goes in as that number, so that "金额 > 100" compares
+// numbers. A digit string with a leading zero ("0101") or too long for a whole
+// number is a code rather than a count: it keeps its text, so a condition that
+// shows it shows it as typed.
+QVariant cellValue(const QString &cell)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    static const QRegularExpression whole(QStringLiteral("^(0|-?[1-9][0-9]*)$"));
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (digits.match(cell).hasMatch()) {
+        bool ok = false;
+        const qlonglong v = cell.toLongLong(&ok);
+        if (ok && whole.match(cell).hasMatch())
+            return v;
+        return cell;
+    }
+    if (decimal.match(cell).hasMatch()) {
+        bool ok = false;
+        const double v = cell.toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return v;
+    }
+    return cell;
+}
+
 QString conditionError()
 {
     return QStringLiteral("条件错误");
@@ -96,11 +124,10 @@ QString evaluateOn(QSqlDatabase db, const TTextGrid &grid, const QString &condit
         values << QStringLiteral(" ");
     }
     for (int i = 0; i < headers.size(); ++i) {
-        // Numeric affinity: cells that spell numbers compare as numbers,
-        // other cells stay text.
-        columns << quotedIdentifier(headers.at(i)) + QStringLiteral(" NUMERIC");
+        // No declared type: each cell keeps the kind cellValue gives it.
+        columns << quotedIdentifier(headers.at(i));
         marks << QStringLiteral("?");
-        values << cells.at(i);
+        values << cellValue(cells.at(i));
     }
 
     QString result = conditionError();

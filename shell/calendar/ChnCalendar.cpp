@@ -52,6 +52,9 @@ TChnCalendar::TChnCalendar(QWidget *parent)
     m_day = makeBox(65, 15, "day");
     setTabOrder(m_year, m_month);
     setTabOrder(m_month, m_day);
+    // The control itself has nothing to type into: focus given to it (a Tab
+    // from the field before, a click on the lunar text) goes to the year box.
+    setFocusProxy(m_year);
     setColor(palette().color(QPalette::Base));
     placeBoxes();
 
@@ -230,12 +233,26 @@ void TChnCalendar::mouseReleaseEvent(QMouseEvent *event)
 
 void TChnCalendar::leaveEvent(QEvent *event)
 {
-    if (m_buttonDown)
+    // The open sheet takes the mouse, and the control is told it was left
+    // although the pointer has not moved; the sheet reports the pointer
+    // instead (sheetSawPointer).
+    if (m_buttonDown && !m_sheet->isVisible())
         setButtonDown(false);
     QWidget::leaveEvent(event);
 }
 
 void TChnCalendar::sheetClosed() { setButtonDown(false); }
+
+// The pointer as the open sheet sees it: the button is drawn released once
+// the mouse button comes up over it or the pointer leaves the control.
+void TChnCalendar::sheetSawPointer(const QPoint &global, bool released)
+{
+    if (!m_buttonDown)
+        return;
+    const QPoint at = mapFromGlobal(global);
+    if (!rect().contains(at) || (released && m_buttonRect.contains(at)))
+        setButtonDown(false);
+}
 
 void TChnCalendar::dropDown()
 {

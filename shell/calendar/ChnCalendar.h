@@ -77,6 +77,7 @@ protected:
 private:
     friend class TFRM_Date;
     void sheetClosed();
+    void sheetSawPointer(const QPoint &global, bool released);
     void writeBoxes();
     void updateLunarText();
     void commitTypedDate();

@@ -55,6 +55,9 @@ TFRM_Date::TFRM_Date(TChnCalendar *caller)
     pal.setColor(QPalette::Window, kSheetColor);
     setPalette(pal);
     setAutoFillBackground(true);
+    // While open the sheet holds the mouse; its control learns from it where
+    // the pointer goes, to draw its drop-down button released.
+    setMouseTracking(true);
 
     // Behind the days: the year and the month in large figures.
     QFont big = font();
@@ -278,6 +281,20 @@ void TFRM_Date::hideEvent(QHideEvent *event)
     m_yearSpin->hide();
     if (m_caller)
         m_caller->sheetClosed();
+}
+
+void TFRM_Date::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_caller)
+        m_caller->sheetSawPointer(event->globalPosition().toPoint(), false);
+    QWidget::mouseMoveEvent(event);
+}
+
+void TFRM_Date::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_caller && event->button() == Qt::LeftButton)
+        m_caller->sheetSawPointer(event->globalPosition().toPoint(), true);
+    QWidget::mouseReleaseEvent(event);
 }
 
 int TFRM_Date::cellAt(QObject *label) const

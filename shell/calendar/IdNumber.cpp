@@ -2,6 +2,7 @@
 #include "core/Text.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace {
@@ -110,9 +111,9 @@ bool LoadRegionCodes(const QString &fileName)
     // The file is in code page 936, as the program's own texts were.
     QStringDecoder gbk("GBK");
     const QString content = gbk.decode(file.readAll());
-    for (QString line : content.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // A line ends at CR LF, LF or a lone CR, whichever editor wrote the file.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &line : content.split(lineEnd)) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const TStrArray fields = splitFields(line, QLatin1Char(','));

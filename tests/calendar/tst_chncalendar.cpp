@@ -51,6 +51,9 @@ private slots:
     void typedDateIsCommitted();
     void typedDateAcrossBoxes();
     void leavingWithAnInvalidDateShowsTheStoredOne();
+    void keyboardFocusGoesToTheBoxes();
+    void buttonDrawnPressedWhileHeld_data();
+    void buttonDrawnPressedWhileHeld();
     void openingRepairsTheBoxes_data();
     void openingRepairsTheBoxes();
     void sheetShowsTheMonth_data();
@@ -253,6 +256,72 @@ void TestChnCalendar::leavingWithAnInvalidDateShowsTheStoredOne()
     host.other->setFocus();
     QTRY_COMPARE(host.cal->dayEdit()->text(), QStringLiteral("30"));
     QCOMPARE(host.cal->monthEdit()->text(), QStringLiteral("4"));
+}
+
+void TestChnCalendar::keyboardFocusGoesToTheBoxes()
+{
+    Host host;
+    QVERIFY(host.show());
+    host.other->setFocus();
+    QTRY_VERIFY(host.other->hasFocus());
+    // Tab walks year, month, day and out again, with no stop on the control itself.
+    const QList<QWidget *> chain = {host.cal->yearEdit(), host.cal->monthEdit(),
+                                    host.cal->dayEdit(), host.other};
+    for (QWidget *next : chain) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(host.other, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), host.cal->dayEdit());
+
+    // Tabbed into from the field before, the keys typed reach the year box.
+    host.other->setFocus();
+    QTest::keyClick(host.other, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1945"));
+    QCOMPARE(host.cal->yearEdit()->text(), QStringLiteral("1945"));
+    QCOMPARE(host.cal->DateTime().date(), QDate(1945, 1, 1));
+
+    // A click on the lunar text puts the cursor in the year box as well.
+    host.other->setFocus();
+    QTest::mouseClick(host.cal, Qt::LeftButton, {}, QPoint(120, 10));
+    QTRY_COMPARE(QApplication::focusWidget(), host.cal->yearEdit());
+}
+
+void TestChnCalendar::buttonDrawnPressedWhileHeld_data()
+{
+    // Where the pointer goes after the press that opens the sheet, and whether
+    // the mouse button then comes up there (in the control's coordinates).
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("release");
+    QTest::addColumn<bool>("down");
+    const QPoint button(174, 10); // the centre of the button
+    QTest::newRow("held over the button") << button << false << true;
+    QTest::newRow("released over the button") << button << true << false;
+    QTest::newRow("moved within the control") << QPoint(100, 10) << false << true;
+    QTest::newRow("released elsewhere on the control") << QPoint(100, 10) << true << true;
+    QTest::newRow("moved out of the control") << QPoint(100, 60) << false << false;
+}
+
+void TestChnCalendar::buttonDrawnPressedWhileHeld()
+{
+    QFETCH(QPoint, to);
+    QFETCH(bool, release);
+    Host host;
+    host.window.resize(220, 400); // room below the control for the pointer
+    QVERIFY(host.show());
+    QCOMPARE(host.cal->buttonRect().center(), QPoint(174, 10)); // as the table assumes
+    // Through the window, as the platform delivers it: the open sheet holds the mouse.
+    QWindow *window = host.window.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, host.cal->mapTo(&host.window, QPoint(174, 10)));
+    TFRM_Date *sheet = host.cal->monthSheet();
+    QTRY_VERIFY(sheet->isVisible());
+    QVERIFY(host.cal->isButtonDown());
+    const QPoint at = host.cal->mapTo(&host.window, to);
+    QTest::mouseMove(window, at);
+    if (release)
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    QTEST(host.cal->isButtonDown(), "down");
+    QVERIFY(sheet->isVisible() || !release); // a release over the control keeps it open
 }
 
 void TestChnCalendar::openingRepairsTheBoxes_data()

@@ -23,6 +23,8 @@ private slots:
     void regionNameUnchangedWhenNotFound_data();
     void regionNameUnchangedWhenNotFound();
     void loadSkipsMalformedLines();
+    void loadAnyLineEnd_data();
+    void loadAnyLineEnd();
     void loadMissingOrEmptyFile();
     void shippedRegionFile();
 
@@ -233,6 +235,24 @@ void TestIdNumber::loadSkipsMalformedLines()
         if (e.name)
             QCOMPARE(info.RegionName, QString::fromUtf8(e.name));
     }
+}
+
+void TestIdNumber::loadAnyLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestIdNumber::loadAnyLineEnd()
+{
+    QFETCH(QByteArray, eol);
+    QVERIFY(loadLines(kRegionLines, eol));
+    TIDNumInfo info;
+    info.RegionCode = QStringLiteral("440305"); // the last line: every line was read
+    QVERIFY(GetIdRegionName(info));
+    QCOMPARE(info.RegionName, QStringLiteral("广东省深圳市南山区"));
 }
 
 void TestIdNumber::loadMissingOrEmptyFile()

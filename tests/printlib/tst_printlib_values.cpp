@@ -234,6 +234,34 @@ private slots:
         QCOMPARE(QSqlDatabase::connectionNames(), before);
     }
 
+    void conditionCellKinds_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("code keeps its leading zero") << "0101" << "编号" << "0101";
+        QTest::newRow("code compares as text") << "0101" << "编号 = '0101'" << "1";
+        QTest::newRow("code joins as typed") << "007" << "'床' || 编号" << "床007";
+        QTest::newRow("long digit string keeps its text") << "12345678901234567890" << "编号"
+                                                         << "12345678901234567890";
+        QTest::newRow("whole number compares as number") << "99" << "编号 > 100" << "0";
+        QTest::newRow("whole number shows as typed") << "150" << "编号" << "150";
+        QTest::newRow("decimal compares as number") << "99.5" << "编号 < 100" << "1";
+        QTest::newRow("negative compares as number") << "-5" << "编号 < 0" << "1";
+        QTest::newRow("text stays text") << "12a" << "编号 || '!'" << "12a!";
+        QTest::newRow("arithmetic on a code") << "0101" << "编号 + 1" << "102";
+    }
+    void conditionCellKinds()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, condition);
+        QFETCH(QString, text);
+        TTextGrid g(2, 1);
+        g.SetCells(0, 0, QStringLiteral("编号"));
+        g.SetCells(0, 1, cell);
+        QCOMPARE(EvaluateCondition(g, condition, 1), text);
+    }
+
     void conditionNeedsARegisteredGrid()
     {
         TGridList grids;

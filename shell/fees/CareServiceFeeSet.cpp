@@ -18,9 +18,9 @@ const QString kTable = QStringLiteral("tspecific_fee_set");
 QList<ListColumn> specificColumns()
 {
     QList<ListColumn> cols;
-    cols << TFeeStandardList::column("remark", u"备注", 200, false);
-    cols << TFeeStandardList::column("input_id", u"操作员", 90);
-    cols << TFeeStandardList::column("input_date", u"输入日期", 140);
+    cols << listColumn("remark", u"备注", 200, false);
+    cols << listColumn("input_id", u"操作员", 90);
+    cols << listColumn("input_date", u"输入日期", 140);
     cols.last().format = [](const QVariant &v) { return v.toString().left(19); };
     return cols;
 }

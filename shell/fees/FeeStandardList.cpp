@@ -5,16 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ListColumn TFeeStandardList::column(const char *field, const char16_t *title, int width, bool sortable)
-{
-    ListColumn c;
-    c.field = QLatin1String(field);
-    c.title = QString::fromUtf16(title);
-    c.width = width;
-    c.sortable = sortable;
-    return c;
-}
-
 TFeeStandardList::TFeeStandardList(const QString &caption, const QString &table, const QList<ListColumn> &columns,
                                    const QString &exportName, QWidget *parent)
     : TListWindow(parent), m_table(table)
@@ -33,11 +23,11 @@ TFeeStandardList::TFeeStandardList(const QString &caption, const QString &table,
     connect(e_search, &QLineEdit::returnPressed, this, &TFeeStandardList::search);
 
     QList<ListColumn> cols;
-    cols << column("id", u"ID", 40);
+    cols << listColumn("id", u"ID", 40);
     cols.last().visible = false;
-    cols << column("name", u"项目", 160);
+    cols << listColumn("name", u"项目", 160);
     cols.last().footer = {FooterKind::Text, QStringLiteral("合计：")};
-    cols << column("price", u"金额（元）", 90);
+    cols << listColumn("price", u"金额（元）", 90);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
     cols.last().footer = {FooterKind::Count, {}};
     cols << columns;

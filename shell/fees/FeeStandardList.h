@@ -24,8 +24,6 @@ public:
     qint64 currentId() const;
     QString table() const { return m_table; }
 
-    static ListColumn column(const char *field, const char16_t *title, int width = 90, bool sortable = true);
-
 protected:
     // Opens the list's entry dialog to add a row, or to edit the current one
     // (nothing happens when no row is current).

@@ -16,8 +16,8 @@ const QString kTable = QStringLiteral("tini_fee_set");
 QList<ListColumn> iniColumns()
 {
     QList<ListColumn> cols;
-    cols << TFeeStandardList::column("state", u"出院退款", 80);
-    cols << TFeeStandardList::column("remark", u"备注", 200, false);
+    cols << listColumn("state", u"出院退款", 80);
+    cols << listColumn("remark", u"备注", 200, false);
     return cols;
 }
 }

@@ -18,9 +18,9 @@ const QDate kNoDate(1900, 1, 1);
 QList<ListColumn> phaseColumns()
 {
     QList<ListColumn> cols;
-    cols << TFeeStandardList::column("start_date", u"开始日期", 90);
-    cols << TFeeStandardList::column("end_date", u"截止日期", 90);
-    cols << TFeeStandardList::column("remark", u"备注", 200, false);
+    cols << listColumn("start_date", u"开始日期", 90);
+    cols << listColumn("end_date", u"截止日期", 90);
+    cols << listColumn("remark", u"备注", 200, false);
     return cols;
 }
 

@@ -24,15 +24,6 @@
 namespace {
 enum NodeRole { IdRole = Qt::UserRole, FloorRole };
 
-ListColumn bedColumn(const char *field, const char16_t *title, int width)
-{
-    ListColumn c;
-    c.field = QLatin1String(field);
-    c.title = QString::fromUtf16(title);
-    c.width = width;
-    return c;
-}
-
 void fillIds(QComboBox *box, const QList<QSqlRecord> &rows, const std::function<QString(const QSqlRecord &)> &text)
 {
     const qint64 chosen = Layout::chosenId(box);
@@ -106,17 +97,17 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     searchLayout()->addWidget(searchBox, 1);
 
     QList<ListColumn> cols;
-    cols << bedColumn("bed_id", u"ID", 40);
+    cols << listColumn("bed_id", u"ID", 40);
     cols.last().visible = false;
-    cols << bedColumn("bed_code", u"床位编号", 90);
+    cols << listColumn("bed_code", u"床位编号", 90);
     cols.last().footer = {FooterKind::Text, QStringLiteral("合计数量")};
-    cols << bedColumn("room_code", u"房间编号", 80);
+    cols << listColumn("room_code", u"房间编号", 80);
     cols.last().footer = {FooterKind::Count, {}};
-    cols << bedColumn("zone_name", u"楼宇名称", 100) << bedColumn("bed_type", u"床位类型", 80)
-         << bedColumn("fdirection", u"朝向", 60) << bedColumn("floor_cnt", u"所在楼层", 70);
-    cols << bedColumn("price", u"购置价", 80);
+    cols << listColumn("zone_name", u"楼宇名称", 100) << listColumn("bed_type", u"床位类型", 80)
+         << listColumn("fdirection", u"朝向", 60) << listColumn("floor_cnt", u"所在楼层", 70);
+    cols << listColumn("price", u"购置价", 80);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
-    cols << bedColumn("state", u"当前状态", 70) << bedColumn("remark", u"备注", 160);
+    cols << listColumn("state", u"当前状态", 70) << listColumn("remark", u"备注", 160);
     grid()->setColumns(cols);
     // Free beds stand out; the others keep the grid's colour.
     grid()->setRowColourRule([g = grid()](int row) -> std::optional<QColor> {

@@ -92,30 +92,23 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     top->addLayout(buttons);
 
     DBGridEh1 = new ListGrid(this);
-    auto col = [](const char *field, const char16_t *title, int width) {
-        ListColumn c;
-        c.field = QLatin1String(field);
-        c.title = QString::fromUtf16(title);
-        c.width = width;
-        return c;
-    };
     QList<ListColumn> cols;
-    cols << col("id", u"ID", 40);
+    cols << listColumn("id", u"ID", 40);
     cols.last().visible = false;
-    cols << col("code", u"房间编号", 80);
+    cols << listColumn("code", u"房间编号", 80);
     cols.last().footer = {FooterKind::Text, QStringLiteral("合计数量")};
-    cols << col("zone_id", u"所属楼宇", 110);
+    cols << listColumn("zone_id", u"所属楼宇", 110);
     cols.last().footer = {FooterKind::Count, {}};
-    cols << col("room_type", u"房间类型", 90) << col("floor_cnt", u"所在楼层", 70) << col("fdirection", u"朝向", 60)
-         << col("bed_cnt", u"床位数", 60);
-    cols << col("state", u"状态", 60);
+    cols << listColumn("room_type", u"房间类型", 90) << listColumn("floor_cnt", u"所在楼层", 70) << listColumn("fdirection", u"朝向", 60)
+         << listColumn("bed_cnt", u"床位数", 60);
+    cols << listColumn("state", u"状态", 60);
     cols.last().format = [](const QVariant &v) {
         if (v.isNull())
             return QString();
         const int s = v.toInt();
         return (s == 0 || s == 1) ? stateTexts().at(s) : QString();
     };
-    cols << col("remark", u"备注", 160);
+    cols << listColumn("remark", u"备注", 160);
     DBGridEh1->setColumns(cols);
 
     pm_list = attachButtonMenu(DBGridEh1->view(), {sb_add, sb_del, sb_modify});

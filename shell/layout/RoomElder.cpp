@@ -28,31 +28,23 @@ TFroom_elder::TFroom_elder(QWidget *parent) : QDialog(parent)
             staff.insert(r.value(0).toString(), r.value(1).toString());
 
     DBGridEh1 = new ListGrid(this);
-    auto col = [](const char *field, const char16_t *title, int width = 80) {
-        ListColumn c;
-        c.field = QLatin1String(field);
-        c.title = QString::fromUtf16(title);
-        c.width = width;
-        c.sortable = false;
-        return c;
-    };
     QList<ListColumn> cols;
-    cols << col("contract", u"合同编号", 90);
-    cols << col("oldername", u"老人姓名");
+    cols << listColumn("contract", u"合同编号", 90, false);
+    cols << listColumn("oldername", u"老人姓名", 80, false);
     cols.last().footer = {FooterKind::Text, QStringLiteral("合计(人)：")};
-    cols << col("gender", u"性别", 50);
+    cols << listColumn("gender", u"性别", 50, false);
     cols.last().footer = {FooterKind::Count, {}};
     cols.last().format = [](const QVariant &v) { return fromList(v, {u"男", u"女"}); };
-    cols << col("birth_date", u"出生日期", 90) << col("nativeplace", u"籍贯", 110) << col("nation", u"民族", 60);
-    cols << col("care_people", u"护理员", 100);
+    cols << listColumn("birth_date", u"出生日期", 90, false) << listColumn("nativeplace", u"籍贯", 110, false) << listColumn("nation", u"民族", 60, false);
+    cols << listColumn("care_people", u"护理员", 100, false);
     cols.last().format = [staff](const QVariant &v) { return staff.value(v.toString(), v.toString()); };
-    cols << col("care_level", u"护理级别");
-    cols << col("month_fee", u"月费用", 70);
+    cols << listColumn("care_level", u"护理级别", 80, false);
+    cols << listColumn("month_fee", u"月费用", 70, false);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
-    cols << col("instate", u"入住状态", 70);
+    cols << listColumn("instate", u"入住状态", 70, false);
     cols.last().format = [](const QVariant &v) { return fromList(v, {u"试住", u"入住", u"退住", u"转院", u"死亡"}); };
-    cols << col("introduce", u"媒介渠道") << col("edu_level", u"文化程度") << col("hobby", u"爱好", 100)
-         << col("remark", u"备注", 120) << col("in_date", u"入住日期", 90);
+    cols << listColumn("introduce", u"媒介渠道", 80, false) << listColumn("edu_level", u"文化程度", 80, false) << listColumn("hobby", u"爱好", 100, false)
+         << listColumn("remark", u"备注", 120, false) << listColumn("in_date", u"入住日期", 90, false);
     DBGridEh1->setColumns(cols);
 
     auto *lay = new QVBoxLayout(this);

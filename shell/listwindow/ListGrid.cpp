@@ -9,6 +9,16 @@
 
 QColor evenRecordColour() { return delphiColor(0x00EBFDAC); }
 
+ListColumn listColumn(const char *field, const char16_t *title, int width, bool sortable)
+{
+    ListColumn c;
+    c.field = QLatin1String(field);
+    c.title = QString::fromUtf16(title);
+    c.width = width;
+    c.sortable = sortable;
+    return c;
+}
+
 PickList pickListFromQuery(const QString &sql, const SqlParams &params)
 {
     PickList out;

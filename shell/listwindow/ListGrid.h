@@ -47,6 +47,9 @@ struct ListColumn
     std::function<QString(const QVariant &)> format;
 };
 
+// A column by its field, title and width; the other settings keep their defaults.
+ListColumn listColumn(const char *field, const char16_t *title, int width = 90, bool sortable = true);
+
 // A key list with its pick list: stored values and the texts shown for them.
 using PickList = QList<QPair<QVariant, QString>>;
 // The first two columns of a select as a pick list ("select id,name from dict_op").

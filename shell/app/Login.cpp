@@ -7,7 +7,6 @@
 #include "core/Text.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -132,11 +131,6 @@ void TFlogin::showEvent(QShowEvent *e)
     } else {
         activateWindow();
     }
-}
-
-void TFlogin::keyPressEvent(QKeyEvent *e)
-{
-    QWidget::keyPressEvent(e);
 }
 
 void TFlogin::closeEvent(QCloseEvent *e)

@@ -47,7 +47,6 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void endProgram();

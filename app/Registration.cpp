@@ -1,7 +1,11 @@
 #include "Registration.h"
-#include "app/ShellWindows.h"
+#include "admin/AdminWindows.h"
+#include "masterdata/MasterdataWindows.h"
+#include "shell/ShellWindows.h"
 
 void registerAllWindows()
 {
     registerShellWindows();
+    registerAdminWindows();
+    registerMasterdataWindows();
 }

@@ -1,6 +1,6 @@
 #include "Registration.h"
-#include "app/Login.h"
-#include "app/WindowRegistry.h"
+#include "shell/Login.h"
+#include "shell/WindowRegistry.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
 

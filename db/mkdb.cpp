@@ -3,14 +3,15 @@
 // statement ran, so a broken SQL file never leaves a half-built database.
 #include <sqlite3.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: mkdb OUTPUT.mdb FILE.sql...\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: mkdb OUTPUT.mdb SCHEMA_VERSION FILE.sql...\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
     char *err = nullptr;
     if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN;", nullptr, nullptr, &err) != SQLITE_OK)
         rc = 1;
-    for (int i = 2; i < argc && rc == 0; ++i) {
+    for (int i = 3; i < argc && rc == 0; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "mkdb: cannot read %s\n", argv[i]);
@@ -38,6 +39,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "mkdb: %s: %s\n", argv[i], err ? err : "error");
             rc = 1;
         }
+    }
+    if (rc == 0) {
+        const std::string version = "PRAGMA user_version=" + std::to_string(std::atoi(argv[2])) + ";";
+        if (sqlite3_exec(db, version.c_str(), nullptr, nullptr, &err) != SQLITE_OK)
+            rc = 1;
     }
     if (rc == 0 && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, &err) != SQLITE_OK) {
         std::fprintf(stderr, "mkdb: commit: %s\n", err ? err : "error");

@@ -7,10 +7,10 @@
 #include "core/AppPaths.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
-#include "core/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "core/Messages.h"
-#include "fees/MonthCharge.h"
-#include "listwindow/ListWindow.h"
+#include "masterdata/MonthCharge.h"
+#include "ui/ListWindow.h"
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>

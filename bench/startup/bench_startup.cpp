@@ -2,8 +2,8 @@
 // the program to the login window on screen, and from pressing the login
 // button to the main window on screen. Runs on a copy of the shipped database.
 #include "Registration.h"
-#include "app/Login.h"
-#include "app/MainWindow.h"
+#include "shell/Login.h"
+#include "shell/MainWindow.h"
 #include "core/AppPaths.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "ShellFixture.h"
-#include "app/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>

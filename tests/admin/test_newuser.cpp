@@ -1,3 +1,4 @@
+#include "core/Session.h"
 #include "AdminTestUtil.h"
 #include "admin/BaseParameter.h"
 #include "admin/CatName.h"
@@ -5,7 +6,7 @@
 #include "admin/RightRole.h"
 #include "admin/UpdatePswd.h"
 #include "admin/User.h"
-#include "app/MenuTable.h"
+#include "shell/MenuTable.h"
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -164,7 +165,7 @@ private slots:
         typeLogin(nurseLogin, "hg01", "123");
         TFmain *n = nurseLogin.mainWindow();
         QVERIFY(n);
-        QCOMPARE(nurseLogin.LoginOpName, QStringLiteral("王护工"));
+        QCOMPARE(Session::opName(), QStringLiteral("王护工"));
         QVERIFY(!n->menuAction(70)->isVisible());
         for (int pos = 71; pos <= 79; ++pos)
             QVERIFY2(!n->isItemReachable(pos), qPrintable(QString::number(pos)));

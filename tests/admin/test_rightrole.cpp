@@ -1,6 +1,6 @@
 #include "AdminTestUtil.h"
 #include "admin/RightRole.h"
-#include "app/MenuTable.h"
+#include "shell/MenuTable.h"
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>

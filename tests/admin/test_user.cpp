@@ -1,3 +1,4 @@
+#include "core/Session.h"
 #include "AdminTestUtil.h"
 #include "admin/UpdatePswd.h"
 #include "admin/User.h"
@@ -219,7 +220,7 @@ private slots:
 
         // The session already open keeps what it had.
         QVERIFY(session.mainWindow()->menuAction(70)->isVisible());
-        QCOMPARE(session.LoginOpName, QStringLiteral("姓名clerk"));
+        QCOMPARE(session.mainWindow()->statusText(1), QStringLiteral("姓名clerk"));
 
         log.clear();
         TFlogin next;
@@ -230,7 +231,7 @@ private slots:
             QCOMPARE(log.texts(), QStringList{QStringLiteral("用户名或密码不正确")});
             return;
         }
-        QCOMPARE(next.LoginOpName, QStringLiteral("新名字"));
+        QCOMPARE(Session::opName(), QStringLiteral("新名字"));
         QCOMPARE(next.mainWindow()->menuAction(70)->isVisible(), systemMenuAgain);
     }
 
@@ -496,7 +497,7 @@ private slots:
         if (focus == 0) {
             QVERIFY(!d->isVisible());
             QCOMPARE(stored, MD5Hex(QStringLiteral("新密码")).toLower());
-            QCOMPARE(admin->mainWindow()->LoginPasswdHash, stored);
+            QCOMPARE(Session::current().passwordDigest, stored);
         } else {
             QVERIFY(d->isVisible());
             QCOMPARE(stored, MD5Hex("admin").toLower());
@@ -568,7 +569,7 @@ private slots:
         changePassword(d, "admin", "mine", "mine");
         QCOMPARE(log.texts(), QStringList{QStringLiteral("修改失败，当前操作员的账号或密码已被更改")});
         QVERIFY(d->isVisible());
-        QCOMPARE(admin->mainWindow()->LoginPasswdHash, MD5Hex("admin").toLower());
+        QCOMPARE(Session::current().passwordDigest, MD5Hex("admin").toLower());
         QCOMPARE(op("admin").value("passwd").toString(), MD5Hex("elsewhere").toLower());
     }
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "TestSupport.h"
-#include "app/Login.h"
-#include "app/MainWindow.h"
+#include "shell/Login.h"
+#include "shell/MainWindow.h"
 #include "core/Database.h"
 #include "core/Md5.h"
 #include <QLineEdit>

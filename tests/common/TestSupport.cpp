@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "Registration.h"
-#include "app/Login.h"
-#include "app/WindowRegistry.h"
+#include "shell/Login.h"
+#include "shell/WindowRegistry.h"
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/ArdvaleApplication.h"
-#include "core/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "core/Messages.h"
 #include <QList>
 #include <QQueue>

@@ -1,5 +1,6 @@
+#include "core/Session.h"
 #include "ShellFixture.h"
-#include "app/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
@@ -60,12 +61,12 @@ private slots:
         QVERIFY(w.mainWindow());
         QVERIFY(w.mainWindow()->isVisible());
         QVERIFY(!w.isVisible());
-        QCOMPARE(w.LoginOpId, 1);
-        QCOMPARE(w.LoginOpName, QStringLiteral("系统管理员"));
-        QCOMPARE(w.LoginRoleId, 1);
+        QCOMPARE(Session::opId(), 1);
+        QCOMPARE(Session::opName(), QStringLiteral("系统管理员"));
+        QCOMPARE(Session::current().roleId, 1);
         QCOMPARE(w.mainWindow()->statusText(1), QStringLiteral("系统管理员"));
-        QCOMPARE(w.mainWindow()->LoginCode, QStringLiteral("admin"));
-        QCOMPARE(w.mainWindow()->LoginPasswdHash, MD5Hex("admin").toLower());
+        QCOMPARE(Session::current().account, QStringLiteral("admin"));
+        QCOMPARE(Session::current().passwordDigest, MD5Hex("admin").toLower());
 
         const auto rows = DM.rows("select input_id,input_name,op_menu,content,input_date from sys_op_log");
         QCOMPARE(rows.size(), 1);

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
-#include "app/About.h"
-#include "app/BackupRestore.h"
-#include "app/WindowRegistry.h"
+#include "shell/About.h"
+#include "shell/BackupRestore.h"
+#include "shell/WindowRegistry.h"
 #include "core/Clock.h"
 #include <QAction>
 #include <QDialog>

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the administration windows with the main menu.
+void registerAdminWindows();

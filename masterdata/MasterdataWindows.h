@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the buildings, rooms, beds and fee-standard windows with the main menu.
+void registerMasterdataWindows();

@@ -1,0 +1,542 @@
+#include "MainWindow.h"
+#include "About.h"
+#include "BackupRestore.h"
+#include "WindowRegistry.h"
+#include "core/AppPaths.h"
+#include "core/ArdvaleApplication.h"
+#include "core/Clock.h"
+#include "ui/FileDialogs.h"
+#include "ui/ListWindow.h"
+#include "core/Messages.h"
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "calendar/SolarLunar.h"
+
+QPointer<TFmain> Fmain;
+
+namespace {
+
+const QString kHomeCaption = QStringLiteral("首页");
+
+// Toolbar pictures: a coloured disc with one character, drawn here so the
+// program carries no picture files of unknown origin.
+QIcon toolIcon(const QString &key)
+{
+    struct Look
+    {
+        const char *key;
+        QRgb colour;
+        const char16_t *glyph;
+    };
+    static const Look looks[] = {
+        {"birthday", 0xE5736B, u"寿"}, {"fee", 0xE9A23B, u"¥"},     {"bank", 0x3C8DBC, u"银"},
+        {"survey", 0x8E6CC2, u"问"},   {"overtime", 0x5AA469, u"假"}, {"stock", 0x8D6E63, u"库"},
+        {"upload", 0x2E86AB, u"报"},   {"operator", 0x546E7A, u"员"}, {"help", 0x26A69A, u"?"},
+        {"exit", 0xC0392B, u"退"},
+    };
+    QRgb colour = 0x607D8B;
+    QString glyph = QStringLiteral("·");
+    for (const auto &l : looks)
+        if (key == QLatin1String(l.key)) {
+            colour = l.colour;
+            glyph = QString::fromUtf16(l.glyph);
+        }
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(colour));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(3, 3, 42, 42));
+    QFont f = p.font();
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(3, 3, 42, 42), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+QString weekdayName(int dayOfWeek)
+{
+    static const char16_t *names[] = {u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六", u"星期日"};
+    return QString::fromUtf16(names[(dayOfWeek - 1) % 7]);
+}
+
+} // namespace
+
+TFmain::TFmain(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(Msg::appTitle());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildMenu();
+    buildToolbar();
+    buildPages();
+    fillDates();
+
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this,
+            [this] { setStatusText(3, Clock::now().time().toString(QStringLiteral("HH:mm:ss"))); });
+    m_clock->start();
+    setStatusText(3, Clock::now().time().toString(QStringLiteral("HH:mm:ss")));
+
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setIcon(windowIcon().isNull() ? toolIcon(QStringLiteral("birthday")) : windowIcon());
+    m_tray->setToolTip(QStringLiteral("养老院"));
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) {
+            m_tray->hide();
+            showMaximized();
+            activateWindow();
+        }
+    });
+    Fmain = this;
+    TListWindow::setPageCloser(&TFmain::hideTabOf);
+}
+
+TFmain::~TFmain() = default;
+
+void TFmain::buildMenu()
+{
+    QMenu *current = nullptr;
+    for (const MenuItemDef &item : MenuTable::items()) {
+        QAction *action = nullptr;
+        if (item.kind == MenuKind::TopLevel) {
+            current = menuBar()->addMenu(item.caption);
+            action = current->menuAction();
+        } else if (item.kind == MenuKind::Separator) {
+            action = current->addSeparator();
+        } else {
+            action = current->addAction(item.caption);
+            const int pos = item.pos;
+            connect(action, &QAction::triggered, this, [this, pos] { runMenuItem(pos); });
+            // Items whose windows are not part of the program yet stay greyed.
+            const bool available = item.kind == MenuKind::Other || WindowRegistry::has(item.caption);
+            action->setEnabled(available);
+        }
+        m_actions.insert(item.pos, action);
+    }
+}
+
+void TFmain::buildToolbar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("toolbar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    for (const auto &def : MenuTable::toolButtons()) {
+        auto *b = new QToolButton(bar);
+        b->setText(def.caption);
+        b->setToolTip(def.hint);
+        b->setIcon(toolIcon(def.icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFixedSize(60, 47);
+        b->setAutoRaise(true);
+        const QString menuCaption = def.menuCaption;
+        connect(b, &QToolButton::clicked, this, [this, menuCaption] { runMenuCaption(menuCaption); });
+        if (const MenuItemDef *it = MenuTable::byCaption(menuCaption))
+            b->setEnabled(it->kind == MenuKind::Other || WindowRegistry::has(it->caption));
+        // A widget on a toolbar is shown and hidden through its action.
+        m_toolActions.insert(def.caption, bar->addWidget(b));
+        m_toolButtons.insert(def.caption, b);
+    }
+}
+
+void TFmain::buildPages()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setTabsClosable(true);
+    m_pages->setDocumentMode(true);
+    setCentralWidget(m_pages);
+
+    auto *home = new QWidget;
+    auto *lay = new QVBoxLayout(home);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_home = new QTextBrowser(home);
+    m_home->setOpenLinks(false);
+    m_home->setFrameShape(QFrame::NoFrame);
+    connect(m_home, &QTextBrowser::anchorClicked, this, [this](const QUrl &u) { dispatchHomeLink(u); });
+    lay->addWidget(m_home, 1);
+
+    m_status = new QStatusBar(home);
+    m_status->setSizeGripEnabled(false);
+    const int widths[] = {50, 100, 50, 100, 50, 200, 50, 120};
+    const QString fixed[] = {QStringLiteral("用户名："), QString(), QStringLiteral("时间："), QString(),
+                             QStringLiteral("日期："), QString(), QStringLiteral("农历："), QString()};
+    for (int i = 0; i < 8; ++i) {
+        auto *l = new QLabel(fixed[i], m_status);
+        l->setMinimumWidth(widths[i]);
+        l->setObjectName(QStringLiteral("panel%1").arg(i));
+        m_status->addWidget(l);
+        m_panels.append(l);
+    }
+    lay->addWidget(m_status);
+
+    m_pages->addTab(home, kHomeCaption);
+    // The home page cannot be closed: it has no close button.
+    m_pages->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
+    m_pages->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    connect(m_pages, &QTabWidget::tabCloseRequested, this, &TFmain::closeTabAt);
+    connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { hideTabAt(m_pages->currentIndex()); });
+}
+
+void TFmain::fillDates()
+{
+    const QDate d = Clock::today();
+    setStatusText(5, QStringLiteral("%1年%2月%3日 %4").arg(d.year()).arg(d.month()).arg(d.day()).arg(weekdayName(d.dayOfWeek())));
+    setStatusText(7, LunarStatusText(d));
+}
+
+QString TFmain::statusText(int panel) const { return m_panels.value(panel) ? m_panels[panel]->text() : QString(); }
+
+void TFmain::setStatusText(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < m_panels.size())
+        m_panels[panel]->setText(text);
+}
+
+QToolButton *TFmain::toolButton(const QString &caption) const { return m_toolButtons.value(caption); }
+
+void TFmain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // Each time the window is shown (after login, back from the tray) the home
+    // page opens afresh, whatever page a plain link had led to. A restore from
+    // minimised by the desktop is no new showing.
+    if (!e->spontaneous()) {
+        const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
+        if (QFileInfo::exists(page))
+            m_home->setSource(QUrl::fromLocalFile(page));
+        else
+            m_home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
+    }
+}
+
+// ---- tab pages ----
+
+bool TFmain::OpenTabPage(const QString &caption)
+{
+    if (caption.isEmpty())
+        return false;
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->tabText(i) == caption) {
+            m_pages->setTabVisible(i, true);
+            m_pages->setCurrentIndex(i);
+            return true;
+        }
+    auto *page = new QWidget;
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(0, 0, 0, 0);
+    const int idx = m_pages->addTab(page, caption);
+    m_pages->setCurrentIndex(idx);
+    return false;
+}
+
+int TFmain::FindTabPage(const QString &caption)
+{
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->tabText(i) == caption) {
+            m_pages->setCurrentIndex(i);
+            return i;
+        }
+    return -1;
+}
+
+QWidget *TFmain::tabWindow(const QString &caption) const
+{
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->tabText(i) == caption) {
+            QWidget *page = m_pages->widget(i);
+            if (page->layout() && page->layout()->count() > 0)
+                return page->layout()->itemAt(0)->widget();
+            return nullptr;
+        }
+    return nullptr;
+}
+
+void TFmain::closeTabAt(int index)
+{
+    if (m_pages->count() <= 1 || index <= 0 || index >= m_pages->count())
+        return;
+    if (m_pages->tabText(index) == kHomeCaption)
+        return;
+    QWidget *page = m_pages->widget(index);
+    m_pages->removeTab(index);
+    page->deleteLater();
+}
+
+void TFmain::hideTabAt(int index)
+{
+    if (index <= 0 || index >= m_pages->count() || m_pages->tabText(index) == kHomeCaption)
+        return;
+    m_pages->setCurrentIndex(0);
+    m_pages->setTabVisible(index, false);
+}
+
+void TFmain::hideTabOf(QWidget *window)
+{
+    if (!Fmain || !window)
+        return;
+    QTabWidget *pages = Fmain->m_pages;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(window)) {
+            Fmain->hideTabAt(i);
+            return;
+        }
+}
+
+// ---- menu, rights and dispatch ----
+
+void TFmain::applyRightsString(const QString &rights, bool restrictive)
+{
+    for (const MenuItemDef &item : MenuTable::items()) {
+        bool show = true;
+        if (restrictive)
+            show = item.pos <= rights.size() && rights.at(item.pos - 1) == QLatin1Char('1');
+        if (QAction *a = m_actions.value(item.pos))
+            a->setVisible(show);
+    }
+    updateToolbarVisibility();
+}
+
+bool TFmain::isItemVisible(int pos) const
+{
+    QAction *a = m_actions.value(pos);
+    return a && a->isVisible();
+}
+
+bool TFmain::isItemReachable(int pos) const
+{
+    const MenuItemDef *it = MenuTable::byPos(pos);
+    if (!it || !isItemVisible(pos))
+        return false;
+    return it->parentPos == 0 || isItemVisible(it->parentPos);
+}
+
+void TFmain::updateToolbarVisibility()
+{
+    for (const auto &def : MenuTable::toolButtons())
+        if (const MenuItemDef *it = MenuTable::byCaption(def.menuCaption))
+            if (QAction *a = m_toolActions.value(def.caption))
+                a->setVisible(isItemReachable(it->pos));
+}
+
+void TFmain::runMenuCaption(const QString &caption)
+{
+    if (const MenuItemDef *it = MenuTable::byCaption(caption))
+        runMenuItem(it->pos);
+}
+
+void TFmain::runMenuItem(int pos)
+{
+    const MenuItemDef *item = MenuTable::byPos(pos);
+    if (!item)
+        return;
+    // A handler returns at once while its item is out of the operator's reach;
+    // the few without a rights check still need their menu to be reachable to be clicked.
+    if (item->rightsCheck && !isItemReachable(pos))
+        return;
+    switch (item->kind) {
+    case MenuKind::Tab:
+        openTabItem(*item);
+        break;
+    case MenuKind::Modal:
+        openModalItem(*item);
+        break;
+    case MenuKind::Other:
+        runOtherItem(*item);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFmain::openTabItem(const MenuItemDef &item)
+{
+    auto factory = WindowRegistry::tabFactory(item.caption);
+    if (!factory)
+        return;
+    if (OpenTabPage(item.tabCaption))
+        return;
+    const int idx = FindTabPage(item.tabCaption);
+    if (idx < 0)
+        return;
+    QWidget *page = m_pages->widget(idx);
+    QWidget *window = nullptr;
+    try {
+        window = factory();
+    } catch (...) {
+        // A window that failed to build leaves no empty page behind.
+        m_pages->removeTab(idx);
+        page->deleteLater();
+        throw;
+    }
+    if (!window) {
+        m_pages->removeTab(idx);
+        page->deleteLater();
+        return;
+    }
+    // The newest window of its class is the one other windows reach.
+    WindowRegistry::setInstance(item.windowClass, window);
+    window->setParent(page);
+    window->setWindowFlags(Qt::Widget);
+    page->layout()->addWidget(window);
+    window->show();
+}
+
+void TFmain::openModalItem(const MenuItemDef &item)
+{
+    if (QDialog *dlg = WindowRegistry::modalInstance(item.caption)) {
+        WindowRegistry::setInstance(item.windowClass, dlg);
+        dlg->exec();
+    }
+}
+
+void TFmain::runOtherItem(const MenuItemDef &item)
+{
+    if (item.windowClass == QLatin1String("exit"))
+        askExit();
+    else if (item.windowClass == QLatin1String("backup"))
+        backupDatabase();
+    else if (item.windowClass == QLatin1String("restore"))
+        restoreDatabase();
+    else if (item.windowClass == QLatin1String("help"))
+        openHelp();
+}
+
+bool TFmain::dispatchHomeLink(const QUrl &url)
+{
+    const QString address = QUrl::fromPercentEncoding(url.toEncoded());
+    bool matched = false;
+    for (const auto &kw : MenuTable::homeKeywords()) {
+        if (!address.contains(kw.keyword))
+            continue;
+        matched = true;
+        if (!kw.menuCaption.isEmpty())
+            runMenuCaption(kw.menuCaption);
+    }
+    if (matched)
+        return true;
+    const QUrl target = m_home->source().resolved(url);
+    if (target.isLocalFile() || target.scheme().isEmpty())
+        m_home->setSource(target);
+    else
+        QDesktopServices::openUrl(target);
+    return false;
+}
+
+// ---- help, about, exit, tray ----
+
+void TFmain::openHelp()
+{
+    const QString file = AppPaths::file(QStringLiteral("help.chm"));
+    if (!QFileInfo::exists(file)) {
+        Msg::warn(QStringLiteral("找不到帮助文件 %1").arg(file), this);
+        return;
+    }
+    // The desktop opens the file with whatever reads CHM files; without one, say so.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    QString handler;
+    if (!opener.isEmpty()) {
+        QProcess q;
+        q.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/vnd.ms-htmlhelp")});
+        if (q.waitForFinished(3000))
+            handler = QString::fromUtf8(q.readAllStandardOutput()).trimmed();
+    }
+    if (opener.isEmpty() || handler.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        Msg::warn(QStringLiteral("本机没有可以打开帮助文件（.chm）的程序，无法打开帮助文档。\n帮助文件位于：%1").arg(file), this);
+}
+
+void TFmain::showAbout()
+{
+    if (QDialog *dlg = WindowRegistry::modalInstance(QStringLiteral("关于")))
+        dlg->exec();
+}
+
+void TFmain::askExit()
+{
+    if (Msg::ask(QStringLiteral("确定要退出吗?"), this))
+        emit exitRequested();
+}
+
+void TFmain::closeEvent(QCloseEvent *e)
+{
+    e->accept();
+    emit exitRequested();
+}
+
+void TFmain::minimiseToTray()
+{
+    m_tray->show();
+    hide();
+}
+
+void TFmain::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // Without a notification area a hidden window could not be found again:
+        // then the window simply stays minimised.
+        if (QSystemTrayIcon::isSystemTrayAvailable()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            QTimer::singleShot(0, this, &TFmain::minimiseToTray);
+        }
+    }
+}
+
+// ---- backup and restore ----
+
+void TFmain::backupDatabase()
+{
+    const QString proposed = AppPaths::joinPath(QDir::homePath(),
+                                                Clock::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("zadazu.mdb"));
+    const QString target = FileDialogs::saveFile(this, QStringLiteral("备份数据库"), proposed,
+                                                 QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"));
+    if (target.isEmpty())
+        return;
+    try {
+        BackupRestore::backupTo(target);
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("备份失败：%1").arg(QString::fromUtf8(e.what())), this);
+        return;
+    }
+    Msg::info(QStringLiteral("备份成功"), this);
+}
+
+void TFmain::restoreDatabase()
+{
+    const QString source = FileDialogs::openFile(this, QStringLiteral("还原数据库"), QDir::homePath(),
+                                                 QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"));
+    if (source.isEmpty())
+        return;
+    if (!source.endsWith(QStringLiteral("zadazu.mdb"), Qt::CaseSensitive)) {
+        Msg::info(QStringLiteral("请选择zadazu.mdb文件"), this);
+        return;
+    }
+    try {
+        BackupRestore::restoreFrom(source);
+    } catch (const std::exception &e) {
+        Msg::error(QStringLiteral("恢复失败：%1").arg(QString::fromUtf8(e.what())), this);
+        return;
+    }
+    Msg::info(QStringLiteral("恢复成功"), this);
+}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers the shell's own windows (administration, master data) with the main menu.
-void registerShellWindows();

@@ -1,7 +1,0 @@
-#include "DataBus.h"
-
-DataBus &DataBus::instance()
-{
-    static DataBus bus;
-    return bus;
-}

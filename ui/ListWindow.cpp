@@ -1,0 +1,239 @@
+#include "ListWindow.h"
+#include "ResultBar.h"
+#include <QGroupBox>
+#include "GridPrinter.h"
+#include "core/ArdvaleApplication.h"
+#include "core/DataBus.h"
+#include "core/Messages.h"
+#include "ui/GridExport.h"
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QString defaultCaption(ListTool t)
+{
+    switch (t) {
+    case ListTool::Add: return QStringLiteral("增加");
+    case ListTool::Modify: return QStringLiteral("修改");
+    case ListTool::Delete: return QStringLiteral("删除");
+    case ListTool::Refresh: return QStringLiteral("刷新");
+    case ListTool::Print: return QStringLiteral("打印");
+    case ListTool::Preview: return QStringLiteral("预览");
+    case ListTool::Export: return QStringLiteral("导出");
+    case ListTool::Close: return QStringLiteral("关闭");
+    }
+    return {};
+}
+}
+
+TListWindow::TListWindow(QWidget *parent) : QWidget(parent)
+{
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->setMovable(false);
+    lay->addWidget(m_toolBar);
+    m_body = new QWidget(this);
+    auto *body = new QHBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_main = new QVBoxLayout;
+    m_main->setContentsMargins(0, 0, 0, 0);
+    m_main->setSpacing(0);
+    body->addLayout(m_main, 1);
+    m_grid = new ListGrid(this);
+    m_main->addWidget(m_grid, 1);
+    lay->addWidget(m_body, 1);
+    m_status = new ResultBar(this);
+    lay->addWidget(m_status);
+
+    m_menu = new QMenu(this);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_menuEnabled && !m_menu->isEmpty())
+            m_menu->popup(m_grid->view()->viewport()->mapToGlobal(pos));
+    });
+    connect(m_grid, &ListGrid::rowDoubleClicked, this, [this](int row) { viewRecord(row); });
+}
+
+QAction *TListWindow::addTool(ListTool tool, const QString &caption)
+{
+    const QString text = caption.isEmpty() ? defaultCaption(tool) : caption;
+    QAction *a = addTool(text, [this, tool] { runTool(tool); });
+    m_tools.insert(int(tool), a);
+    // The popup menu mirrors the add, modify, delete and refresh buttons by pressing them.
+    if (tool == ListTool::Add || tool == ListTool::Modify || tool == ListTool::Delete || tool == ListTool::Refresh)
+        m_menu->addAction(a);
+    return a;
+}
+
+QAction *TListWindow::addTool(const QString &caption, const std::function<void()> &handler)
+{
+    auto *a = new QAction(caption, this);
+    connect(a, &QAction::triggered, this, [handler] { handler(); });
+    m_toolBar->addAction(a);
+    if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
+        b->setAutoRaise(true);
+        m_buttons.insert(caption, b);
+    }
+    m_toolOrder << caption;
+    return a;
+}
+
+void TListWindow::addToolDivider()
+{
+    m_toolBar->addSeparator();
+    m_toolOrder << QStringLiteral("|");
+}
+
+void TListWindow::addStandardTools()
+{
+    addTool(ListTool::Add);
+    addTool(ListTool::Modify);
+    addTool(ListTool::Delete);
+    addTool(ListTool::Refresh);
+    addToolDivider();
+    addTool(ListTool::Print);
+    addTool(ListTool::Preview);
+    addTool(ListTool::Export);
+    addToolDivider();
+    addTool(ListTool::Close);
+}
+
+QHBoxLayout *TListWindow::searchLayout()
+{
+    if (!m_searchPanel) {
+        m_searchPanel = new QWidget(this);
+        auto *l = new QHBoxLayout(m_searchPanel);
+        l->setContentsMargins(6, 4, 6, 4);
+        m_main->insertWidget(0, m_searchPanel);
+    }
+    return static_cast<QHBoxLayout *>(m_searchPanel->layout());
+}
+
+void TListWindow::setGridCaption(const QString &caption)
+{
+    // The grid moves into a captioned frame where it stood.
+    if (m_gridGroup) {
+        m_gridGroup->setTitle(caption);
+        return;
+    }
+    const int at = m_main->indexOf(m_grid);
+    m_gridGroup = new QGroupBox(caption, this);
+    auto *inner = new QVBoxLayout(m_gridGroup);
+    inner->setContentsMargins(2, 2, 2, 2);
+    m_main->removeWidget(m_grid);
+    inner->addWidget(m_grid);
+    m_main->insertWidget(at, m_gridGroup, 1);
+}
+
+void TListWindow::setSidePanel(QWidget *panel)
+{
+    static_cast<QHBoxLayout *>(m_body->layout())->insertWidget(0, panel);
+}
+
+QLabel *TListWindow::addStatusPanel(const QString &text)
+{
+    auto *l = new QLabel(text, m_status);
+    m_status->addWidget(l);
+    return l;
+}
+
+void TListWindow::setStatusCaption(const QString &caption) { m_status->setCaption(caption); }
+void TListWindow::setStatusBarVisible(bool on) { m_status->setVisible(on); }
+void TListWindow::setResult(const QString &text) { m_status->setResult(text); }
+QString TListWindow::result() const { return m_status->result(); }
+QString TListWindow::statusCaption() const { return m_status->caption(); }
+QToolButton *TListWindow::toolButton(const QString &caption) const { return m_buttons.value(caption); }
+QStringList TListWindow::toolCaptions() const { return m_toolOrder; }
+void TListWindow::setGridMenuEnabled(bool on) { m_menuEnabled = on; }
+
+void TListWindow::setDeleteStatement(const QString &sql, const QString &question, const QString &idField)
+{
+    m_deleteSql = sql;
+    m_deleteQuestion = question;
+    m_deleteIdField = idField;
+}
+
+void TListWindow::watchTable(const QString &table)
+{
+    if (m_watched.isEmpty())
+        connect(&DataBus::instance(), &DataBus::tableChanged, this, [this](const QString &t) {
+            // Another window's save is not this window's error: a failed reload is shown on its own.
+            if (m_watched.contains(t) && m_grid->isOpen())
+                ArdvaleApplication::guarded([this] { m_grid->reload(); });
+        });
+    m_watched << table;
+}
+
+void TListWindow::runTool(ListTool tool)
+{
+    switch (tool) {
+    case ListTool::Add: addRecord(); break;
+    case ListTool::Modify: modifyRecord(); break;
+    case ListTool::Delete: deleteRecord(); break;
+    case ListTool::Refresh: refresh(); break;
+    case ListTool::Print: printGrid(); break;
+    case ListTool::Preview: previewGrid(); break;
+    case ListTool::Export: exportGrid(); break;
+    case ListTool::Close: closePage(); break;
+    }
+}
+
+void TListWindow::deleteRecord()
+{
+    if (m_deleteSql.isEmpty())
+        return;
+    const int row = m_grid->currentRow();
+    if (row < 0)
+        return;
+    const QVariant id = m_grid->value(row, m_deleteIdField);
+    if (!Msg::ask(m_deleteQuestion, this))
+        return;
+    DM.execute(m_deleteSql, {{QStringLiteral(":id"), id}});
+    afterDelete(id);
+    setResult(QStringLiteral("删除成功"));
+    // Every live list of the table reloads, this one included.
+    if (m_watched.isEmpty())
+        m_grid->reload();
+    for (const QString &t : m_watched)
+        DataBus::notifyChanged(t);
+}
+
+void TListWindow::refresh() { m_grid->reload(); }
+
+void TListWindow::printGrid() { GridPrinter::print(*m_grid, windowTitle(), this); }
+void TListWindow::previewGrid() { GridPrinter::preview(*m_grid, windowTitle(), this); }
+
+void TListWindow::exportGrid()
+{
+    GridExport::exportGrid(*m_grid, m_exportName.isEmpty() ? windowTitle() : m_exportName, this);
+}
+
+namespace {
+std::function<void(QWidget *)> g_pageCloser;
+}
+
+void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageCloser = std::move(closer); }
+
+void TListWindow::closePage()
+{
+    if (g_pageCloser)
+        g_pageCloser(this);
+}
+
+void TListWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (m_reloadOnShow && !e->spontaneous() && m_grid->isOpen())
+        m_grid->reload();
+}

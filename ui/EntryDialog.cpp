@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
+#include "core/DataBus.h"
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QAbstractButton>
@@ -48,9 +49,52 @@ void TEntryDialog::setConfirmButton(QAbstractButton *button, const QString &edit
     setMode(m_mode);
 }
 
+bool TEntryDialog::loadRecord()
+{
+    if (m_mode == EntryMode::Add || m_recordId == 0) {
+        m_fields.clear();
+        return true;
+    }
+    return m_fields.load(m_recordId);
+}
+
+qint64 TEntryDialog::persist(const ColumnValues &values)
+{
+    Transaction t;
+    qint64 id = m_recordId;
+    if (m_mode == EntryMode::Add) {
+        id = RecordStore::insert(m_fields.table(), values);
+    } else if (RecordStore::update(m_fields.table(), id, values, m_fields.idColumn()) == 0) {
+        return 0;
+    }
+    afterWrite(id, values);
+    DataBus::notifyChanged(m_fields.table());
+    t.commit();
+    return id;
+}
+
+bool TEntryDialog::saveRecord()
+{
+    if (m_mode == EntryMode::View)
+        return false;
+    ColumnValues values;
+    if (!m_fields.read(&values) || !checks(values))
+        return false;
+    const qint64 id = persist(values);
+    if (id == 0) {
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+        return false;
+    }
+    m_recordId = id;
+    emit saved(id);
+    accept();
+    return true;
+}
+
 void TEntryDialog::setMode(EntryMode mode)
 {
     m_mode = mode;
+    m_fields.setReadOnly(mode == EntryMode::View);
     if (m_confirm) {
         m_confirm->setVisible(mode != EntryMode::View);
         m_confirm->setText(mode == EntryMode::Edit && !m_editCaption.isEmpty() ? m_editCaption : m_confirmCaption);

@@ -1,19 +1,25 @@
 #pragma once
 // The entry dialog of a list window: modal, a new one for each use, opened to
-// add, to edit or only to view a row. Fields are checked in order; the first
-// missing one gets its message and the focus:
+// add, to edit or only to view a row. A dialog names its fields once; the
+// block loads the row, checks the fields in order (the first that fails gets
+// its message and the focus), writes the row in one transaction and tells
+// every list through the data bus after the commit:
 //
 //   class TFadd_visit : public TEntryDialog {
-//       void save() {
-//           if (!requireText(Edit1, "请输入姓名")) return;
-//           if (!requireText(ComboBox1, "请选择科室")) return;
-//           ... write the row, DataBus::notifyChanged("rec_reg"), accept();
+//       TFadd_visit() {
+//           ... build the widgets ...
+//           fields().setTable("rec_reg");
+//           fields().add({Edit1, "name", FieldKind::Text, u"姓名", u"请输入姓名"})
+//                   .add({ComboBox1, "dept_id", FieldKind::ComboId, u"科室", u"请选择科室"});
+//           connect(sb_save, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
 //       }
+//       bool checks(ColumnValues &v) override { ... the window's own rules ... }
 //   };
 //   TFadd_visit dlg; dlg.setConfirmButton(sb_save, "确定修改");
-//   dlg.setMode(EntryMode::Edit); dlg.exec();
+//   dlg.setMode(EntryMode::Edit); dlg.setRecordId(id); dlg.loadRecord(); dlg.exec();
 //
 //   NumberKeys::install(Edit2, NumberKeys::Point);   // digits, backspace and "."
+#include "FieldList.h"
 #include <QDialog>
 #include <QFlags>
 #include <QPointer>
@@ -44,7 +50,43 @@ public:
     static bool requireText(QWidget *field, const QString &message);
     static bool require(bool ok, QWidget *field, const QString &message);
 
+    // --- the record ---
+    FieldList &fields() { return m_fields; }
+    // The row edited or viewed; 0 while adding.
+    qint64 recordId() const { return m_recordId; }
+    void setRecordId(qint64 id) { m_recordId = id; }
+    // Edit and View: fills the fields from the row (false when it is gone);
+    // Add: empties them.
+    bool loadRecord();
+
+public slots:
+    // The confirm button: the field list's checks, checks(), persist(), then
+    // saved(id) and the dialog closes. False when a check or the write failed
+    // (the dialog stays open with what was typed).
+    bool saveRecord();
+
+signals:
+    void saved(qint64 id);
+
 protected:
+    // The window's own checks after the field list's, in their order; they may
+    // add columns that no field shows (an operator id, a key).
+    virtual bool checks(ColumnValues &values)
+    {
+        Q_UNUSED(values)
+        return true;
+    }
+    // Writes the row: an insert (Add) or an update of recordId() (Edit) in one
+    // transaction with afterWrite() inside it; returns the row's id, or 0 when
+    // an edited row is gone. A dialog whose table has rules of its own calls
+    // its subsystem's store here instead.
+    virtual qint64 persist(const ColumnValues &values);
+    // Inside the save's transaction, after the row is written: an operator-log row, say.
+    virtual void afterWrite(qint64 id, const ColumnValues &values)
+    {
+        Q_UNUSED(id)
+        Q_UNUSED(values)
+    }
     virtual void modeChanged() {}
     // Lays the dialog out as its fields above a right-aligned row of the
     // confirm and cancel buttons; cancel closes without saving. The confirm
@@ -53,6 +95,8 @@ protected:
 
 private:
     EntryMode m_mode = EntryMode::Add;
+    FieldList m_fields;
+    qint64 m_recordId = 0;
     QPointer<QAbstractButton> m_confirm;
     QString m_confirmCaption;
     QString m_editCaption;

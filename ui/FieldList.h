@@ -1,0 +1,88 @@
+#pragma once
+// The fields of an entry dialog, named once: the widget, the column it is
+// stored in, what kind of value it holds, and the message when it is required
+// and empty. The list loads a row into its widgets, reads the widgets back as
+// checked column values (in field order: the first field that fails gets its
+// message and the focus), and makes every field read-only for a view.
+//
+//   fields().add({e_code, "name", FieldKind::Text, u"床位编号", u"床位编号不能为空"})
+//           .add({e_price, "price", FieldKind::Money, u"购置价"})
+//           .add({cb_room, "room_id", FieldKind::ComboId, u"房间编号", u"房间编号不能为空"})
+//           .add({e_floors, "floor_cnt", FieldKind::Int, u"楼层数", {}, 1, 200});
+#include "core/RecordStore.h"
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+enum class FieldKind {
+    Text,      // a line edit, multi-line edit or editable combo: the text trimmed to U+0020
+    Int,       // a whole number within [min, max]; empty: NULL
+    Real,      // a decimal number within [min, max]; empty: NULL
+    Money,     // a money text (Money::parse) within [min, max] yuan; empty: NULL; stored as REAL
+    Date,      // a date edit (TChnCalendar or QDateEdit): "yyyy-MM-dd"; no date: NULL
+    DateTime,  // a date edit: "yyyy-MM-dd HH:mm:ss"; no date: NULL
+    ComboId,   // a combo whose items carry ids: the chosen item's id; none: NULL
+    ComboText, // a combo of fixed texts: the chosen item's text (a typed text never counts)
+    ComboIndex,// a combo of fixed texts stored as their position (0, 1, ...); none: NULL
+    Check,     // a check box: 1 or 0
+};
+
+struct EntryField
+{
+    QWidget *widget = nullptr;
+    QString column;
+    FieldKind kind = FieldKind::Text;
+    QString label;    // the field's name in messages ("购置价")
+    QString required; // the message when the field is empty; empty: the field may be empty
+    double min = 0;   // Int, Real, Money: the accepted range; min == max == 0: any
+    double max = 0;   //   non-negative value a column of the kind holds
+    bool saved = true; // false: shown when loading, never written (a code kept by the window)
+};
+
+class FieldList
+{
+public:
+    FieldList() = default;
+    explicit FieldList(const QString &table, const QString &idColumn = QStringLiteral("id"))
+        : m_table(table), m_idColumn(idColumn) {}
+
+    void setTable(const QString &table, const QString &idColumn = QStringLiteral("id"))
+    {
+        m_table = table;
+        m_idColumn = idColumn;
+    }
+    QString table() const { return m_table; }
+    QString idColumn() const { return m_idColumn; }
+
+    FieldList &add(const EntryField &field);
+    const QList<EntryField> &fields() const { return m_fields; }
+    const EntryField *field(const QString &column) const;
+
+    // Fills every widget from the row with this id; false when there is none.
+    bool load(qint64 id);
+    // Fills the widgets from a record that holds the columns.
+    void show(const QSqlRecord &record);
+    // Empties every widget.
+    void clear();
+    // Reads and checks every field in order. On the first failure shows the
+    // message ("提示"), puts the focus on the field and returns false.
+    bool read(ColumnValues *out) const;
+    // One field's value as it would be saved (unchecked; NULL when it does not convert).
+    QVariant value(const QString &column) const;
+    // Every field read-only (view), or editable again.
+    void setReadOnly(bool on);
+
+    // The range message of a number field ("楼层数须为1到200之间的整数").
+    static QString rangeMessage(const EntryField &f);
+
+private:
+    // A failure message for the field, or empty with the value in *out.
+    QString convert(const EntryField &f, QVariant *out) const;
+    QString m_table;
+    QString m_idColumn = QStringLiteral("id");
+    QList<EntryField> m_fields;
+    // A stored combo id that the list no longer offers (a dictionary item removed
+    // since): kept and written back while the operator chooses nothing else.
+    mutable QHash<QString, QVariant> m_keptIds;
+};

@@ -77,7 +77,8 @@ TItemFont TextToFont(const QString &text)
             break;
         case 2: {
             const int v = piece.toInt(&ok);
-            font.Size = ok ? v : 8;
+            // A stored size outside what a page can show is damage, not a font.
+            font.Size = ok ? qBound(1, v, MaxFontSize) : 8;
             break;
         }
         case 3: {

@@ -11,6 +11,9 @@ namespace qvprint {
 QColor ColorFromTColor(qint32 value);
 qint32 TColorFromColor(const QColor &color);
 
+// The largest font size a stored layout may carry, in points.
+constexpr int MaxFontSize = 1000;
+
 // The font of an item: face, size in points, colour, character set and the
 // four style flags, as layouts store it. A QFont carries neither colour nor
 // character set, so the item keeps its own record and makes a QFont to draw.

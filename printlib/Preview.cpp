@@ -239,6 +239,8 @@ void TFrmPreview::updateStatus()
 
 void TFrmPreview::showPage(int page)
 {
+    if (m_printing)
+        return;
     m_currentPage = qBound(1, page, m_pageCount);
     updateStatus();
     m_paintBox->update();
@@ -251,6 +253,8 @@ void TFrmPreview::LastPage() { showPage(m_pageCount); }
 
 void TFrmPreview::ToggleTable(bool on)
 {
+    if (m_printing)
+        return;
     m_dataView->setVisible(on);
     RefreshTable();
 }

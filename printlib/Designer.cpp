@@ -42,7 +42,7 @@ protected:
         p.setPen(QColor(255, 255, 0));
         p.setBrush(QColor(255, 255, 0));
         p.drawRect(rect());
-        QFont f(QStringLiteral("宋体"));
+        QFont f(DefaultFaceName());
         f.setPointSize(9);
         p.setFont(f);
         p.setPen(QColor(255, 0, 0));
@@ -95,7 +95,7 @@ TFrmDesignMain::TFrmDesignMain(const TPrintContext &context, QWidget *owner) : Q
 {
     setObjectName(QStringLiteral("FrmDesignMain"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    QFont f(QStringLiteral("宋体"));
+    QFont f(DefaultFaceName());
     f.setPointSize(9);
     setFont(f);
     buildWindow();

@@ -384,7 +384,7 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
 
     if (!context.NoteLine.isEmpty()) {
         painter.save();
-        QFont f(QStringLiteral("宋体"));
+        QFont f(DefaultFaceName());
         f.setPixelSize(qMax(1, roundToInt(zoom * tx * 3)));
         f.setFixedPitch(true);
         f.setStyleHint(QFont::TypeWriter);

@@ -44,6 +44,14 @@ struct TItemFont {
 QString FontToText(const TItemFont &font);
 TItemFont TextToFont(const QString &text);
 
+// The face of the default item font, "宋体", as a text made at run time.
+// Qt's font caches and substitution table keep the family names they are
+// given for the life of the process; a string literal's characters lie in
+// the library's image and vanish when the host unloads it. Every family name
+// the library hands to Qt is therefore a copy on the heap.
+QString DefaultFaceName();
+QString HeapCopy(const QString &text);
+
 // Font names of stored layouts map to installed faces ("宋体" to a CJK serif).
 void InstallFontSubstitutions();
 

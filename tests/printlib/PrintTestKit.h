@@ -113,6 +113,14 @@ inline double ptToMm(double pt)
     return pt * 25.4 / 72.0;
 }
 
+// A copy of a text on the heap. Texts read from the shared library's
+// windows may point into the library's image, which is gone once the host
+// unloads it; tests that compare such texts after the job keep copies.
+inline QString own(const QString &text)
+{
+    return QString(text.unicode(), text.size());
+}
+
 // Answers the next modal window that appears (other than those already
 // open when called) with the handler, polling every 20 ms for up to 20 s.
 class ModalAnswerer : public QObject {
@@ -156,9 +164,9 @@ inline std::unique_ptr<ModalAnswerer> answerBox(BoxRecord *record)
 {
     return std::make_unique<ModalAnswerer>([record](QWidget *w) {
         record->seen = true;
-        record->caption = w->windowTitle();
+        record->caption = own(w->windowTitle());
         if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            record->text = box->text();
+            record->text = own(box->text());
             box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
         } else {
             record->text = QStringLiteral("<not a message box: %1>").arg(w->objectName());

@@ -78,7 +78,8 @@ TPrintContext TPrintSession::context()
     c.ModuleName = m_moduleName;
     c.Store = m_store.get();
     c.Grids = &m_grids;
-    c.HostFolder = m_hostFolder;
+    // Before any SetInit the host program's own folder stands.
+    c.HostFolder = m_hostFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_hostFolder;
     return c;
 }
 
@@ -89,9 +90,10 @@ void TPrintSession::SetInit(void *app, const char *moduleName, int dbKind, void 
             || !qobject_cast<QApplication *>(QCoreApplication::instance()))
             throw TPrintError(QStringLiteral("打印库须由本程序的 QApplication 初始化。"));
         m_moduleName = textOf(moduleName);
-        // The library keeps its layouts in its own file; a host connection is
-        // not used, whatever kind is named.
-        m_dbKind = conn ? dbKind : 0;
+        // The library keeps its layouts in its own file: a host connection is
+        // not used and the store kind is always 0, whatever kind is named.
+        Q_UNUSED(dbKind);
+        Q_UNUSED(conn);
         m_dbKind = 0;
         // A second initialisation replaces the first one's store.
         m_store.reset();

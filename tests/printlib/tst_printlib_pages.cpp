@@ -1,5 +1,6 @@
 #include "ReceiptFixture.h"
 
+#include "Barcode.h"
 #include "ItemValues.h"
 #include "NumberText.h"
 #include "PrintError.h"
@@ -18,6 +19,15 @@ class TestPages : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
+    void initTestCase()
+    {
+        // PRINTLIB_KEEP_PDF=1 keeps the PDFs for a look.
+        if (qEnvironmentVariableIsSet("PRINTLIB_KEEP_PDF")) {
+            m_dir.setAutoRemove(false);
+            qInfo("PDFs kept in %s", qPrintable(m_dir.path()));
+        }
+    }
+
     void pageCount_data()
     {
         QTest::addColumn<int>("dataRows");
@@ -256,6 +266,36 @@ private slots:
         QVERIFY2(std::abs(size.width() - widthPt) < 0.1 && std::abs(size.height() - heightPt) < 0.1,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         QCOMPARE(pdfPages(pdf), 3);
+    }
+
+    // Barcode items print their bound cell as bars a scanner reads, upright
+    // and turned.
+    void barcodesReadBack_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::newRow("0°") << int(ad000);
+        QTest::newRow("90°") << int(ad090);
+    }
+    void barcodesReadBack()
+    {
+        QFETCH(int, angle);
+        ReceiptFixture f;
+        registerGrid(f.grids, QStringLiteral("基本信息"), {{QStringLiteral("合同号")}, {QStringLiteral("HT2024017")}});
+        auto *bar = new TptBarCode(&f.holder);
+        bar->SetTextSource(tsData);
+        bar->SetGrid(QStringLiteral("基本信息"));
+        bar->SetField(QStringLiteral("合同号"));
+        bar->SetBarType(bcCode128B);
+        placeMm(bar, 20, 150, 90, 25);
+        bar->SetAngle(TAngleDegree(angle));
+        f.layout.Items.Add(bar);
+        const QString pdf = f.printPdf(m_dir, QStringLiteral("bar%1.pdf").arg(angle), {1});
+        const QString png = m_dir.filePath(QStringLiteral("bar%1").arg(angle));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), pdf, png});
+        const QString decoded = runTool(QStringLiteral("zbarimg"),
+                                        {QStringLiteral("--raw"), QStringLiteral("-q"), png + QStringLiteral(".png")});
+        QCOMPARE(decoded.trimmed(), QStringLiteral("HT2024017"));
     }
 
     void failedOutputSaysSoAndEndsTheJob()

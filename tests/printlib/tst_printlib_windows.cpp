@@ -508,6 +508,18 @@ private slots:
         QCOMPARE(pdfPages(pdfPath()), 1);
     }
 
+    void cancellingThePrintDialogPrintsNothing()
+    {
+        storeReceipt(QStringLiteral("收据"), true);
+        TPrintSession s;
+        s.SetHostFolder(m_dir->path());
+        s.SetInit(qApp, "收费", 1, nullptr);
+        ModalAnswerer answer([](QWidget *w) { clickChild(w, "BtnCancel"); });
+        s.ShowPrint(1);
+        QVERIFY(answer.answered());
+        QVERIFY(!QFile::exists(pdfPath()));
+    }
+
     void noPrinterSaysSoAndReturns()
     {
         TCvPrinter::SetPdfFilePrinter(QString());

@@ -449,6 +449,31 @@ private slots:
         QVERIFY(!s.Store());
     }
 
+    // A store that cannot be opened: SetInit says why; the preview then
+    // shows the empty page.
+    void storeThatCannotBeOpened()
+    {
+        TPrintSession s;
+        s.SetHostFolder(QStringLiteral("/nonexistent/folder"));
+        BoxRecord box;
+        {
+            auto answer = answerBox(&box);
+            s.SetInit(qApp, "收费", 1, nullptr);
+        }
+        QVERIFY(box.seen);
+        QVERIFY(!box.text.isEmpty());
+        QVERIFY(!s.Store());
+        QString title;
+        s.WindowOpened = [&](QDialog *w) {
+            QTimer::singleShot(0, w, [&, w] {
+                title = w->windowTitle();
+                w->close();
+            });
+        };
+        s.ShowPreview();
+        QCOMPARE(title, QStringLiteral("打印预览-[新建方案]"));
+    }
+
     void showPrintWithoutDialog_data()
     {
         QTest::addColumn<int>("showDialog");

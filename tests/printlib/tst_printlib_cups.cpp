@@ -1,4 +1,5 @@
 #include "CupsServer.h"
+#include "CvPrinter.h"
 #include "FeeWindow.h"
 
 #include <QComboBox>
@@ -39,6 +40,24 @@ private slots:
     }
     void cleanupTestCase() { m_cups.stop(); }
     void init() { m_cups.clearOutput(); }
+
+    // The queue's papers as the printing matches them: A4 is paper 9 of
+    // 2100 x 2970 tenths of a millimetre.
+    void theQueueListsItsPaperForms()
+    {
+        qvprint::TCvPrinter printer;
+        QVERIFY(printer.Printers().contains(QStringLiteral("q")));
+        QCOMPARE(printer.PrinterName(), QStringLiteral("q")); // the default
+        const qvprint::TPaperForms forms = printer.PaperForms();
+        const qvprint::TPaperFormItem a4 = qvprint::MatchPaper(forms, 210, 297);
+        QCOMPARE(int(a4.PaperId), 9);
+        QCOMPARE(a4.FormWidth, 2100);
+        QCOMPARE(a4.FormHeight, 2970);
+        QVERIFY(!a4.UserDefined);
+        const qvprint::TPaperFormItem odd = qvprint::MatchPaper(forms, 210.5, 297);
+        QVERIFY(odd.UserDefined);
+        QCOMPARE(odd.FormWidth, 2105);
+    }
 
     void printAtOnceGoesToTheDefaultQueue()
     {

@@ -3,7 +3,7 @@
 #include "ui/EntryDialog.h"
 #include "core/Session.h"
 #include "shell/WindowRegistry.h"
-#include "core/Database.h"
+#include "OperatorStore.h"
 #include "core/Md5.h"
 #include "core/Messages.h"
 #include "core/Text.h"
@@ -63,7 +63,9 @@ void TFupdatepswd::confirm()
     const QString oldHash = Session::current().passwordDigest;
     if (MD5Hex(Text::trim(Edit1->text())).toLower() != oldHash) {
         Msg::info(QStringLiteral("原密码不一致，请重新输入"), this);
+        // Selected, so the retyped password replaces the wrong one.
         Edit1->setFocus();
+        Edit1->selectAll();
         return;
     }
     const QString fresh = Text::trim(Edit2->text());
@@ -73,13 +75,9 @@ void TFupdatepswd::confirm()
         return;
     }
     const QString newHash = MD5Hex(fresh).toLower();
-    const int changed = DM.execute(QStringLiteral("update dict_op set passwd=:newwd where op_code=:username and passwd=:oldwd "),
-                                   {{QStringLiteral(":newwd"), newHash},
-                                    {QStringLiteral(":username"), Session::current().account},
-                                    {QStringLiteral(":oldwd"), oldHash}});
-    // Nothing changed when the account was removed or its password changed
+    // Nothing changes when the account was removed or its password changed
     // elsewhere since this login: then the password in force stays as it was.
-    if (changed == 0) {
+    if (!OperatorStore::changePassword(Session::current().account, oldHash, newHash)) {
         Msg::info(QStringLiteral("修改失败，当前操作员的账号或密码已被更改"), this);
         return;
     }

@@ -115,6 +115,11 @@ public:
 signals:
     void loaded();
     void currentRowChanged(int row);
+    // The row the user sees selected changed (mouse, keys or setCurrentRow);
+    // -1 when none is. Not emitted when a reload drops the selection, nor when
+    // the view merely moves its focus cell without selecting (focus entering
+    // the grid, a mouse press before its release selects).
+    void rowChosen(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
@@ -131,4 +136,5 @@ private:
     bool m_open = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    int m_chosen = -1;
 };

@@ -78,9 +78,12 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
     Admin::noDefaultButtons(this);
 
     // A row chosen by the mouse or the keys fills the fields.
+    // With no row chosen, "修改" and "删除" have nothing to act on.
     connect(q_parameters, &ListGrid::rowChosen, this, [this](int row) {
         if (row >= 0)
             rowClicked(row);
+        else
+            m_id = 0;
     });
     // A title click runs the list again in its new order: the current row stays chosen.
     connect(q_parameters, &ListGrid::loaded, this, &TFbaseparameter::chooseCurrentRow);
@@ -110,7 +113,11 @@ void TFbaseparameter::reload()
 void TFbaseparameter::chooseCurrentRow()
 {
     const QSignalBlocker block(q_parameters);
-    q_parameters->setCurrentRow(rowOfId(m_id));
+    const int row = rowOfId(m_id);
+    q_parameters->setCurrentRow(row);
+    // A row no longer listed is not what "修改" or "删除" may act on.
+    if (row < 0)
+        m_id = 0;
 }
 
 void TFbaseparameter::rowClicked(int row)
@@ -164,7 +171,8 @@ void TFbaseparameter::deleteParameter()
     }
     if (!askPlain(QStringLiteral("确定要删除这个参数吗?"), this))
         return;
-    ParameterStore::remove(m_id, m_remark);
+    if (ParameterStore::remove(m_id, m_remark) == 0)
+        Msg::info(QStringLiteral("该参数已不存在，请刷新后重试"), this);
     m_id = 0;
     m_catId = 0;
     m_name.clear();

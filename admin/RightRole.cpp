@@ -61,6 +61,8 @@ TFright_role::TFright_role(QWidget *parent) : QDialog(parent)
     connect(q_role, &ListGrid::rowChosen, this, [this](int row) {
         if (row >= 0)
             roleClicked(row);
+        else
+            m_roleId = 0; // the name and the tree stay; nothing is chosen to update or delete
     });
     // A title click runs the list again in its new order: the chosen role stays chosen.
     connect(q_role, &ListGrid::loaded, this, &TFright_role::chooseCurrentRole);

@@ -194,6 +194,16 @@ private slots:
         const int id = params->q_parameters->value(1, "id").toInt();
         QCOMPARE(params->currentId(), id);
         QCOMPARE(params->edit1->text(), params->q_parameters->value(1, "remark").toString());
+        // Unselected (Ctrl and a click), the row is no longer what "修改" acts on.
+        QTableView *v = params->q_parameters->view();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(params->q_parameters, 1));
+        QCOMPARE(params->q_parameters->currentRow(), -1);
+        const QString before = DM.scalar("select value from dict_sysparam where id=:id", {{":id", id}}).toString();
+        params->edit2->setText("77");
+        log.clear();
+        QVERIFY(click([&] { params->bt_modify->click(); }));
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("请先选择参数")});
+        QCOMPARE(DM.scalar("select value from dict_sysparam where id=:id", {{":id", id}}).toString(), before);
     }
 
     // ---- nobody may lock the administrators out ----

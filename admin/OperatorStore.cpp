@@ -193,6 +193,13 @@ Outcome removeRole(int roleId)
     return Outcome::Done;
 }
 
+bool passwordIs(const QString &account, const QString &digest)
+{
+    return DM.scalar(QStringLiteral("select 1 from dict_op where op_code=:username and passwd=:passwd"),
+                     {{QStringLiteral(":username"), account}, {QStringLiteral(":passwd"), digest}})
+        .isValid();
+}
+
 bool changePassword(const QString &account, const QString &oldDigest, const QString &newDigest)
 {
     Transaction tx;

@@ -61,6 +61,8 @@ Outcome updateRole(int roleId, const QString &name, const QString &allright);
 // Deletes a role that no operator uses: InUse while one does, Gone when it was not there.
 Outcome removeRole(int roleId);
 
+// The account still exists with this password digest.
+bool passwordIs(const QString &account, const QString &digest);
 // The logged-in operator's own password: changes the row of this account
 // whose password is still oldDigest. False when no row matched.
 bool changePassword(const QString &account, const QString &oldDigest, const QString &newDigest);

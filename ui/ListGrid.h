@@ -116,9 +116,10 @@ signals:
     void loaded();
     void currentRowChanged(int row);
     // The row the user sees selected changed (mouse, keys or setCurrentRow);
-    // -1 when none is. Not emitted when a reload drops the selection, nor when
-    // the view merely moves its focus cell without selecting (focus entering
-    // the grid, a mouse press before its release selects).
+    // -1 when none is. Unlike currentRowChanged it never reports a row that
+    // is only the view's focus cell (focus entering the grid, or the moment of
+    // a mouse press before its selection), and a reload that drops the
+    // selection emits nothing.
     void rowChosen(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);

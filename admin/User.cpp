@@ -95,11 +95,9 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
         if (!sel.isEmpty())
             chooseRole(Lv_role->indexOfTopLevelItem(sel.first()));
     });
-    // A row chosen by the mouse or the keys fills the form.
-    connect(sg_user, &ListGrid::rowChosen, this, [this](int row) {
-        if (row >= 0)
-            chooseRow(row);
-    });
+    // A row chosen by the mouse or the keys fills the form; with none chosen
+    // the form shows no operator either.
+    connect(sg_user, &ListGrid::rowChosen, this, &TFuser::chooseRow);
     connect(bt_add, &QPushButton::clicked, this, &TFuser::addUser);
     connect(bt_delete, &QPushButton::clicked, this, &TFuser::deleteUser);
     connect(bt_modify, &QPushButton::clicked, this, &TFuser::modifyUser);

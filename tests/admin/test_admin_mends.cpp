@@ -382,6 +382,7 @@ private slots:
         log.clear();
         rightClick(grid, QPoint(5, grid->view()->viewport()->height() - 2));
         QCOMPARE(grid->currentRow(), -1);
+        QCOMPARE(chosen(), QString());
         menu->hide();
         menuAction(menu, QStringLiteral("删除"))->trigger();
         QVERIFY(stored(texts[0]) && stored(texts[1]));

@@ -86,6 +86,11 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
             m_id = 0;
     });
     // A title click runs the list again in its new order: the current row stays chosen.
+    // A click on the chosen row shows it again as stored, dropping unsaved edits.
+    connect(q_parameters, &ListGrid::rowClicked, this, [this](int row) {
+        if (q_parameters->currentRow() == row)
+            rowClicked(row);
+    });
     connect(q_parameters, &ListGrid::loaded, this, &TFbaseparameter::chooseCurrentRow);
     connect(bt_add, &QPushButton::clicked, this, &TFbaseparameter::addParameter);
     connect(bt_delete, &QPushButton::clicked, this, &TFbaseparameter::deleteParameter);

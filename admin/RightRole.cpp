@@ -65,6 +65,11 @@ TFright_role::TFright_role(QWidget *parent) : QDialog(parent)
             m_roleId = 0; // the name and the tree stay; nothing is chosen to update or delete
     });
     // A title click runs the list again in its new order: the chosen role stays chosen.
+    // A click on the chosen row shows it again as stored, dropping unsaved edits.
+    connect(q_role, &ListGrid::rowClicked, this, [this](int row) {
+        if (q_role->currentRow() == row)
+            roleClicked(row);
+    });
     connect(q_role, &ListGrid::loaded, this, &TFright_role::chooseCurrentRole);
     connect(bt_add, &QPushButton::clicked, this, &TFright_role::addRole);
     connect(bt_update, &QPushButton::clicked, this, &TFright_role::updateRights);

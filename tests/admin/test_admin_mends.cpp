@@ -182,6 +182,12 @@ private slots:
         QCOMPARE(roles->currentRoleId(), other);
         QCOMPARE(roles->rolename->text(), QStringLiteral("后勤"));
         QCOMPARE(roles->rightsFromTree(), grant({1, 2}));
+        // A click on the chosen role shows it again as stored.
+        roles->node(5)->setCheckState(0, Qt::Checked);
+        roles->rolename->setText(QStringLiteral("改了"));
+        clickCell(roles->q_role, roles->q_role->currentRow());
+        QCOMPARE(roles->rolename->text(), QStringLiteral("后勤"));
+        QCOMPARE(roles->rightsFromTree(), grant({1, 2}));
         roles->node(2)->setCheckState(0, Qt::Checked);
         QVERIFY(click([&] { roles->bt_update->click(); }));
         QCOMPARE(DM.scalar("select allright from dict_role_right where id=:id", {{":id", other}}).toString(), grant({1, 2, 3}));

@@ -226,6 +226,13 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const int row = currentRow();
+        if (row != m_chosen) {
+            m_chosen = row;
+            emit rowChosen(row);
+        }
+    });
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { emit rowClicked(i.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { emit rowDoubleClicked(i.row()); });
 }
@@ -290,6 +297,7 @@ void ListGrid::run(const QString &sql, const SqlParams &params)
         throw;
     }
     m_open = true;
+    m_chosen = -1;
 
     QStringList texts(columns().size(), QString());
     for (int c = 0; c < columns().size(); ++c) {

@@ -115,6 +115,12 @@ public:
 signals:
     void loaded();
     void currentRowChanged(int row);
+    // The row the user sees selected changed (mouse, keys or setCurrentRow);
+    // -1 when none is. Unlike currentRowChanged it never reports a row that
+    // is only the view's focus cell (focus entering the grid, or the moment of
+    // a mouse press before its selection), and a reload that drops the
+    // selection emits nothing.
+    void rowChosen(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
@@ -131,4 +137,5 @@ private:
     bool m_open = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    int m_chosen = -1;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "FeeStandardStore.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListWindow.h"
 
@@ -14,7 +15,7 @@ class TFeeStandardList : public TListWindow
     Q_OBJECT
 public:
     // `columns` are the ones after "项目" and "金额（元）".
-    TFeeStandardList(const QString &caption, const QString &table, const QList<ListColumn> &columns,
+    TFeeStandardList(const QString &caption, FeeStandardStore::Kind kind, const QList<ListColumn> &columns,
                      const QString &exportName, QWidget *parent = nullptr);
 
     QLineEdit *e_search = nullptr;
@@ -23,6 +24,7 @@ public:
     // The id of the grid's current row, 0 for none.
     qint64 currentId() const;
     QString table() const { return m_table; }
+    FeeStandardStore::Kind kind() const { return m_kind; }
 
 protected:
     // Opens the list's entry dialog to add a row, or to edit the current one
@@ -37,17 +39,18 @@ protected:
         }
         Dialog dlg(this);
         dlg.setMode(mode);
-        if (mode == EntryMode::Edit) {
-            dlg.cur_id = id;
-            dlg.load();
-        }
+        dlg.setRecordId(id);
+        dlg.loadRecord();
         dlg.exec();
     }
 
 public slots:
+    // Asks, deletes the current row through the store, reports "删除成功" and reloads.
+    void deleteRecord() override;
     // Rows whose name contains the typed text, taken literally; all rows for an empty text.
     void search();
 
 private:
+    FeeStandardStore::Kind m_kind;
     QString m_table;
 };

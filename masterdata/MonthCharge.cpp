@@ -1,7 +1,9 @@
 #include "MonthCharge.h"
-#include "core/DataBus.h"
+#include "FeeStandardStore.h"
 #include "core/Database.h"
+#include "ui/Combos.h"
 #include "core/Messages.h"
+#include "core/Money.h"
 #include "core/Text.h"
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,31 +20,10 @@
 QPointer<TFmonth_charge> Fmonth_charge;
 
 namespace {
-const QString kTable = QStringLiteral("fix_charge");
-
 ListColumn fee(const char *field, const char16_t *title)
 {
     return {.field = QString::fromLatin1(field), .title = QString::fromUtf16(title), .width = 80,
             .align = Qt::AlignRight | Qt::AlignVCenter};
-}
-
-// A fee text as a whole number for the total; anything else is refused before any row is written.
-qint64 wholeNumber(const QString &text)
-{
-    bool ok = Text::isAllDigits(text) && text.size() <= 15;
-    const qint64 v = ok ? text.toLongLong(&ok) : 0;
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' 不是有效的整数").arg(text).toStdString());
-    return v;
-}
-
-void fillDictionary(QComboBox *box, const QString &code)
-{
-    for (const QSqlRecord &r :
-         DM.rows(QStringLiteral("select id,name from dict_comm where cat_code=:code order by ordernum"), {{":code", code}}))
-        box->addItem(r.value(1).toString(), r.value(0));
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
 }
 }
 
@@ -66,8 +47,7 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
         menu->addAction(toolAction(t));
     setStatusCaption(QStringLiteral("操作内容："));
     setExportName(QStringLiteral("月收费标准"));
-    setDeleteStatement(QStringLiteral("delete from fix_charge where id=:id"));
-    watchTable(kTable);
+    watchTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
 
     grid()->setColumns({
         {.field = "id", .title = "id", .visible = false},
@@ -82,7 +62,7 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
     });
     // The current id is always the id of the row the grid shows as current, so
     // "修改" changes the row the operator sees, and no row after a reload.
-    connect(grid(), &ListGrid::currentRowChanged, this, [this](int row) {
+    connect(grid(), &ListGrid::selectedRowChanged, this, [this](int row) {
         const QVariant id = row >= 0 ? grid()->value(row, QStringLiteral("id")) : QVariant();
         cur_id = id.isNull() ? 0 : id.toLongLong();
     });
@@ -112,28 +92,27 @@ void TFmonth_charge::addRecord()
 
 void TFmonth_charge::modifyRecord()
 {
-    const int row = grid()->currentRow();
-    if (cur_id <= 0 || row < 0) {
+    if (cur_id <= 0 || grid()->currentRow() < 0) {
         Msg::info(QStringLiteral("没选中要修改的记录"), this);
         return;
     }
     edit_mode = 2;
     TFadd_monthcharge dlg(2, cur_id, this);
-    auto text = [&](const char *field) { return Text::trim(grid()->value(row, QString::fromLatin1(field)).toString()); };
-    dlg.edit1->setEditText(text("tend_level"));
-    dlg.ComboBox1->setCurrentIndex(dlg.ComboBox1->findText(text("room_type")));
-    dlg.ComboBox1->setEditText(text("room_type"));
-    dlg.Edit2->setText(text("bed_fee"));
-    dlg.Edit3->setText(text("food_fee"));
-    dlg.Edit4->setText(text("tend_fee"));
-    dlg.Edit5->setText(text("manage_fee"));
-    dlg.Memo1->setPlainText(text("memo"));
     dlg.exec();
+}
+
+void TFmonth_charge::deleteRecord()
+{
+    if (cur_id <= 0 || grid()->currentRow() < 0 || !Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
+        return;
+    if (FeeStandardStore::remove(FeeStandardStore::Kind::Monthly, cur_id))
+        setResult(QStringLiteral("删除成功"));
+    reopen();
 }
 
 // ---------------------------------------------------------------------------
 
-TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEntryDialog(parent), m_id(id)
+TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("月费用编辑"));
     auto *form = new QFormLayout;
@@ -143,70 +122,85 @@ TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEn
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
     }
-    fillDictionary(edit1, QStringLiteral("carelevel"));
-    fillDictionary(ComboBox1, QStringLiteral("roomcat"));
+    Combos::fillFromDictionary(edit1, QStringLiteral("carelevel"));
+    Combos::fillFromDictionary(ComboBox1, QStringLiteral("roomcat"));
     form->addRow(QStringLiteral("护理级别"), edit1);
     form->addRow(QStringLiteral("房间类型"), ComboBox1);
+    fields().setTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
+    fields()
+        .add({edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")})
+        .add({ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
     QLineEdit **fees[] = {&Edit2, &Edit3, &Edit4, &Edit5};
-    const char16_t *labels[] = {u"床位费", u"伙食费", u"护理费", u"管理费"};
+    const char *columns[] = {"bed_fee", "food_fee", "tend_fee", "manage_fee"};
+    const QString labels[] = {QStringLiteral("床位费"), QStringLiteral("伙食费"), QStringLiteral("护理费"), QStringLiteral("管理费")};
     for (int i = 0; i < 4; ++i) {
         *fees[i] = new QLineEdit(QStringLiteral("0"), this);
         NumberKeys::install(*fees[i], NumberKeys::Point);
-        form->addRow(QString::fromUtf16(labels[i]), *fees[i]);
+        form->addRow(labels[i], *fees[i]);
+        fields().add({*fees[i], QLatin1String(columns[i]), FieldKind::Money, labels[i]});
     }
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(70);
     form->addRow(QStringLiteral("说明"), Memo1);
+    fields().add({Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
 
     bt_save = new QPushButton(QStringLiteral("保存"), this);
     bt_return = new QPushButton(QStringLiteral("返回"), this);
     layOut(form, bt_save, bt_return);
     connect(bt_save, &QPushButton::clicked, this, &TFadd_monthcharge::save);
     setMode(mode == 2 ? EntryMode::Edit : EntryMode::Add);
+    setRecordId(mode == 2 ? id : 0);
+    if (mode == 2) {
+        // The row's texts, each trimmed.
+        loadRecord();
+        Memo1->setPlainText(Text::trim(Memo1->toPlainText()));
+    }
     setDialogFrame(this);
+}
+
+bool TFadd_monthcharge::checks(ColumnValues &values)
+{
+    // The room type list selects the entry that bears its text.
+    const int i = ComboBox1->findText(ComboBox1->currentText());
+    if (i >= 0)
+        ComboBox1->setCurrentIndex(i);
+    // The total is the four fees added as whole numbers: an empty fee counts
+    // (and is stored) as 0, and a fee with fen cannot be added into it.
+    Money total;
+    for (auto &[column, value] : values) {
+        const EntryField *f = fields().field(column);
+        if (!f || f->kind != FieldKind::Money)
+            continue;
+        auto *edit = static_cast<QLineEdit *>(f->widget);
+        if (value.isNull()) {
+            edit->setText(QStringLiteral("0"));
+            value = Money().toSql();
+        }
+        const Money fee = Money::fromSql(value);
+        if (fee.fen() % 100 != 0) {
+            edit->setFocus();
+            throw std::runtime_error(QStringLiteral("%1“%2”不是整数，无法计入合计")
+                                         .arg(f->label, Text::trim(edit->text()))
+                                         .toStdString());
+        }
+        total += fee;
+    }
+    values.append({QStringLiteral("total_fee"), total.fen() / 100});
+    return true;
+}
+
+qint64 TFadd_monthcharge::persist(const ColumnValues &values)
+{
+    return FeeStandardStore::save(FeeStandardStore::Kind::Monthly, recordId(), values);
 }
 
 void TFadd_monthcharge::save()
 {
-    if (!requireText(edit1, QStringLiteral("请选择护理级别")))
+    if (!saveRecord())
         return;
-    if (!requireText(ComboBox1, QStringLiteral("请选择房间类型")))
-        return;
-    const int i = ComboBox1->findText(ComboBox1->currentText());
-    if (i >= 0)
-        ComboBox1->setCurrentIndex(i);
-    QStringList feeTexts;
-    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5}) {
-        if (Text::trim(e->text()).isEmpty())
-            e->setText(QStringLiteral("0"));
-        feeTexts << Text::trim(e->text());
-    }
-    qint64 total = 0;
-    for (const QString &t : feeTexts)
-        total += wholeNumber(t);
-
-    const SqlParams params{{":tend_level", fieldText(edit1)},    {":room_type", fieldText(ComboBox1)},
-                           {":bed_fee", feeTexts[0]},            {":food_fee", feeTexts[1]},
-                           {":tend_fee", feeTexts[2]},           {":manage_fee", feeTexts[3]},
-                           {":total_fee", total},                {":memo", fieldText(Memo1)}};
-    if (mode() == EntryMode::Add) {
-        DM.insert(QStringLiteral("insert into fix_charge(tend_level,room_type,bed_fee,food_fee,tend_fee,manage_fee,"
-                                 "total_fee,memo) values(:tend_level,:room_type,:bed_fee,:food_fee,:tend_fee,"
-                                 ":manage_fee,:total_fee,:memo)"),
-                  params);
-    } else {
-        SqlParams p = params;
-        p.append({":id", m_id});
-        DM.execute(QStringLiteral("update fix_charge set tend_level=:tend_level,room_type=:room_type,bed_fee=:bed_fee,"
-                                  "food_fee=:food_fee,tend_fee=:tend_fee,manage_fee=:manage_fee,total_fee=:total_fee,"
-                                  "memo=:memo where id=:id"),
-                   p);
-    }
-    DataBus::notifyChanged(kTable);
     if (Fmonth_charge) {
         Fmonth_charge->setResult(QStringLiteral("操作成功"));
         Fmonth_charge->edit_mode = 0;
         Fmonth_charge->cur_id = 0;
     }
-    accept();
 }

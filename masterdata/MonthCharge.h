@@ -27,6 +27,7 @@ public:
 public slots:
     void addRecord() override;
     void modifyRecord() override;
+    void deleteRecord() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -52,11 +53,11 @@ public:
     QPushButton *bt_save = nullptr;
     QPushButton *bt_return = nullptr;
 
-    qint64 recordId() const { return m_id; }
-
 public slots:
+    // "保存": the field list's checks in order, the total, the write.
     void save();
 
-private:
-    qint64 m_id = 0;
+protected:
+    bool checks(ColumnValues &values) override;
+    qint64 persist(const ColumnValues &values) override;
 };

@@ -226,6 +226,11 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    // A mouse press moves the current cell before it selects: report the
+    // selected row once both have settled, whichever comes last.
+    auto selected = [this] { emit selectedRowChanged(currentRow()); };
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, selected);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, selected);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { emit rowClicked(i.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { emit rowDoubleClicked(i.row()); });
 }
@@ -317,6 +322,7 @@ void ListGrid::run(const QString &sql, const SqlParams &params)
     m_footer->update();
     emit loaded();
     emit currentRowChanged(-1);
+    emit selectedRowChanged(-1);
 }
 
 void ListGrid::setStatement(const QString &sql, const SqlParams &params) { run(sql, params); }

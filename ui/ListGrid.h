@@ -115,6 +115,11 @@ public:
 signals:
     void loaded();
     void currentRowChanged(int row);
+    // The row the operator sees selected (currentRow(), -1 for none) may have
+    // changed: by mouse, keys, setCurrentRow() or a reload. Unlike
+    // currentRowChanged, a current cell without a selection (the view's own
+    // focus handling) counts as no row.
+    void selectedRowChanged(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 

@@ -127,6 +127,9 @@ private slots:
         onModal([&](QWidget *modal) {
             auto *d = qobject_cast<TFadd_monthcharge *>(modal);
             QVERIFY(d);
+            // The focus checks below need the dialog to be the active window,
+            // which a loaded machine may take a moment to make it.
+            QVERIFY(QTest::qWaitForWindowActive(d));
             ran = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("月费用编辑"));
             QCOMPARE(w->edit_mode, 1);

@@ -1,20 +1,17 @@
 #include "MonthCharge.h"
 #include "FeeStandardStore.h"
-#include "core/Database.h"
+#include "LayoutCommon.h"
 #include "ui/Combos.h"
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/Text.h"
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 QPointer<TFmonth_charge> Fmonth_charge;
@@ -83,22 +80,26 @@ void TFmonth_charge::showEvent(QShowEvent *e)
         reopen();
 }
 
-void TFmonth_charge::addRecord()
+void TFmonth_charge::openDialog(int mode)
 {
-    edit_mode = 1;
-    TFadd_monthcharge dlg(1, 0, this);
+    edit_mode = mode;
+    TFadd_monthcharge dlg(mode, mode == 2 ? cur_id : 0, this);
+    connect(&dlg, &TEntryDialog::saved, this, [this] {
+        setResult(QStringLiteral("操作成功"));
+        edit_mode = 0;
+        cur_id = 0;
+    });
     dlg.exec();
 }
 
+void TFmonth_charge::addRecord() { openDialog(1); }
+
 void TFmonth_charge::modifyRecord()
 {
-    if (cur_id <= 0 || grid()->currentRow() < 0) {
+    if (cur_id <= 0 || grid()->currentRow() < 0)
         Msg::info(QStringLiteral("没选中要修改的记录"), this);
-        return;
-    }
-    edit_mode = 2;
-    TFadd_monthcharge dlg(2, cur_id, this);
-    dlg.exec();
+    else
+        openDialog(2);
 }
 
 void TFmonth_charge::deleteRecord()
@@ -116,6 +117,7 @@ TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEn
 {
     setWindowTitle(QStringLiteral("月费用编辑"));
     auto *form = new QFormLayout;
+    fields().setTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
     edit1 = new QComboBox(this);
     ComboBox1 = new QComboBox(this);
     for (QComboBox *c : {edit1, ComboBox1}) {
@@ -124,64 +126,50 @@ TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEn
     }
     Combos::fillFromDictionary(edit1, QStringLiteral("carelevel"));
     Combos::fillFromDictionary(ComboBox1, QStringLiteral("roomcat"));
-    form->addRow(QStringLiteral("护理级别"), edit1);
-    form->addRow(QStringLiteral("房间类型"), ComboBox1);
-    fields().setTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
-    fields()
-        .add({edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")})
-        .add({ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
+    Layout::addField(form, fields(), {edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")});
+    Layout::addField(form, fields(), {ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
     QLineEdit **fees[] = {&Edit2, &Edit3, &Edit4, &Edit5};
     const char *columns[] = {"bed_fee", "food_fee", "tend_fee", "manage_fee"};
-    const QString labels[] = {QStringLiteral("床位费"), QStringLiteral("伙食费"), QStringLiteral("护理费"), QStringLiteral("管理费")};
+    const char16_t *labels[] = {u"床位费", u"伙食费", u"护理费", u"管理费"};
     for (int i = 0; i < 4; ++i) {
         *fees[i] = new QLineEdit(QStringLiteral("0"), this);
         NumberKeys::install(*fees[i], NumberKeys::Point);
-        form->addRow(labels[i], *fees[i]);
-        fields().add({*fees[i], QLatin1String(columns[i]), FieldKind::Money, labels[i]});
+        Layout::addField(form, fields(), {*fees[i], QLatin1String(columns[i]), FieldKind::Money, QString::fromUtf16(labels[i])});
     }
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(70);
-    form->addRow(QStringLiteral("说明"), Memo1);
-    fields().add({Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
-
+    Layout::addField(form, fields(), {Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
     bt_save = new QPushButton(QStringLiteral("保存"), this);
     bt_return = new QPushButton(QStringLiteral("返回"), this);
     layOut(form, bt_save, bt_return);
-    connect(bt_save, &QPushButton::clicked, this, &TFadd_monthcharge::save);
+    connect(bt_save, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
     setMode(mode == 2 ? EntryMode::Edit : EntryMode::Add);
     setRecordId(mode == 2 ? id : 0);
-    if (mode == 2) {
-        // The row's texts, each trimmed.
-        loadRecord();
+    if (mode == 2 && loadRecord()) // the row's texts, each trimmed
         Memo1->setPlainText(Text::trim(Memo1->toPlainText()));
-    }
     setDialogFrame(this);
 }
 
 bool TFadd_monthcharge::checks(ColumnValues &values)
 {
     // The room type list selects the entry that bears its text.
-    const int i = ComboBox1->findText(ComboBox1->currentText());
-    if (i >= 0)
+    if (const int i = ComboBox1->findText(ComboBox1->currentText()); i >= 0)
         ComboBox1->setCurrentIndex(i);
     // The total is the four fees added as whole numbers: an empty fee counts
     // (and is stored) as 0, and a fee with fen cannot be added into it.
     Money total;
     for (auto &[column, value] : values) {
         const EntryField *f = fields().field(column);
-        if (!f || f->kind != FieldKind::Money)
+        if (f->kind != FieldKind::Money)
             continue;
-        auto *edit = static_cast<QLineEdit *>(f->widget);
         if (value.isNull()) {
-            edit->setText(QStringLiteral("0"));
+            static_cast<QLineEdit *>(f->widget)->setText(QStringLiteral("0"));
             value = Money().toSql();
         }
         const Money fee = Money::fromSql(value);
         if (fee.fen() % 100 != 0) {
-            edit->setFocus();
-            throw std::runtime_error(QStringLiteral("%1“%2”不是整数，无法计入合计")
-                                         .arg(f->label, Text::trim(edit->text()))
-                                         .toStdString());
+            f->widget->setFocus();
+            throw std::runtime_error(QStringLiteral("%1“%2”不是整数，无法计入合计").arg(f->label, fieldText(f->widget)).toStdString());
         }
         total += fee;
     }
@@ -192,15 +180,4 @@ bool TFadd_monthcharge::checks(ColumnValues &values)
 qint64 TFadd_monthcharge::persist(const ColumnValues &values)
 {
     return FeeStandardStore::save(FeeStandardStore::Kind::Monthly, recordId(), values);
-}
-
-void TFadd_monthcharge::save()
-{
-    if (!saveRecord())
-        return;
-    if (Fmonth_charge) {
-        Fmonth_charge->setResult(QStringLiteral("操作成功"));
-        Fmonth_charge->edit_mode = 0;
-        Fmonth_charge->cur_id = 0;
-    }
 }

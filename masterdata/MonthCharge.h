@@ -31,6 +31,9 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    void openDialog(int mode); // the dialog in mode 1 (add) or 2 (edit the current id)
 };
 
 extern QPointer<TFmonth_charge> Fmonth_charge;
@@ -53,11 +56,8 @@ public:
     QPushButton *bt_save = nullptr;
     QPushButton *bt_return = nullptr;
 
-public slots:
-    // "保存": the field list's checks in order, the total, the write.
-    void save();
-
 protected:
+    // After the field list's checks: empty fees become 0, the total of whole numbers.
     bool checks(ColumnValues &values) override;
     qint64 persist(const ColumnValues &values) override;
 };

@@ -258,15 +258,16 @@ void TFbed::modifyRecord()
 void TFbed::deleteRecord()
 {
     const int row = grid()->currentRow();
-    if (cur_bed_id <= 0 || row < 0)
+    const qint64 bedId = row >= 0 ? grid()->value(row, QStringLiteral("bed_id")).toLongLong() : 0;
+    if (bedId <= 0)
         return;
     // The question names the bed, so the operator sees which one goes.
     const QString where = Text::trim(grid()->value(row, QStringLiteral("zone_name")).toString() + QLatin1Char(' ')
                                      + grid()->value(row, QStringLiteral("room_code")).toString());
-    const QString question = QStringLiteral("确定要删除床位“%1”（%2）么?")
+    const QString question = QStringLiteral("确定要删除此记录么?\n床位：%1（%2）")
                                  .arg(grid()->value(row, QStringLiteral("bed_code")).toString(), where);
     if (Msg::ask(question, this)) {
-        switch (BuildingStore::removeBed(cur_bed_id)) {
+        switch (BuildingStore::removeBed(bedId)) {
         case BuildingStore::Outcome::Done:
             setResult(QStringLiteral("删除成功"));
             break;

@@ -57,7 +57,11 @@ void TFeeStandardList::search()
 void TFeeStandardList::deleteRecord()
 {
     const qint64 id = currentId();
-    if (id <= 0 || !Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
+    // The question names the item, so the operator sees which one goes.
+    if (id <= 0
+        || !Msg::ask(QStringLiteral("确定要删除此记录么?\n项目：%1")
+                         .arg(grid()->value(grid()->currentRow(), QStringLiteral("name")).toString()),
+                     this))
         return;
     if (FeeStandardStore::remove(m_kind, id))
         setResult(QStringLiteral("删除成功"));

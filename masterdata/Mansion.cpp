@@ -166,7 +166,9 @@ void TFmansion::deleteBuilding()
         setStatus(QStringLiteral("没选中项，不能删除"));
         return;
     }
-    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?"), this))
+    // The question names the building, so the operator sees which one goes.
+    const QString name = sg_list->value(m_row, QStringLiteral("name")).toString();
+    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n楼宇：%1").arg(name), this))
         return;
     switch (BuildingStore::removeBuilding(sg_list->value(m_row, QStringLiteral("id")).toLongLong())) {
     case BuildingStore::Outcome::Done:

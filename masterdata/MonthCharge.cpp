@@ -104,7 +104,14 @@ void TFmonth_charge::modifyRecord()
 
 void TFmonth_charge::deleteRecord()
 {
-    if (cur_id <= 0 || grid()->currentRow() < 0 || !Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
+    const int row = grid()->currentRow();
+    if (cur_id <= 0 || row < 0)
+        return;
+    // The question names the standard, so the operator sees which one goes.
+    const QString which = QStringLiteral("\n护理级别：%1，房间类型：%2")
+                              .arg(grid()->value(row, QStringLiteral("tend_level")).toString(),
+                                   grid()->value(row, QStringLiteral("room_type")).toString());
+    if (!Msg::ask(QStringLiteral("确定要删除此记录么?") + which, this))
         return;
     if (FeeStandardStore::remove(FeeStandardStore::Kind::Monthly, cur_id))
         setResult(QStringLiteral("删除成功"));

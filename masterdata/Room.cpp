@@ -133,6 +133,11 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     connect(sb_del, &QPushButton::clicked, this, &TFroom::deleteRoom);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::close);
     connect(DBGridEh1, &ListGrid::rowClicked, this, &TFroom::rowClicked);
+    // Moving to another row with the keys takes it too; a reload keeps the room last taken.
+    connect(DBGridEh1, &ListGrid::selectedRowChanged, this, [this](int row) {
+        if (row >= 0)
+            rowClicked(row);
+    });
     connect(DBGridEh1, &ListGrid::rowDoubleClicked, this, [this](int) { showResidents(); });
 }
 
@@ -259,7 +264,10 @@ void TFroom::deleteRoom()
     const int roomId = DBGridEh1->value(row, QStringLiteral("id")).toInt();
     if (roomId <= 0)
         return;
-    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?"), this))
+    // The question names the room, so the operator sees which one goes.
+    const QString room = Text::trim(DBGridEh1->text(row, DBGridEh1->columnOf(QStringLiteral("zone_id"))) + QLatin1Char(' ')
+                                    + DBGridEh1->value(row, QStringLiteral("code")).toString());
+    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n房间：%1").arg(room), this))
         return;
     if (BuildingStore::removeRoom(roomId) == BuildingStore::Outcome::HasBeds) {
         Msg::info(QStringLiteral("此房间有床位信息，请先删除床位资料?"), this);

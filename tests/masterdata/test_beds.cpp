@@ -324,7 +324,7 @@ private slots:
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedFree));
         log.answers.enqueue(QMessageBox::No);
         click([&] { w.deleteRecord(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除床位“A1”（颐康楼 101）么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n床位：A1（颐康楼 101）"});
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(w.cur_bed_id, 0);
         QCOMPARE(w.grid()->rowCount(), 5);
@@ -341,7 +341,7 @@ private slots:
         w.setResult(QString());
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedUsed));
         click([&] { w.deleteRecord(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除床位“A2”（颐康楼 101）么?", "此床位有老人入住，不能删除"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录么?\n床位：A2（颐康楼 101）", "此床位有老人入住，不能删除"}));
         QCOMPARE(w.grid()->rowCount(), 4);
         QCOMPARE(w.result(), QString());
         // A bed whose resident has moved out goes whatever its state.

@@ -214,7 +214,7 @@ private slots:
         // A building with rooms stays.
         w.selectRow(rowOf(w, "颐康楼"));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?", "此楼宇有房间信息，请先删除房间资料?"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?\n楼宇：颐康楼", "此楼宇有房间信息，请先删除房间资料?"}));
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(log.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(!zoneName(a).isEmpty());
@@ -225,7 +225,7 @@ private slots:
         log.answers.enqueue(QMessageBox::No);
         w.selectRow(rowOf(w, "松鹤楼"));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录吗?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录吗?\n楼宇：松鹤楼"});
         QVERIFY(!zoneName(b).isEmpty());
 
         log.clear();
@@ -407,7 +407,7 @@ private slots:
         MessageLog log;
         w.DBGridEh1->setCurrentRow(gridRowOf(w.DBGridEh1, "id", withBed));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?", "此房间有床位信息，请先删除床位资料?"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?\n房间：颐康楼 101", "此房间有床位信息，请先删除床位资料?"}));
         QCOMPARE(count("dict_room"), 2);
 
         log.clear();

@@ -153,7 +153,7 @@ private slots:
         w->grid()->setCurrentRow(0);
         log.answers.enqueue(QMessageBox::No);
         click([&] { w->deleteRecord(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n项目：体检费"});
         QCOMPARE(log.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(rows(w->table()), 1);

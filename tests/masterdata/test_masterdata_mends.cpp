@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(w->cur_bed_id, int(f.bed2));
         MessageLog log;
         click([&] { w->toolAction(ListTool::Delete)->trigger(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除床位“YK301-2”（颐康楼 301）么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n床位：YK301-2（颐康楼 301）"});
         QCOMPARE(w->result(), QStringLiteral("删除成功"));
         QCOMPARE(DM.scalar("select group_concat(name) from dict_bed").toString(), QStringLiteral("YK301-1"));
         QCOMPARE(w->cur_bed_id, 0);
@@ -217,6 +217,28 @@ private slots:
         click([&] { w.deleteRecord(); });
         QVERIFY(log.boxes.isEmpty());
         QCOMPARE(count("dict_bed"), 2);
+    }
+
+    // The rooms window takes the room highlighted with the keys, as a click does.
+    void roomKeysTakeTheHighlightedRoom()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        addRoom("302", f.zone, 3);
+        TFroom w;
+        w.show();
+        ListGrid *g = w.DBGridEh1;
+        clickRow(g, 0);
+        const qint64 first = g->value(0, "id").toLongLong(), second = g->value(1, "id").toLongLong();
+        QCOMPARE(w.cur_room_id, int(first));
+        QTest::keyClick(g->view(), Qt::Key_Down);
+        QCOMPARE(w.cur_room_id, int(second));
+        QCOMPARE(w.e_code->text(), g->value(1, "code").toString());
+        w.m_remark->setPlainText("朝阳");
+        click([&] { w.sb_modify->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("修改成功"));
+        QCOMPARE(DM.scalar("select remark from dict_room where id=:id", {{":id", second}}).toString(), QStringLiteral("朝阳"));
+        QCOMPARE(DM.scalar("select coalesce(remark,'') from dict_room where id=:id", {{":id", first}}).toString(), QString());
     }
 
     void rightClickSelectsTheRowThePopupEdits()

@@ -265,7 +265,7 @@ private slots:
         log.clear();
         log.answers << QMessageBox::No;
         QVERIFY(click([&] { w->toolAction(ListTool::Delete)->trigger(); }));
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n护理级别：全护理，房间类型：单人间"});
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(stored().size(), 3);
         QVERIFY(click([&] { w->toolAction(ListTool::Delete)->trigger(); }));

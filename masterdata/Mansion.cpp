@@ -86,6 +86,9 @@ TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
             selectRow(row);
     });
     connect(sg_list, &ListGrid::rowClicked, this, &TFmansion::selectRow);
+    // Rows read again (a title sorted, say) select none: the remembered row
+    // number would name another building now.
+    connect(sg_list, &ListGrid::loaded, this, [this] { m_row = -1; });
     connect(sg_list, &ListGrid::rowDoubleClicked, this, [this](int row) {
         selectRow(row);
         showResidents();

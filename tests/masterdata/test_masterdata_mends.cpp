@@ -219,6 +219,31 @@ private slots:
         QCOMPARE(count("dict_bed"), 2);
     }
 
+    // Sorting the buildings by a title selects none: "删除" never takes the
+    // building that the sort moved into the selected row's place.
+    void sortedBuildingsSelectNone()
+    {
+        TestProgramDir dir;
+        const qint64 a = addZone("A楼", 2);
+        addZone("B楼", 3);
+        TFmansion w;
+        w.show();
+        clickRow(w.sg_list, 0);
+        QCOMPARE(w.cur_zone_id, int(a));
+        w.sg_list->titleClicked(w.sg_list->columnOf("name"));
+        w.sg_list->titleClicked(w.sg_list->columnOf("name")); // descending: B楼 first
+        QCOMPARE(w.sg_list->value(0, "name").toString(), QStringLiteral("B楼"));
+        QCOMPARE(w.selectedRow(), -1);
+        MessageLog log;
+        click([&] { w.sb_del->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("没选中项，不能删除"));
+        QCOMPARE(count("dict_zone"), 2);
+        // The shading and the title sort are the list grid's own.
+        QCOMPARE(w.sg_list->rowColour(1), evenRecordColour());
+        QCOMPARE(w.sg_list->sortColumn(), w.sg_list->columnOf("name"));
+        QVERIFY(!w.sg_list->sortAscending());
+    }
+
     // The rooms window takes the room highlighted with the keys, as a click does.
     void roomKeysTakeTheHighlightedRoom()
     {

@@ -8,7 +8,8 @@ class QPushButton;
 
 // What the three fee-standard lists share: the tools, the search line
 // "项目名称" with "查找", the grid with "合计：" under "项目" and the count
-// under "金额（元）", deleting by id, and reloading when their table changes.
+// under "金额（元）", deleting the selected row through the store (the question
+// names the item), and reloading when their table changes.
 // Each confirmed entry is written at once, so closing a page never drops one.
 class TFeeStandardList : public TListWindow
 {

@@ -226,13 +226,18 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    // A mouse press moves the current cell before it selects: the chosen row
+    // is read once both have settled, whichever comes last, and told only
+    // when it changed.
+    auto chosen = [this] {
         const int row = currentRow();
         if (row != m_chosen) {
             m_chosen = row;
             emit rowChosen(row);
         }
-    });
+    };
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, chosen);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, chosen);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { emit rowClicked(i.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { emit rowDoubleClicked(i.row()); });
 }
@@ -325,6 +330,11 @@ void ListGrid::run(const QString &sql, const SqlParams &params)
     m_footer->update();
     emit loaded();
     emit currentRowChanged(-1);
+    // A reload drops the selection: a row chosen before is chosen no more.
+    if (m_chosen != -1) {
+        m_chosen = -1;
+        emit rowChosen(-1);
+    }
 }
 
 void ListGrid::setStatement(const QString &sql, const SqlParams &params) { run(sql, params); }

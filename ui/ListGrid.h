@@ -115,11 +115,10 @@ public:
 signals:
     void loaded();
     void currentRowChanged(int row);
-    // The row the user sees selected changed (mouse, keys or setCurrentRow);
-    // -1 when none is. Unlike currentRowChanged it never reports a row that
-    // is only the view's focus cell (focus entering the grid, or the moment of
-    // a mouse press before its selection), and a reload that drops the
-    // selection emits nothing.
+    // The row the user sees selected changed (mouse, keys, setCurrentRow(), or
+    // -1 when a reload drops it). Unlike currentRowChanged it never reports a
+    // row that is only the view's focus cell (focus entering the grid, or the
+    // moment of a mouse press before its selection).
     void rowChosen(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);

@@ -302,7 +302,6 @@ void ListGrid::run(const QString &sql, const SqlParams &params)
         throw;
     }
     m_open = true;
-    m_chosen = -1;
 
     QStringList texts(columns().size(), QString());
     for (int c = 0; c < columns().size(); ++c) {

@@ -1,6 +1,7 @@
 #include "Registration.h"
 #include "admin/AdminWindows.h"
 #include "masterdata/MasterdataWindows.h"
+#include "residents/ResidentsWindows.h"
 #include "shell/ShellWindows.h"
 
 void registerAllWindows()
@@ -8,4 +9,5 @@ void registerAllWindows()
     registerShellWindows();
     registerAdminWindows();
     registerMasterdataWindows();
+    registerResidentsWindows();
 }

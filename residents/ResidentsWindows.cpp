@@ -1,0 +1,3 @@
+#include "ResidentsWindows.h"
+
+void registerResidentsWindows() {}

@@ -216,8 +216,10 @@ void TFpeople::modifyRecord()
 
 void TFpeople::viewRecord(int row)
 {
+    if (row < 0)
+        return;
     const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (row >= 0 && id > 0)
+    if (id > 0)
         openDialog(EntryMode::View, id);
 }
 

@@ -542,6 +542,25 @@ private slots:
         QCOMPARE(employee(s.left).value("state").toInt(), 2);
     }
 
+    void aRowWithoutDatesShowsNoneAndAsksForTheBirthDate()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        Staff s;
+        DM.execute("update emp_base_info set birth_date=NULL,entry_date=NULL where id=:id", {{":id", s.nurse}});
+        TFaddpeople d;
+        QVERIFY(d.open(EntryMode::Edit, s.nurse));
+        // No date is made up for the row: both edits show none.
+        QCOMPARE(d.dt_birth->text().trimmed(), QString());
+        QCOMPARE(d.dt_entry->text().trimmed(), QString());
+        QVERIFY(click([&] { QVERIFY(!d.saveRecord()); }));
+        QCOMPARE(log.texts(), QStringList{"请输入出生日期"});
+        d.dt_birth->setDate(QDate(1985, 1, 8));
+        QVERIFY(click([&] { QVERIFY(d.saveRecord()); }));
+        QCOMPARE(employee(s.nurse).value("birth_date").toString(), QStringLiteral("1985-01-08"));
+        QVERIFY(employee(s.nurse).value("entry_date").isNull());
+    }
+
     void dictionaryItemsGoneSinceKeepTheStoredIds()
     {
         TestProgramDir dir;

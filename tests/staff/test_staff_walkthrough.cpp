@@ -190,6 +190,16 @@ private slots:
         QCOMPARE(rows, (QStringList{"HS001|林晓红|女|医护人员|医务室|护士|2026-12-17|试用",
                                     "YS001|高文博|男|医护人员|医务室|医生|2026-12-01|正式"}));
         QCOMPARE(log.texts(), QStringList{"请选择部门!"});
+
+        // "关闭" hides the page; the menu shows it again as it was left, on the same row.
+        clickGridRow(lookup->grid(), rowOfId(lookup->grid(), doctorId));
+        click([&] { lookup->toolAction(ListTool::Close)->trigger(); });
+        QCOMPARE(m->pages()->currentIndex(), 0);
+        click([&] { m->runMenuCaption("查询员工资料"); });
+        QCOMPARE(m->tabWindow("查询员工"), lookup);
+        QCOMPARE(lookup->grid()->rowCount(), 2);
+        QCOMPARE(lookup->currentId(), doctorId);
+        QCOMPARE(people->currentId(), doctorId);
     }
 };
 

@@ -84,6 +84,9 @@ private slots:
         for (QAction *a : w.gridMenu()->actions())
             menu << a->text();
         QCOMPARE(menu, (QStringList{"增加", "修改", "删除", "刷新"}));
+        emit w.grid()->view()->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(w.gridMenu()->isVisible());
+        w.gridMenu()->hide();
         QCOMPARE(w.statusCaption(), QStringLiteral("操作结果："));
 
         ListGrid *g = w.grid();

@@ -3,6 +3,7 @@
 #include "masterdata/MasterdataWindows.h"
 #include "residents/ResidentsWindows.h"
 #include "shell/ShellWindows.h"
+#include "staff/StaffWindows.h"
 
 void registerAllWindows()
 {
@@ -10,4 +11,5 @@ void registerAllWindows()
     registerAdminWindows();
     registerMasterdataWindows();
     registerResidentsWindows();
+    registerStaffWindows();
 }

@@ -1,5 +1,6 @@
 #include "ResidentRecord.h"
 #include "BedPicker.h"
+#include "CaregiverPicker.h"
 #include "ChangeMemo.h"
 #include "RelativeDialog.h"
 #include "ResidentTypes.h"
@@ -34,7 +35,6 @@
 
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
-TFelder::CaregiverChooser g_caregiverChooser;
 
 QComboBox *combo(QWidget *parent, const QStringList &items, bool editable, const QString &initial = QString())
 {
@@ -74,8 +74,6 @@ const QStringList kRelativeTitles = {QStringLiteral("id"),       QStringLiteral(
                                      QStringLiteral("关系"),     QStringLiteral("身份证号"), QStringLiteral("联系电话"),
                                      QStringLiteral("工作单位"), QStringLiteral("住址"),     QStringLiteral("备注")};
 } // namespace
-
-void TFelder::setCaregiverChooser(CaregiverChooser chooser) { g_caregiverChooser = std::move(chooser); }
 
 QString TFelder::lunarBirthday(const QDate &birth)
 {
@@ -581,10 +579,10 @@ bool TFelder::eventFilter(QObject *o, QEvent *e)
 
 void TFelder::chooseCaregivers()
 {
-    if (!g_caregiverChooser)
-        return;
-    if (const auto names = g_caregiverChooser(this))
-        setCaregivers(*names);
+    TFmultpeople_select picker(this);
+    connect(&picker, &TFmultpeople_select::caregiversChosen, this,
+            [this](const QString &names, const QList<qint64> &) { setCaregivers(names); });
+    picker.exec();
 }
 
 void TFelder::setCaregivers(const QString &names)

@@ -48,11 +48,6 @@ public:
     QString photo_path;
     QString ill_flags;
 
-    // The caregiver picker: shows the staff to tick and returns the chosen
-    // names joined by ",", or nothing when the operator went back.
-    using CaregiverChooser = std::function<std::optional<QString>(TFelder *record)>;
-    static void setCaregiverChooser(CaregiverChooser chooser);
-
     QTabWidget *tabs = nullptr;
     // 老人信息
     QLineEdit *e_contract = nullptr;
@@ -129,7 +124,7 @@ public slots:
     void abort();             // "取消"
     void identLeft();         // leaving "身份证号"
     void choosePhoto();       // a click on the picture
-    void chooseCaregivers();  // the button beside "护理员"
+    void chooseCaregivers();  // the button beside "护理员": the caregiver picker, modal
     void chooseBed();         // "选择": the bed picker
     void setCaregivers(const QString &names);
     void setChosenBed(const BedChoice &bed);

@@ -1,6 +1,8 @@
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
+#include "StaffTestUtil.h"
 #include "residents/BedPicker.h"
+#include "residents/CaregiverPicker.h"
 #include "residents/RelativeDialog.h"
 #include "residents/ResidentRecord.h"
 #include "shell/WindowRegistry.h"
@@ -60,6 +62,13 @@ QStringList memos(const QString &table, qint64 id)
     return out;
 }
 
+void tick(QTableWidget *g, const QString &name)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, TFmultpeople_select::NameColumn) && g->item(r, TFmultpeople_select::NameColumn)->text() == name)
+            g->item(r, TFmultpeople_select::NameColumn)->setCheckState(Qt::Checked);
+}
+
 qint64 admitThroughWindow(qint64 bed, const QString &contract)
 {
     TFelder w;
@@ -78,7 +87,6 @@ private slots:
     void init() { logInOperator(); }
     void cleanup()
     {
-        TFelder::setCaregiverChooser({});
         DM.setStatementHook({});
     }
 
@@ -133,7 +141,7 @@ private slots:
         Home h;
         DM.insert("insert into tini_fee_set(name,price,state) values('床位押金',3000,'退还')");
         MessageLog log;
-        TFelder::setCaregiverChooser([](TFelder *) { return std::optional<QString>(QStringLiteral("李护理,赵护理")); });
+        Staff staff;
         QPointer<TFelder> w = new TFelder;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->edit_mode = 1;
@@ -154,8 +162,15 @@ private slots:
         w->cb_instate->setCurrentIndex(1);
         w->ill_boxes[3]->setChecked(true);
 
+        onModal([](QWidget *m) {
+            auto *p = qobject_cast<TFmultpeople_select *>(m);
+            QVERIFY(p);
+            tick(p->AdvStringGrid1, QStringLiteral("赵海"));
+            tick(p->AdvStringGrid1, QStringLiteral("王秀兰"));
+            p->sb_ok->click();
+        });
         w->sb_people->click();
-        QCOMPARE(w->e_people->text(), QStringLiteral("李护理,赵护理"));
+        QCOMPARE(w->e_people->text(), QStringLiteral("王秀兰,赵海"));
 
         w->sb_select->click();
         TFquery_bed *picker = w->bedPicker();
@@ -182,7 +197,7 @@ private slots:
         const auto r = DM.rows("select * from elder_base_info where contract='HT-2024-100'");
         QCOMPARE(r.size(), 1);
         const qint64 id = r.first().value("id").toLongLong();
-        QCOMPARE(r.first().value("care_people").toString(), QStringLiteral("李护理,赵护理"));
+        QCOMPARE(r.first().value("care_people").toString(), QStringLiteral("王秀兰,赵海"));
         QCOMPARE(r.first().value("instate").toInt(), 1);
         QCOMPARE(r.first().value("gender").toInt(), 1);
         QCOMPARE(r.first().value("birth_date").toString(), QStringLiteral("1949-12-31"));
@@ -196,6 +211,33 @@ private slots:
         QCOMPARE(Money::fromSql(DM.scalar("select fee_sum from elder_handin_fee where elder_id=:e and fee_type=0", {{":e", id}})),
                  Money::fromYuan(750));
         QCOMPARE(DM.scalar("select count(*) from elder_handin_fee where elder_id=:e and fee_type=1", {{":e", id}}).toInt(), 1);
+    }
+
+    // Going back keeps the caregivers; "确定" with nobody ticked clears them,
+    // and the admission then asks for one.
+    void caregiverPickerHandOver()
+    {
+        TestProgramDir dir;
+        Home h;
+        Staff staff;
+        MessageLog log;
+        TFelder w;
+        w.edit_mode = 1;
+        w.loadRecord();
+        fillAdmission(w, h.bedFree);
+        onModal([](QWidget *m) {
+            auto *p = qobject_cast<TFmultpeople_select *>(m);
+            QVERIFY(p);
+            tick(p->AdvStringGrid1, QStringLiteral("陈静"));
+            p->sb_back->click();
+        });
+        w.sb_people->click();
+        QCOMPARE(w.care_people_names, QStringLiteral("李护理,赵护理"));
+        onModal([](QWidget *m) { qobject_cast<TFmultpeople_select *>(m)->sb_ok->click(); });
+        w.sb_people->click();
+        QCOMPARE(w.e_people->text(), QString());
+        QVERIFY(!w.save());
+        QCOMPARE(log.texts(), QStringList{"请选择护理员或负责人"});
     }
 
     void trialStaySetsTheBedToTrial()

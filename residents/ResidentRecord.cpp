@@ -780,6 +780,7 @@ TFelder *ResidentRecord::openForAdmission(QWidget *parent)
 {
     auto *w = new TFelder(parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setModal(false);
     w->edit_mode = 1;
     w->loadRecord();
     w->show();
@@ -793,6 +794,7 @@ TFelder *ResidentRecord::openForEdit(qint64 id, QWidget *parent)
     w->edit_mode = 2;
     w->cur_elder_id = id;
     w->sb_select->setEnabled(false);
+    w->setModal(false);
     w->loadRecord();
     w->show();
     return w;

@@ -111,8 +111,10 @@ TFquery_bed::TFquery_bed(QWidget *parent) : QWidget(parent, Qt::Window)
     lay->addWidget(gridBox, 1);
 
     QList<ListColumn> cols;
-    cols << listColumn("bed_id", u"ID", 40);
-    cols.last().visible = false;
+    for (const char *hidden : {"bed_id", "room_id", "zone_id"}) {
+        cols << listColumn(hidden, u"", 40);
+        cols.last().visible = false;
+    }
     cols << listColumn("bed_code", u"床位编号", 90) << listColumn("room_code", u"房间编号", 80)
          << listColumn("zone_name", u"大厦名称", 100) << listColumn("bed_type", u"床位类型", 80)
          << listColumn("fdirection", u"朝向", 60) << listColumn("floor_cnt", u"所在楼层", 70)

@@ -178,3 +178,4 @@ TFelder *openForEdit(qint64 id, QWidget *parent);
 // Viewing: modal, the self-care list disabled, bed and save buttons hidden.
 void view(qint64 id, QWidget *parent);
 }
+Q_DECLARE_METATYPE(BedChoice)

@@ -160,12 +160,10 @@ void TFolder_manage::buildSearchPanel()
 
 void TFolder_manage::fillChoices()
 {
-    // Caregivers are the staff, those who left included; the staff file may
-    // not be part of this database yet.
+    // Caregivers are the staff, those who left included.
     cb_people->clear();
-    if (DM.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='emp_base_info'")).toInt() > 0)
-        for (const QSqlRecord &r : DM.rows(QStringLiteral("select name from emp_base_info order by id")))
-            cb_people->addItem(r.value(0).toString());
+    for (const QSqlRecord &r : DM.rows(QStringLiteral("select name from emp_base_info order by id")))
+        cb_people->addItem(r.value(0).toString());
     cb_people->setCurrentIndex(-1);
     cb_people->setEditText(QString());
     cb_instate->setCurrentIndex(-1);

@@ -240,6 +240,30 @@ private slots:
         QCOMPARE(log.texts(), QStringList{"请选择护理员或负责人"});
     }
 
+    // An admission of a reception consultation marks it and leaves the window
+    // open; saving again meets the contract check.
+    void admissionFromTheReception()
+    {
+        TestProgramDir dir;
+        Home h;
+        // The reception's table, as the reception will bring it.
+        DM.execute("create table rec_reg(id INTEGER PRIMARY KEY AUTOINCREMENT, visitor TEXT, sflag INTEGER DEFAULT 0)");
+        const qint64 reg = DM.insert("insert into rec_reg(visitor) values('周先生')");
+        MessageLog log;
+        TFelder w;
+        w.edit_mode = 1;
+        w.from_reception = 1;
+        w.reg_id = reg;
+        w.show();
+        fillAdmission(w, h.bedFree);
+        QVERIFY(w.save());
+        QVERIFY(w.isVisible());
+        QCOMPARE(DM.scalar("select sflag from rec_reg where id=:id", {{":id", reg}}).toInt(), 1);
+        QVERIFY(!w.save());
+        QCOMPARE(log.texts(), (QStringList{"添加成功，请到财务处交费", "合同号重复"}));
+        QCOMPARE(DM.scalar("select count(*) from elder_base_info").toInt(), 1);
+    }
+
     void trialStaySetsTheBedToTrial()
     {
         TestProgramDir dir;

@@ -212,8 +212,14 @@ bool TFaddpeople::open(EntryMode mode, qint64 id)
         dt_entry->setDate(today);
         cb_state->setCurrentIndex(int(StaffState::Probation));
     } else {
-        const QSqlRecord r = StaffStore::load(id, {QStringLiteral("gender")});
+        const QSqlRecord r = StaffStore::load(id, {QStringLiteral("gender"), QStringLiteral("dept"), QStringLiteral("pos")});
         (r.value(0).toInt() == 1 ? rb_female : rb_male)->setChecked(true);
+        // A row that never had a department or position (one brought in from elsewhere)
+        // lets them be chosen here once; otherwise the save would be refused for good.
+        if (mode == EntryMode::Edit) {
+            cb_dept->setEnabled(r.value(1).isNull());
+            cb_pos->setEnabled(r.value(2).isNull());
+        }
     }
     pages->setCurrentIndex(0);
     return true;

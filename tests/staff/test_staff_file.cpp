@@ -564,6 +564,28 @@ private slots:
         QVERIFY(employee(s.nurse).value("entry_date").isNull());
     }
 
+    void aRowWithoutDepartmentLetsOneBeChosen()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        Staff s;
+        DM.execute("update emp_base_info set dept=NULL where id=:id", {{":id", s.nurse}});
+        TFaddpeople d;
+        QVERIFY(d.open(EntryMode::Edit, s.nurse));
+        QVERIFY(d.cb_dept->isEnabled());
+        QVERIFY(!d.cb_pos->isEnabled());
+        QVERIFY(click([&] { QVERIFY(!d.saveRecord()); }));
+        QCOMPARE(log.texts(), QStringList{"请选择部门!"});
+        QCOMPARE(d.focusWidget(), d.cb_dept);
+        Combos::selectId(d.cb_dept, dictId("dept", "护理部"));
+        QVERIFY(click([&] { QVERIFY(d.saveRecord()); }));
+        QCOMPARE(employee(s.nurse).value("dept").toLongLong(), dictId("dept", "护理部"));
+        // Viewing it changes nothing of that.
+        TFaddpeople v;
+        QVERIFY(v.open(EntryMode::View, s.nurse));
+        QVERIFY(!v.cb_dept->isEnabled());
+    }
+
     void dictionaryItemsGoneSinceKeepTheStoredIds()
     {
         TestProgramDir dir;

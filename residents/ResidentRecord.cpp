@@ -208,6 +208,7 @@ void TFelder::buildBasePage(QWidget *page)
     cb_instate = combo(baseBox, {ResidentState::texts().at(0), ResidentState::texts().at(1)}, false);
     Combos::choiceOnly(cb_instate);
     dt_brith = new TChnCalendar(baseBox);
+    dt_brith->setMinimumWidth(230);
     cb_lunar = new QCheckBox(QStringLiteral("过阴历"), baseBox);
     e_name = new QLineEdit(baseBox);
     cb_sex = combo(baseBox, {QStringLiteral("男"), QStringLiteral("女")}, false);
@@ -236,7 +237,7 @@ void TFelder::buildBasePage(QWidget *page)
 
     put(g, 0, 0, QStringLiteral("合同编号"), e_contract);
     put(g, 0, 1, QStringLiteral("住宿状态"), cb_instate);
-    put(g, 1, 0, QStringLiteral("出生日期"), dt_brith);
+    put(g, 1, 0, QStringLiteral("出生日期"), dt_brith, 2);
     g->addWidget(cb_lunar, 1, 3);
     put(g, 2, 0, QStringLiteral(" 姓        名"), e_name);
     put(g, 2, 1, QStringLiteral("性        别"), cb_sex);

@@ -401,6 +401,22 @@ private slots:
         }
     }
 
+    // Leaving the field is what checks it, the empty field included.
+    void identCheckedOnLeavingTheField()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        TFelder w;
+        w.edit_mode = 1;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.e_ident->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(w.e_ident->hasFocus());
+        w.e_name->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(log.texts(), QStringList{"身份证号不正确"});
+    }
+
     void lunarBirthday()
     {
         QCOMPARE(TFelder::lunarBirthday(QDate(2003, 2, 1)), QStringLiteral("01-01"));

@@ -3,6 +3,7 @@
 namespace {
 // Whole yuan of an amount, the fen dropped.
 qint64 wholeYuan(Money m) { return m.fen() / 100; }
+Money wholeFee(Money m) { return Money::fromYuan(wholeYuan(m)); }
 }
 
 Money AdmissionFees::firstMonth(const QDate &admission, Money monthFee)
@@ -11,7 +12,10 @@ Money AdmissionFees::firstMonth(const QDate &admission, Money monthFee)
         return {};
     const qint64 days = admission.daysInMonth();
     const qint64 left = days - admission.day() + 1;
-    return Money::fromYuan(wholeYuan(monthFee) * left / days);
+    // A whole-yuan fee over at most 31 days leaves a fraction of at most
+    // 30/31 yuan, which rounding to the fen never lifts to the next yuan:
+    // dropping the fen afterwards is the remainder-dropping division.
+    return Money::fromYuan(wholeYuan(wholeFee(monthFee).prorated(left, days)));
 }
 
 QString AdmissionFees::monthEnd(const QDate &admission)
@@ -25,6 +29,8 @@ std::optional<AdmissionFees::PhaseCharge> AdmissionFees::phase(const QDate &admi
 {
     if (!admission.isValid() || !start.isValid() || !end.isValid())
         return std::nullopt;
+    // Whole-yuan division here: a period of hundreds of days gives fractions
+    // close enough to a yuan that rounding to the fen first would lift them.
     const qint64 p = wholeYuan(price);
     if (admission <= start)
         return PhaseCharge{Money::fromYuan(p), start, end};

@@ -85,6 +85,9 @@ private slots:
         QTest::newRow("before the start") << QDate(2024, 2, 10) << s << e << 620 << 620 << s;
         QTest::newRow("ends on the admission day: running")
             << QDate(2024, 3, 16) << s << QDate(2024, 3, 16) << 620 << 72 << QDate(2024, 3, 16);
+        // 2 × 183 / 367 = 0.997...: dropped, not rounded up.
+        QTest::newRow("long phase, remainder just under a yuan")
+            << QDate(2024, 12, 31) << QDate(2024, 1, 1) << QDate(2024, 12, 31) << 183 << 0 << QDate(2024, 12, 31);
         QTest::newRow("over") << QDate(2024, 4, 1) << s << e << 620 << -1 << QDate();
         QTest::newRow("fen of the price dropped") << QDate(2024, 2, 1) << s << e << 0 << 0 << s;
     }

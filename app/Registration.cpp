@@ -1,6 +1,7 @@
 #include "Registration.h"
 #include "admin/AdminWindows.h"
 #include "masterdata/MasterdataWindows.h"
+#include "residents/ResidentsWindows.h"
 #include "shell/ShellWindows.h"
 #include "staff/StaffWindows.h"
 
@@ -9,5 +10,6 @@ void registerAllWindows()
     registerShellWindows();
     registerAdminWindows();
     registerMasterdataWindows();
+    registerResidentsWindows();
     registerStaffWindows();
 }

@@ -50,8 +50,10 @@ TFlog::TFlog(QWidget *parent) : QDialog(parent)
     connect(bt_query, &QPushButton::clicked, this, &TFlog::query);
 
     fillAccounts();
-    DBGridEh1->setStatement(kSelect + QStringLiteral("where date(input_date)=:today"),
-                            {{":today", Clock::today().toString(QStringLiteral("yyyy-MM-dd"))}});
+    // In the order the rows were written, as the log always listed them.
+    DBGridEh1->setStatement(kSelect + QStringLiteral("where input_date>=:today and input_date<:tomorrow order by id"),
+                            {{":today", Clock::today().toString(QStringLiteral("yyyy-MM-dd"))},
+                             {":tomorrow", SqlFilter::dayAfter(Clock::today())}});
     setDialogFrame(this, QSize(860, 520));
     Flog = this;
 }
@@ -70,5 +72,5 @@ void TFlog::query()
     f.addDateRange(QStringLiteral("input_date"), *range);
     // Operators added since the dialog was built show their accounts too.
     fillAccounts();
-    DBGridEh1->setStatement(f.sql(), f.params());
+    DBGridEh1->setStatement(f.sql() + QStringLiteral(" order by id"), f.params());
 }

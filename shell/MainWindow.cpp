@@ -35,6 +35,16 @@ namespace {
 
 const QString kHomeCaption = QStringLiteral("首页");
 
+// Opens "page/lc.html" beside the program in the home page, or says it is missing.
+void loadHomePage(QTextBrowser *home)
+{
+    const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
+    if (QFileInfo::exists(page))
+        home->setSource(QUrl::fromLocalFile(page));
+    else
+        home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
+}
+
 // Toolbar pictures: a coloured disc with one character, drawn here so the
 // program carries no picture files of unknown origin.
 QIcon toolIcon(const QString &key)
@@ -195,6 +205,10 @@ void TFmain::buildPages()
     m_pages->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
     m_pages->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
     connect(m_pages, &QTabWidget::tabCloseRequested, this, &TFmain::closeTabAt);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0 && m_home->source().isEmpty() && isVisible())
+            loadHomePage(m_home);
+    });
     connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { hideTabAt(m_pages->currentIndex()); });
 }
 
@@ -222,11 +236,17 @@ void TFmain::showEvent(QShowEvent *e)
     // page opens afresh, whatever page a plain link had led to. A restore from
     // minimised by the desktop is no new showing.
     if (!e->spontaneous()) {
-        const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
-        if (QFileInfo::exists(page))
-            m_home->setSource(QUrl::fromLocalFile(page));
-        else
-            m_home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
+        if (m_home->source().isEmpty()) {
+            // The first showing: the page loads just after it, so the main
+            // window's first paint never waits for the page.
+            // A page opened before then loads the home page when it is next shown.
+            QTimer::singleShot(0, m_home, [home = m_home] {
+                if (home->source().isEmpty() && home->isVisible())
+                    loadHomePage(home);
+            });
+        } else {
+            loadHomePage(m_home);
+        }
     }
 }
 
@@ -435,6 +455,9 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
     }
     if (matched)
         return true;
+    // A link followed before the deferred first load still resolves against the home page.
+    if (m_home->source().isEmpty())
+        loadHomePage(m_home);
     const QUrl target = m_home->source().resolved(url);
     if (target.isLocalFile() || target.scheme().isEmpty())
         m_home->setSource(target);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -195,6 +196,7 @@ GridSheet fromGrid(const ListGrid &grid)
     const ListGrid *g = &grid;
     s.cell = [g, cols](int row, int col) { return g->exportValue(row, cols.at(col)); };
     s.cellInto = [g, cols](int row, int col, ExportCell &out) { g->exportCell(row, cols.at(col), out); };
+    s.rowInto = [g, cols](int row, ExportCell *out) { g->exportRow(row, cols, out); };
     bool anyFooter = false;
     QStringList footer;
     for (int c : cols) {
@@ -354,26 +356,27 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
     }
     row += lxw_row_t(depth);
 
+    std::vector<ExportCell> rowCells(size_t(std::max(n, 1)));
     ExportCell cell;
-    auto writeCell = [&](lxw_row_t r, lxw_col_t c) {
-        switch (cell.kind) {
+    auto writeCell = [&](const ExportCell &x, lxw_row_t r, lxw_col_t c) {
+        switch (x.kind) {
         case ExportCell::Empty:
             break;
         case ExportCell::Number:
-            checkCell(worksheet_write_number(ws, r, c, cell.number, nullptr), r, c);
+            checkCell(worksheet_write_number(ws, r, c, x.number, nullptr), r, c);
             break;
         case ExportCell::Utf8:
-            if (cell.size == 0)
+            if (x.size == 0)
                 break;
             // A text of at most 32,767 bytes has at most that many characters.
-            if (cell.size <= kCellCharacters)
-                checkCell(worksheet_write_string(ws, r, c, cell.utf8, nullptr), r, c);
+            if (x.size <= kCellCharacters)
+                checkCell(worksheet_write_string(ws, r, c, x.utf8, nullptr), r, c);
             else
-                writeText(r, c, QString::fromUtf8(cell.utf8, cell.size), nullptr);
+                writeText(r, c, QString::fromUtf8(x.utf8, x.size), nullptr);
             break;
         case ExportCell::Text:
-            if (!cell.text.isEmpty())
-                writeText(r, c, cell.text, nullptr);
+            if (!x.text.isEmpty())
+                writeText(r, c, x.text, nullptr);
             break;
         }
     };
@@ -394,12 +397,18 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
     };
 
     for (int r = 0; r < sheet.rowCount; ++r, ++row) {
-        for (int c = 0; c < n; ++c) {
-            if (sheet.cellInto)
-                sheet.cellInto(r, c, cell);
-            else
-                fromVariant(sheet.cell(r, c));
-            writeCell(row, lxw_col_t(c));
+        if (sheet.rowInto) {
+            sheet.rowInto(r, rowCells.data());
+            for (int c = 0; c < n; ++c)
+                writeCell(rowCells[size_t(c)], row, lxw_col_t(c));
+        } else {
+            for (int c = 0; c < n; ++c) {
+                if (sheet.cellInto)
+                    sheet.cellInto(r, c, cell);
+                else
+                    fromVariant(sheet.cell(r, c));
+                writeCell(cell, row, lxw_col_t(c));
+            }
         }
         if (sheet.progress)
             sheet.progress(r + 1);

@@ -46,8 +46,10 @@ struct GridSheet
     QStringList titles;
     int rowCount = 0;
     std::function<QVariant(int row, int column)> cell;
-    // The quicker way to the same cells; used instead of `cell` when set.
+    // Quicker ways to the same cells, used instead of `cell` when set: one
+    // cell, or a whole row at once (out holds one cell per title).
     std::function<void(int row, int column, ExportCell &out)> cellInto;
+    std::function<void(int row, ExportCell *out)> rowInto;
     QList<QStringList> footers;
     std::function<void(int rowsDone)> progress;
 };

@@ -15,6 +15,8 @@
 #include <limits>
 #include <numeric>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -55,32 +57,36 @@ namespace {
 enum CellType : quint8 { CellNull, CellInt, CellReal, CellText, CellBlob };
 enum Collation { CollBinary, CollNoCase, CollRTrim };
 
-// A growable array of plain values kept with realloc: large blocks grow in
-// place where the allocator can remap them, so growing never holds two copies.
+// A growable array of plain values. Small arrays live on the heap; large ones
+// in their own mapping, which grows by remapping pages instead of copying
+// them, so growing a column of a million rows never copies it nor holds it twice.
 template <class T>
 class PodArray
 {
     static_assert(std::is_trivially_copyable_v<T>);
+    static constexpr size_t kMapBytes = size_t(1) << 18; // from here on: a mapping of its own
 
 public:
     PodArray() = default;
     PodArray(const PodArray &) = delete;
     PodArray &operator=(const PodArray &) = delete;
     PodArray(PodArray &&o) noexcept
-        : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0))
+        : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0)),
+          m_mapped(std::exchange(o.m_mapped, false))
     {
     }
     PodArray &operator=(PodArray &&o) noexcept
     {
         if (this != &o) {
-            std::free(m_p);
+            release();
             m_p = std::exchange(o.m_p, nullptr);
             m_n = std::exchange(o.m_n, 0);
             m_cap = std::exchange(o.m_cap, 0);
+            m_mapped = std::exchange(o.m_mapped, false);
         }
         return *this;
     }
-    ~PodArray() { std::free(m_p); }
+    ~PodArray() { release(); }
 
     void push(T v)
     {
@@ -100,11 +106,14 @@ public:
     const T &operator[](size_t i) const { return m_p[i]; }
     const T *data() const { return m_p; }
     size_t size() const { return m_n; }
+    // Empties the array and keeps its memory for the values written next.
+    void reset() { m_n = 0; }
     void clear()
     {
-        std::free(m_p);
+        release();
         m_p = nullptr;
         m_n = m_cap = 0;
+        m_mapped = false;
     }
     // Gives back the room grown beyond the last value.
     void shrink()
@@ -115,26 +124,72 @@ public:
             clear();
             return;
         }
-        if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
+        if (m_mapped) {
+            const size_t bytes = pageRound(m_n * sizeof(T));
+            if (bytes < pageRound(m_cap * sizeof(T))) {
+                void *p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), bytes, 0);
+                if (p != MAP_FAILED)
+                    m_cap = bytes / sizeof(T);
+            }
+        } else if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
             m_p = static_cast<T *>(p);
             m_cap = m_n;
         }
     }
 
 private:
+    static size_t pageRound(size_t bytes)
+    {
+        static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        return (bytes + page - 1) / page * page;
+    }
+    void release()
+    {
+        if (!m_p)
+            return;
+        if (m_mapped)
+            ::munmap(m_p, pageRound(m_cap * sizeof(T)));
+        else
+            std::free(m_p);
+    }
     void grow(size_t need)
     {
-        const size_t cap = std::max<size_t>({need, m_cap + m_cap / 2, 64});
-        void *p = std::realloc(m_p, cap * sizeof(T));
-        if (!p)
+        size_t cap = std::max<size_t>({need, m_cap * 2, 64});
+        const size_t bytes = cap * sizeof(T);
+        if (!m_mapped && bytes < kMapBytes) {
+            void *p = std::realloc(m_p, bytes);
+            if (!p)
+                throw std::bad_alloc();
+            m_p = static_cast<T *>(p);
+            m_cap = cap;
+            return;
+        }
+        const size_t mapBytes = pageRound(bytes);
+        void *p = nullptr;
+        if (m_mapped) {
+            p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
+        } else {
+            p = ::mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED && m_p) {
+                std::memcpy(p, m_p, m_n * sizeof(T));
+                std::free(m_p);
+            }
+        }
+        if (p == MAP_FAILED)
             throw std::bad_alloc();
+        // Large columns take huge pages where the system offers them: far
+        // fewer page faults while a million rows are written.
+        if (mapBytes >= (size_t(4) << 20))
+            ::madvise(p, mapBytes, MADV_HUGEPAGE);
         m_p = static_cast<T *>(p);
-        m_cap = cap;
+        m_cap = mapBytes / sizeof(T);
+        m_mapped = true;
     }
 
     T *m_p = nullptr;
     size_t m_n = 0;
     size_t m_cap = 0;
+    bool m_mapped = false;
 };
 
 struct StoredColumn
@@ -194,6 +249,16 @@ struct StoredColumn
         type.shrink();
         slot.shrink();
         arena.shrink();
+    }
+    // Ready for another statement's cells, in the memory of this one's.
+    void reset(int from, Collation coll)
+    {
+        source = from;
+        collation = coll;
+        typesSeen = 0;
+        type.reset();
+        slot.reset();
+        arena.reset();
     }
 };
 
@@ -482,6 +547,10 @@ public:
             throw DbError(engineText(db));
 
         beginResetModel();
+        // The new rows are written over the old ones, in the same memory: the
+        // old rows go as the new ones come, and pages already in use need no
+        // fresh faulting in.
+        std::vector<StoredColumn> old = std::exchange(m_stored, {});
         releaseRows();
         try {
             // One stored column per result column a grid column shows.
@@ -492,31 +561,38 @@ public:
                     if (m_stored[k].source == source)
                         stored = int(k);
                 if (source >= 0 && stored < 0) {
-                    m_stored.emplace_back();
-                    m_stored.back().source = source;
-                    m_stored.back().collation = collationOf(db, st.st, source);
+                    // The same statement again puts each column where it was.
+                    if (m_stored.size() < old.size())
+                        m_stored.push_back(std::move(old[m_stored.size()]));
+                    else
+                        m_stored.emplace_back();
+                    m_stored.back().reset(source, collationOf(db, st.st, source));
                     stored = int(m_stored.size()) - 1;
                 }
                 m_map.push_back(stored);
             }
+            old.clear();
             int rows = 0;
             while (rc == SQLITE_ROW) {
                 for (StoredColumn &c : m_stored) {
-                    switch (sqlite3_column_type(st.st, c.source)) {
+                    // One call per cell reaches the engine; the value is then
+                    // read without it. The connection lives on this thread only.
+                    sqlite3_value *v = sqlite3_column_value(st.st, c.source);
+                    switch (sqlite3_value_type(v)) {
                     case SQLITE_INTEGER:
-                        c.appendSlot(CellInt, quint64(sqlite3_column_int64(st.st, c.source)));
+                        c.appendSlot(CellInt, quint64(sqlite3_value_int64(v)));
                         break;
                     case SQLITE_FLOAT:
-                        c.appendSlot(CellReal, std::bit_cast<quint64>(sqlite3_column_double(st.st, c.source)));
+                        c.appendSlot(CellReal, std::bit_cast<quint64>(sqlite3_value_double(v)));
                         break;
                     case SQLITE_TEXT: {
-                        const unsigned char *s = sqlite3_column_text(st.st, c.source);
-                        c.appendBytes(CellText, s, size_t(sqlite3_column_bytes(st.st, c.source)));
+                        const unsigned char *s = sqlite3_value_text(v);
+                        c.appendBytes(CellText, s, size_t(sqlite3_value_bytes(v)));
                         break;
                     }
                     case SQLITE_BLOB: {
-                        const void *b = sqlite3_column_blob(st.st, c.source);
-                        c.appendBytes(CellBlob, b, size_t(sqlite3_column_bytes(st.st, c.source)));
+                        const void *b = sqlite3_value_blob(v);
+                        c.appendBytes(CellBlob, b, size_t(sqlite3_value_bytes(v)));
                         break;
                     }
                     default:
@@ -628,39 +704,33 @@ public:
     void exportCell(int row, int col, ExportCell &out) const
     {
         out.kind = ExportCell::Empty;
-        if (!validCell(row, col))
-            return;
-        if (mapsText(col)) {
-            out.kind = ExportCell::Text;
-            out.text = text(row, col);
+        if (validCell(row, col))
+            exportStored(row, source(row), col, out);
+    }
+
+    // A whole row of the export, with the cells of a row a few ahead asked of
+    // the memory meanwhile (a sorted list reads its rows out of order).
+    void exportRow(int row, const QList<int> &cols, ExportCell *out) const
+    {
+        if (row < 0 || row >= m_rows) {
+            for (qsizetype i = 0; i < cols.size(); ++i)
+                out[i].kind = ExportCell::Empty;
             return;
         }
-        const StoredColumn *c = stored(col);
-        if (!c)
-            return;
+        if (!m_order.empty() && row + 8 < m_rows) {
+            const int ahead = m_order[size_t(row + 8)];
+            for (int c : cols)
+                if (const StoredColumn *s = stored(c)) {
+                    __builtin_prefetch(s->type.data() + ahead);
+                    __builtin_prefetch(s->slot.data() + ahead);
+                }
+        }
         const int r = source(row);
-        switch (c->typeAt(r)) {
-        case CellInt:
-            out.kind = ExportCell::Number;
-            out.number = double(c->intAt(r));
-            break;
-        case CellReal:
-            out.kind = ExportCell::Number;
-            out.number = c->realAt(r);
-            break;
-        case CellText: {
-            const std::string_view s = c->bytesAt(r);
-            out.kind = ExportCell::Utf8;
-            out.utf8 = s.data();
-            out.size = qsizetype(s.size());
-            break;
-        }
-        case CellBlob:
-            out.kind = ExportCell::Text;
-            out.text = raw(row, col).toString();
-            break;
-        case CellNull:
-            break;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            out[i].kind = ExportCell::Empty;
+            const int c = cols[i];
+            if (c >= 0 && c < m_columns.size())
+                exportStored(row, r, c, out[i]);
         }
     }
 
@@ -726,6 +796,41 @@ public:
     const QList<ListColumn> &columns() const { return m_columns; }
 
 private:
+    void exportStored(int row, int r, int col, ExportCell &out) const
+    {
+        if (mapsText(col)) {
+            out.kind = ExportCell::Text;
+            out.text = text(row, col);
+            return;
+        }
+        const StoredColumn *c = stored(col);
+        if (!c)
+            return;
+        switch (c->typeAt(r)) {
+        case CellInt:
+            out.kind = ExportCell::Number;
+            out.number = double(c->intAt(r));
+            break;
+        case CellReal:
+            out.kind = ExportCell::Number;
+            out.number = c->realAt(r);
+            break;
+        case CellText: {
+            const std::string_view s = c->bytesAt(r);
+            out.kind = ExportCell::Utf8;
+            out.utf8 = s.data();
+            out.size = qsizetype(s.size());
+            break;
+        }
+        case CellBlob:
+            out.kind = ExportCell::Text;
+            out.text = raw(row, col).toString();
+            break;
+        case CellNull:
+            break;
+        }
+    }
+
     void releaseRows()
     {
         m_stored.clear();
@@ -1058,6 +1163,11 @@ QList<int> ListGrid::visibleColumns() const
 }
 
 void ListGrid::exportCell(int row, int column, ExportCell &out) const { m_model->exportCell(row, column, out); }
+
+void ListGrid::exportRow(int row, const QList<int> &columns, ExportCell *out) const
+{
+    m_model->exportRow(row, columns, out);
+}
 
 QVariant ListGrid::exportValue(int row, int column) const
 {

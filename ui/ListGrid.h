@@ -118,6 +118,8 @@ public:
     QVariant exportValue(int row, int column) const;
     // The same cell for the export's writer, without a QVariant on the way.
     void exportCell(int row, int column, ExportCell &out) const;
+    // The cells of one row in the given columns (out holds one cell per column).
+    void exportRow(int row, const QList<int> &columns, ExportCell *out) const;
 
     QTableView *view() const { return m_view; }
     QAbstractTableModel *model() const;

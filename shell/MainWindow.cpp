@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
 #include "calendar/SolarLunar.h"
 
 QPointer<TFmain> Fmain;
@@ -34,6 +36,43 @@ QPointer<TFmain> Fmain;
 namespace {
 
 const QString kHomeCaption = QStringLiteral("首页");
+
+// Runs an action once, just after a window's first paint on screen: the
+// window paints while it handles its exposure, and the action is queued from
+// there. A desktop that never reports the exposure gets the action after half a second.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWindow *window, std::function<void()> action)
+        : QObject(window), m_window(window), m_action(std::move(action))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_window && e->type() == QEvent::Expose && m_window->isExposed())
+            QTimer::singleShot(0, this, [this] { fire(); });
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_window->removeEventFilter(this);
+        m_action();
+        deleteLater();
+    }
+
+    QWindow *m_window;
+    std::function<void()> m_action;
+    bool m_done = false;
+};
 
 // Opens "page/lc.html" beside the program in the home page, or says it is missing.
 void loadHomePage(QTextBrowser *home)
@@ -237,13 +276,17 @@ void TFmain::showEvent(QShowEvent *e)
     // minimised by the desktop is no new showing.
     if (!e->spontaneous()) {
         if (m_home->source().isEmpty()) {
-            // The first showing: the page loads just after it, so the main
-            // window's first paint never waits for the page.
-            // A page opened before then loads the home page when it is next shown.
-            QTimer::singleShot(0, m_home, [home = m_home] {
-                if (home->source().isEmpty() && home->isVisible())
+            // The first showing: the page loads just after the window's first
+            // paint, so that paint never waits for the page. When another page
+            // is in front by then, the home page loads when it comes to the front.
+            auto load = [home = QPointer<QTextBrowser>(m_home)] {
+                if (home && home->source().isEmpty() && home->isVisible())
                     loadHomePage(home);
-            });
+            };
+            if (QWindow *w = windowHandle())
+                new AfterFirstPaint(w, load);
+            else
+                QTimer::singleShot(0, m_home, load);
         } else {
             loadHomePage(m_home);
         }

@@ -136,6 +136,10 @@ bool showAndWait(QWidget *w)
     return w->windowHandle() && w->windowHandle()->isExposed();
 }
 
+// A list of few rows costs the window's repaint (a few ms) beside a statement
+// that takes a fraction of one: its line also says whether it stays within a few ms.
+constexpr double kFewMs = 5.0;
+
 void line(const char *what, const Pair &pair, const char *limitName, double target)
 {
     const Phase &p = pair.figure;
@@ -144,6 +148,9 @@ void line(const char *what, const Pair &pair, const char *limitName, double targ
     std::printf("%-44s %9.1f ms | %-16s %9.1f ms | ratio %5.2f (target %s %.2f) %s | peak %5ld MB (+%ld MB), limit peak %5ld MB\n",
                 what, p.ms, limitName, limit.ms, ratio, "<=", target, ratio <= target ? "ok  " : "OVER", p.peakKb / 1024,
                 std::max(0L, p.addedKb) / 1024, limit.peakKb / 1024);
+    if (limit.ms < kFewMs)
+        std::printf("  few rows: the window's repaint dominates; %s a few ms (<= %.0f ms)\n",
+                    p.ms <= kFewMs ? "within" : "NOT within", kFewMs);
 }
 
 void plain(const char *what, const Phase &p)
@@ -442,14 +449,14 @@ int main(int argc, char **argv)
     const QString alone = dir.filePath(QStringLiteral("alone.xlsx"));
     FileDialogs::setAnswerer([out](const FileDialogs::Request &) { return out; });
     {
-        // The cells libxlsxwriter writes alone are read beforehand; that memory
-        // is held across the program's export too, so the export's own
-        // addition shows as its "+" figure.
-        const Cells cells = cellsOf(fg);
+        // The cells libxlsxwriter writes alone are taken out of the grid before
+        // each of its runs (untimed) and let go after it, so they never weigh
+        // on the program's own export.
         const Pair exported = inTurns(
             repeat,
             [&] {
                 QFile::remove(alone);
+                const Cells cells = cellsOf(fg);
                 return measure([&] { writeAlone(cells, alone); }, false, false);
             },
             [&] {
@@ -516,23 +523,6 @@ int main(int argc, char **argv)
         log->Edit1->clear();
         log->range->choose(QStringLiteral("本月"));
     });
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t; t.start();
-        const PickList pl = pickListFromQuery(QStringLiteral("select id,op_code from dict_op "));
-        const double a = t.nsecsElapsed() / 1e6;
-        lg->setPickList(QStringLiteral("input_id"), pl);
-        const double b = t.nsecsElapsed() / 1e6;
-        lg->setStatement(lg->statement(), lg->parameters());
-        const double c = t.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents();
-        const double d = t.nsecsElapsed() / 1e6;
-        log->bt_query->click();
-        const double e = t.nsecsElapsed() / 1e6;
-        QCoreApplication::processEvents();
-        const double f = t.nsecsElapsed() / 1e6;
-        std::printf("   probe: pick query %.2f, setPick %.2f, load %.2f, events %.2f, click %.2f, events %.2f\n", a, b - a, c - b, d - c, e - d, f - e);
-    }
-
     log->Edit1->clear();
     log->range->choose(QStringLiteral("不限"));
     log->bt_query->click();

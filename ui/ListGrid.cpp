@@ -461,6 +461,23 @@ void bindParams(sqlite3 *db, sqlite3_stmt *st, const SqlParams &params)
     }
 }
 
+// True when the database keeps its texts as UTF-8 (SQLite's default), so
+// stored text bytes can be taken as they are.
+bool storesUtf8(sqlite3 *db)
+{
+    static sqlite3 *known = nullptr;
+    static bool utf8 = false;
+    if (db != known) {
+        sqlite3_stmt *st = nullptr;
+        utf8 = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+        sqlite3_finalize(st);
+        known = db;
+    }
+    return utf8;
+}
+
 // The collation a result column sorts by: the declared one of the table
 // column it comes from, binary for anything computed.
 Collation collationOf(sqlite3 *db, sqlite3_stmt *st, int i)
@@ -546,6 +563,7 @@ public:
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             throw DbError(engineText(db));
 
+        const bool utf8 = storesUtf8(db);
         beginResetModel();
         // The new rows are written over the old ones, in the same memory: the
         // old rows go as the new ones come, and pages already in use need no
@@ -586,7 +604,8 @@ public:
                         c.appendSlot(CellReal, std::bit_cast<quint64>(sqlite3_value_double(v)));
                         break;
                     case SQLITE_TEXT: {
-                        const unsigned char *s = sqlite3_value_text(v);
+                        // A UTF-8 database's text as stored: no terminated copy inside the engine.
+                        const void *s = utf8 ? sqlite3_value_blob(v) : sqlite3_value_text(v);
                         c.appendBytes(CellText, s, size_t(sqlite3_value_bytes(v)));
                         break;
                     }
@@ -719,10 +738,13 @@ public:
         }
         if (!m_order.empty() && row + 8 < m_rows) {
             const int ahead = m_order[size_t(row + 8)];
+            const int near = m_order[size_t(row + 4)]; // its slots were asked for four rows ago
             for (int c : cols)
                 if (const StoredColumn *s = stored(c)) {
                     __builtin_prefetch(s->type.data() + ahead);
                     __builtin_prefetch(s->slot.data() + ahead);
+                    if (s->typeAt(near) == CellText)
+                        __builtin_prefetch(s->arena.data() + s->slot[size_t(near)]);
                 }
         }
         const int r = source(row);

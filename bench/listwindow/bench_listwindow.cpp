@@ -367,7 +367,7 @@ int argValue(int argc, char **argv, const char *name, int fallback)
 int main(int argc, char **argv)
 {
     const int rows = argValue(argc, argv, "--rows", 100000);
-    const int repeat = std::max(1, argValue(argc, argv, "--repeat", 3));
+    const int repeat = std::max(1, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/zadazu.mdb"), dir.filePath(QStringLiteral("zadazu.mdb")));
     ArdvaleApplication app(argc, argv);

@@ -465,16 +465,11 @@ void bindParams(sqlite3 *db, sqlite3_stmt *st, const SqlParams &params)
 // stored text bytes can be taken as they are.
 bool storesUtf8(sqlite3 *db)
 {
-    static sqlite3 *known = nullptr;
-    static bool utf8 = false;
-    if (db != known) {
-        sqlite3_stmt *st = nullptr;
-        utf8 = false;
-        if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
-        sqlite3_finalize(st);
-        known = db;
-    }
+    sqlite3_stmt *st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+    sqlite3_finalize(st);
     return utf8;
 }
 
@@ -736,9 +731,9 @@ public:
                 out[i].kind = ExportCell::Empty;
             return;
         }
-        if (!m_order.empty() && row + 8 < m_rows) {
-            const int ahead = m_order[size_t(row + 8)];
-            const int near = m_order[size_t(row + 4)]; // its slots were asked for four rows ago
+        if (!m_order.empty() && row + 4 < m_rows) {
+            const int ahead = m_order[size_t(row + 4)];
+            const int near = m_order[size_t(row + 2)]; // its slots were asked for two rows ago
             for (int c : cols)
                 if (const StoredColumn *s = stored(c)) {
                     __builtin_prefetch(s->type.data() + ahead);
@@ -810,7 +805,8 @@ public:
         for (const auto &p : pick)
             map.insert(p.first.toString(), p.second);
         m_pick.insert(col, map);
-        m_mapped[size_t(col)] = true;
+        if (col >= 0 && size_t(col) < m_mapped.size())
+            m_mapped[size_t(col)] = true;
         if (m_rows > 0)
             emit dataChanged(index(0, col), index(m_rows - 1, col));
     }

@@ -43,9 +43,10 @@ const QString kHomeCaption = QStringLiteral("首页");
 class AfterFirstPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWindow *window, std::function<void()> action)
-        : QObject(window), m_window(window), m_action(std::move(action))
+    AfterFirstPaint(QWindow *window, QObject *owner, std::function<void()> action)
+        : QObject(owner), m_window(window), m_action(std::move(action))
     {
+        setObjectName(QStringLiteral("afterFirstPaint"));
         window->installEventFilter(this);
         QTimer::singleShot(500, this, [this] { fire(); });
     }
@@ -64,12 +65,13 @@ private:
         if (m_done)
             return;
         m_done = true;
-        m_window->removeEventFilter(this);
+        if (m_window)
+            m_window->removeEventFilter(this);
         m_action();
         deleteLater();
     }
 
-    QWindow *m_window;
+    QPointer<QWindow> m_window;
     std::function<void()> m_action;
     bool m_done = false;
 };
@@ -245,7 +247,11 @@ void TFmain::buildPages()
     m_pages->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
     connect(m_pages, &QTabWidget::tabCloseRequested, this, &TFmain::closeTabAt);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 0 && m_home->source().isEmpty() && isVisible())
+        // Another page in front before the first paint: the home page waits
+        // until it comes to the front itself.
+        if (index != 0)
+            delete m_home->findChild<QObject *>(QStringLiteral("afterFirstPaint"), Qt::FindDirectChildrenOnly);
+        else if (m_home->source().isEmpty() && isVisible())
             loadHomePage(m_home);
     });
     connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { hideTabAt(m_pages->currentIndex()); });
@@ -284,7 +290,7 @@ void TFmain::showEvent(QShowEvent *e)
                     loadHomePage(home);
             };
             if (QWindow *w = windowHandle())
-                new AfterFirstPaint(w, load);
+                new AfterFirstPaint(w, m_home, load);
             else
                 QTimer::singleShot(0, m_home, load);
         } else {

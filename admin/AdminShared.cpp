@@ -1,43 +1,31 @@
 #include "AdminShared.h"
 #include "ui/ListGrid.h"
-#include "core/Database.h"
-#include "core/Text.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QMenu>
+#include <QTableView>
 
 namespace Admin {
 
-QList<Role> loadRoles(const QString &orderBy)
+QMenu *attachGridMenu(ListGrid *grid, const QList<QAbstractButton *> &buttons)
 {
-    QList<Role> out;
-    for (const QSqlRecord &r : DM.rows(QStringLiteral("select id,name,allright from dict_role_right ") + orderBy))
-        out.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString()});
-    return out;
-}
-
-void setupGrid(QTableWidget *grid)
-{
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setDefaultSectionSize(22);
-    grid->setWordWrap(false);
-}
-
-void shadeEvenRows(QTableWidget *grid)
-{
-    const QColor even = evenRecordColour();
-    for (int r = 0; r < grid->rowCount(); ++r)
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (QTableWidgetItem *it = grid->item(r, c))
-                it->setBackground(r % 2 == 1 ? QBrush(even) : QBrush());
+    QTableView *view = grid->view();
+    auto *menu = new QMenu(grid);
+    for (QAbstractButton *b : buttons)
+        QObject::connect(menu->addAction(b->text()), &QAction::triggered, b, &QAbstractButton::click);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, menu, [grid, view, menu](const QPoint &p) {
+        // The keyboard's menu key opens it on the chosen row, which stays.
+        const QModelIndex at = view->indexAt(p);
+        if (at.isValid() || view->viewport()->rect().contains(p))
+            grid->setCurrentRow(at.isValid() ? at.row() : -1);
+        menu->popup(view->viewport()->mapToGlobal(p));
+    });
+    return menu;
 }
 
 void noDefaultButtons(QWidget *dialog)
@@ -109,60 +97,6 @@ void choiceOnly(QComboBox *combo)
     combo->installEventFilter(new TypedKeyFilter(combo));
     // The open list searches by typed letters as well.
     combo->view()->installEventFilter(new TypedKeyFilter(combo->view()));
-}
-
-TitleSort::TitleSort(QTableWidget *grid, QStringList fields, Marks marks)
-    : QObject(grid), m_grid(grid), m_fields(std::move(fields)), m_marks(marks)
-{
-    for (int c = 0; c < m_grid->columnCount(); ++c)
-        m_titles << (m_grid->horizontalHeaderItem(c) ? m_grid->horizontalHeaderItem(c)->text() : QString());
-    QHeaderView *h = m_grid->horizontalHeader();
-    h->setSectionsClickable(true);
-    h->setSortIndicatorShown(m_marks == Marks::Indicator);
-    if (m_marks == Marks::Indicator)
-        h->setSortIndicator(-1, Qt::AscendingOrder);
-    connect(h, &QHeaderView::sectionClicked, this, &TitleSort::clickTitle);
-}
-
-void TitleSort::clickTitle(int column)
-{
-    if (column < 0 || column >= m_fields.size() || m_fields[column].isEmpty()) {
-        mark();
-        return;
-    }
-    if (column == m_column)
-        m_ascending = !m_ascending;
-    else {
-        m_column = column;
-        m_ascending = true;
-    }
-    mark();
-    emit changed();
-}
-
-QString TitleSort::orderBy() const
-{
-    if (m_column < 0)
-        return {};
-    return QStringLiteral(" order by %1   %2 ").arg(m_fields[m_column], m_ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-}
-
-void TitleSort::mark()
-{
-    QHeaderView *h = m_grid->horizontalHeader();
-    if (m_marks == Marks::Indicator) {
-        // The header flips its own indicator on a click; keep it in step with the order.
-        h->setSortIndicator(m_column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-        return;
-    }
-    // Only the sorted column carries a mark, so no title claims an order the list does not have.
-    for (int c = 0; c < m_titles.size(); ++c) {
-        QString t = m_titles[c];
-        if (c == m_column)
-            t += m_ascending ? QStringLiteral("▲") : QStringLiteral("▼");
-        if (QTableWidgetItem *it = m_grid->horizontalHeaderItem(c))
-            it->setText(t);
-    }
 }
 
 } // namespace Admin

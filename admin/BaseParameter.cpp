@@ -1,30 +1,23 @@
 #include "BaseParameter.h"
 #include "AdminShared.h"
+#include "ParameterStore.h"
+#include "ui/FieldList.h"
+#include "ui/ListGrid.h"
 #include "ui/EntryDialog.h"
-#include "core/Session.h"
 #include "shell/WindowRegistry.h"
-#include "core/Clock.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
 #include "core/Messages.h"
-#include "core/OpLog.h"
 #include "core/Text.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-const QString kMenu = QStringLiteral("系统参数");
-
 // The plain Yes/No question of this window: captioned "提示", without an icon.
 bool askPlain(const QString &text, QWidget *parent)
 {
@@ -32,29 +25,15 @@ bool askPlain(const QString &text, QWidget *parent)
         == QMessageBox::Yes;
 }
 
-void logAction(const QString &content)
-{
-    Session::log(kMenu, content);
+// The list's statement: the upload password's value leaves the engine as one
+// "*" per character, so no cell, print or export of the grid holds it in clear.
+const QString kSelect = QStringLiteral(
+    "select id,cat_id,name,remark,"
+    "CASE WHEN cat_id=1 AND substr(name,1,1)='p' THEN replace(hex(zeroblob(length(value))),'00','*') ELSE value END as value,"
+    "comment from dict_sysparam");
 }
 
-// The key of a row added here: "r_", today's date and three random numbers.
-// A key is only ever used once, so a clash with an existing row draws again.
-QString newParameterKey()
-{
-    QRandomGenerator rng(quint32(Clock::now().toMSecsSinceEpoch()) ^ QRandomGenerator::system()->generate());
-    for (;;) {
-        const QString key = QStringLiteral("r_") + Clock::today().toString(QStringLiteral("yyyy-MM-dd"))
-            + QString::number(rng.bounded(15)) + QString::number(rng.bounded(44)) + QString::number(rng.bounded(92));
-        if (!DM.scalar(QStringLiteral("select 1 from dict_sysparam where name=:name"), {{QStringLiteral(":name"), key}}).isValid())
-            return key;
-    }
-}
-}
-
-bool TFbaseparameter::isSecret(int catId, const QString &name)
-{
-    return catId == 1 && name.startsWith(QLatin1Char('p'));
-}
+bool TFbaseparameter::isSecret(int catId, const QString &name) { return ParameterStore::isSecret(catId, name); }
 
 TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
 {
@@ -84,31 +63,35 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
         buttons->addWidget(b);
     g->addLayout(buttons, 2, 0, 1, 4);
 
-    q_parameters = new QTableWidget(0, 5, this);
+    q_parameters = new ListGrid(this);
     q_parameters->setObjectName(QStringLiteral("q_parameters"));
-    q_parameters->setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("cat_id"), QStringLiteral("名称"),
-                                             QStringLiteral("值"), QStringLiteral("说明")});
-    Admin::setupGrid(q_parameters);
-    q_parameters->setColumnHidden(0, true);
-    q_parameters->setColumnHidden(1, true);
-    q_parameters->setColumnWidth(2, 160);
-    q_parameters->setColumnWidth(3, 160);
-    q_parameters->horizontalHeader()->setStretchLastSection(true);
-    m_sort = new Admin::TitleSort(q_parameters,
-                                  {QString(), QString(), QStringLiteral("remark"), QStringLiteral("value"), QStringLiteral("comment")},
-                                  Admin::TitleSort::Marks::Arrows);
+    ListColumn id = listColumn("id", u"id", 40, false);
+    id.visible = false;
+    ListColumn cat = listColumn("cat_id", u"cat_id", 40, false);
+    cat.visible = false;
+    q_parameters->setColumns({id, cat, listColumn("remark", u"名称", 160), listColumn("value", u"值", 160),
+                              listColumn("comment", u"说明", 300)});
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(group);
     lay->addWidget(q_parameters, 1);
     Admin::noDefaultButtons(this);
 
-    connect(q_parameters, &QTableWidget::itemSelectionChanged, this, [this] {
-        const QList<QTableWidgetSelectionRange> sel = q_parameters->selectedRanges();
-        if (!sel.isEmpty())
-            rowClicked(sel.first().topRow());
+    // A row chosen by the mouse or the keys fills the fields.
+    // With no row chosen, "修改" and "删除" have nothing to act on.
+    connect(q_parameters, &ListGrid::rowChosen, this, [this](int row) {
+        if (row >= 0)
+            rowClicked(row);
+        else
+            m_id = 0;
     });
-    connect(m_sort, &Admin::TitleSort::changed, this, &TFbaseparameter::reload);
+    // A title click runs the list again in its new order: the current row stays chosen.
+    // A click on the chosen row shows it again as stored, dropping unsaved edits.
+    connect(q_parameters, &ListGrid::rowClicked, this, [this](int row) {
+        if (q_parameters->currentRow() == row)
+            rowClicked(row);
+    });
+    connect(q_parameters, &ListGrid::loaded, this, &TFbaseparameter::chooseCurrentRow);
     connect(bt_add, &QPushButton::clicked, this, &TFbaseparameter::addParameter);
     connect(bt_delete, &QPushButton::clicked, this, &TFbaseparameter::deleteParameter);
     connect(bt_modify, &QPushButton::clicked, this, &TFbaseparameter::modifyParameter);
@@ -120,60 +103,46 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
 int TFbaseparameter::rowOfId(int id) const
 {
     for (int r = 0; r < q_parameters->rowCount(); ++r)
-        if (q_parameters->item(r, 0)->text().toInt() == id)
+        if (q_parameters->value(r, QStringLiteral("id")).toInt() == id)
             return r;
     return -1;
 }
 
 void TFbaseparameter::reload()
 {
-    const QList<QSqlRecord> rows = DM.rows(QStringLiteral("select id,cat_id,name,remark,value,comment from dict_sysparam")
-                                           + m_sort->orderBy());
     const QSignalBlocker block(q_parameters);
-    q_parameters->setRowCount(0);
-    q_parameters->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord &rec = rows[r];
-        const int catId = rec.value(QStringLiteral("cat_id")).toInt();
-        const QString value = rec.value(QStringLiteral("value")).toString();
-        auto *idItem = new QTableWidgetItem(rec.value(QStringLiteral("id")).toString());
-        // The key rides along with the id: the masking rule needs it.
-        idItem->setData(Qt::UserRole, rec.value(QStringLiteral("name")).toString());
-        q_parameters->setItem(r, 0, idItem);
-        q_parameters->setItem(r, 1, new QTableWidgetItem(rec.value(QStringLiteral("cat_id")).toString()));
-        q_parameters->setItem(r, 2, new QTableWidgetItem(rec.value(QStringLiteral("remark")).toString()));
-        auto *valueItem = new QTableWidgetItem(isSecret(catId, rec.value(QStringLiteral("name")).toString())
-                                                   ? QString(value.size(), QLatin1Char('*'))
-                                                   : value);
-        // The clear value is kept out of the grid for the secret row; the fields read it from the table.
-        q_parameters->setItem(r, 3, valueItem);
-        q_parameters->setItem(r, 4, new QTableWidgetItem(rec.value(QStringLiteral("comment")).toString()));
-    }
-    Admin::shadeEvenRows(q_parameters);
+    q_parameters->setStatement(kSelect);
+    chooseCurrentRow();
+}
+
+void TFbaseparameter::chooseCurrentRow()
+{
+    const QSignalBlocker block(q_parameters);
     const int row = rowOfId(m_id);
-    if (row >= 0)
-        q_parameters->selectRow(row);
+    q_parameters->setCurrentRow(row);
+    // A row no longer listed is not what "修改" or "删除" may act on.
+    if (row < 0)
+        m_id = 0;
 }
 
 void TFbaseparameter::rowClicked(int row)
 {
     if (row < 0 || row >= q_parameters->rowCount())
         return;
-    const int id = q_parameters->item(row, 0)->text().toInt();
-    const QList<QSqlRecord> rec = DM.rows(QStringLiteral("select name,value,remark,comment,cat_id from dict_sysparam where id=:id"),
-                                          {{QStringLiteral(":id"), id}});
-    if (rec.isEmpty())
+    // The fields read the row from the table: the grid never holds the secret in clear.
+    const auto p = ParameterStore::load(q_parameters->value(row, QStringLiteral("id")).toInt());
+    if (!p)
         return;
-    m_id = id;
-    m_catId = rec[0].value(QStringLiteral("cat_id")).toInt();
-    m_remark = rec[0].value(QStringLiteral("remark")).toString();
+    m_id = p->id;
+    m_catId = p->catId;
+    m_name = p->name;
+    m_remark = p->remark;
     // Empty the value before switching its echo, so a secret is never drawn in clear.
     edit2->clear();
-    edit2->setEchoMode(isSecret(m_catId, rec[0].value(QStringLiteral("name")).toString()) ? QLineEdit::Password
-                                                                                         : QLineEdit::Normal);
+    edit2->setEchoMode(isSecret(m_catId, p->name) ? QLineEdit::Password : QLineEdit::Normal);
     edit1->setText(m_remark);
-    edit2->setText(rec[0].value(QStringLiteral("value")).toString());
-    Memo1->setPlainText(rec[0].value(QStringLiteral("comment")).toString());
+    edit2->setText(p->value);
+    Memo1->setPlainText(p->comment);
 }
 
 void TFbaseparameter::addParameter()
@@ -184,22 +153,14 @@ void TFbaseparameter::addParameter()
         Msg::info(QStringLiteral("信息不完整!"), this);
         return;
     }
-    if (DM.scalar(QStringLiteral("select 1 from dict_sysparam where remark=:remark"), {{QStringLiteral(":remark"), name}}).isValid()) {
+    if (ParameterStore::remarkTaken(name)) {
         Msg::info(QStringLiteral("已有的参数!"), this);
         return;
     }
     const QString comment = Text::trim(Memo1->toPlainText());
     if (comment.isEmpty() && !askPlain(QStringLiteral("确定不需要参数说明吗?!"), this))
         return;
-    Transaction tx;
-    DM.insert(QStringLiteral("insert into dict_sysparam(name,value,remark,comment,cat_id) values(:name,:value,:remark,:comment,2)"),
-              {{QStringLiteral(":name"), newParameterKey()},
-               {QStringLiteral(":value"), value},
-               {QStringLiteral(":remark"), name},
-               {QStringLiteral(":comment"), comment}});
-    logAction(QStringLiteral("添加系统参数") + edit1->text());
-    tx.commit();
-    DataBus::notifyChanged(QStringLiteral("dict_sysparam"));
+    ParameterStore::add(name, value, comment, edit1->text());
     reload();
 }
 
@@ -215,14 +176,11 @@ void TFbaseparameter::deleteParameter()
     }
     if (!askPlain(QStringLiteral("确定要删除这个参数吗?"), this))
         return;
-    Transaction tx;
-    const int gone = DM.execute(QStringLiteral("delete from dict_sysparam where id=:id"), {{QStringLiteral(":id"), m_id}});
-    if (gone > 0)
-        logAction(QStringLiteral("删除系统参数") + m_remark);
-    tx.commit();
-    DataBus::notifyChanged(QStringLiteral("dict_sysparam"));
+    if (ParameterStore::remove(m_id, m_remark) == 0)
+        Msg::info(QStringLiteral("该参数已不存在，请刷新后重试"), this);
     m_id = 0;
     m_catId = 0;
+    m_name.clear();
     m_remark.clear();
     edit1->clear();
     edit2->clear();
@@ -244,17 +202,18 @@ void TFbaseparameter::modifyParameter()
     }
     if (Text::trim(edit1->text()) != m_remark)
         Msg::info(QStringLiteral("名字无法修改!"), this);
+    // A value its readers take as a whole number is checked whole, however it
+    // got into the field (typed or pasted).
+    if (ParameterStore::holdsWholeNumber(m_catId, m_name)) {
+        FieldList number;
+        number.add({edit2, QStringLiteral("value"), FieldKind::Int, QStringLiteral("值")});
+        ColumnValues checked;
+        if (!number.read(&checked))
+            return;
+    }
     if (Text::trim(Memo1->toPlainText()).isEmpty() && !askPlain(QStringLiteral("确定不需要参数说明吗?!"), this))
         return;
-    Transaction tx;
-    const int changed = DM.execute(QStringLiteral("update dict_sysparam set value=:value,comment=:comment where id=:id"),
-                                   {{QStringLiteral(":value"), edit2->text()},
-                                    {QStringLiteral(":comment"), Memo1->toPlainText()},
-                                    {QStringLiteral(":id"), m_id}});
-    // The log names the parameter, never its value.
-    if (changed > 0)
-        logAction(QStringLiteral("修改系统参数") + m_remark);
-    tx.commit();
-    DataBus::notifyChanged(QStringLiteral("dict_sysparam"));
+    if (ParameterStore::modify(m_id, edit2->text(), Memo1->toPlainText(), m_remark) == 0)
+        Msg::info(QStringLiteral("该参数已不存在，请刷新后重试"), this);
     reload();
 }

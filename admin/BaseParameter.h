@@ -1,11 +1,10 @@
 #pragma once
 #include <QDialog>
 
+class ListGrid;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
-namespace Admin { class TitleSort; }
 
 // "基本参数管理": the system parameters, name and value pairs that the program
 // reads by name, and rows the users add for their own notes.
@@ -26,8 +25,7 @@ public:
     QPushButton *bt_modify = nullptr;
     QPushButton *bt_exit = nullptr;
     // id and cat_id (hidden), "名称", "值", "说明"
-    QTableWidget *q_parameters = nullptr;
-    Admin::TitleSort *titleSort() const { return m_sort; }
+    ListGrid *q_parameters = nullptr;
 
     int currentId() const { return m_id; }
     // The grid row of a parameter, -1 when it is not listed.
@@ -41,8 +39,9 @@ public slots:
     void reload();
 
 private:
+    void chooseCurrentRow();
     int m_id = 0;
     int m_catId = 0;
+    QString m_name;
     QString m_remark;
-    Admin::TitleSort *m_sort = nullptr;
 };

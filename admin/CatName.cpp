@@ -1,21 +1,15 @@
 #include "CatName.h"
 #include "AdminShared.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
-#include "core/Messages.h"
-#include "core/Text.h"
+#include "DictionaryStore.h"
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFcatname::TFcatname(Mode mode, int catId, const QString &catCode, int itemId, QWidget *parent)
-    : QDialog(parent), m_mode(mode), m_catId(catId), m_catCode(catCode), m_itemId(itemId)
+    : TEntryDialog(parent), m_catId(catId), m_catCode(catCode)
 {
     setWindowTitle(QStringLiteral("项目编辑"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Edit1 = new QLineEdit(this);
     Ememo = new QPlainTextEdit(this);
     Ememo->setFixedHeight(70);
@@ -24,47 +18,36 @@ TFcatname::TFcatname(Mode mode, int catId, const QString &catCode, int itemId, Q
     form->addRow(QStringLiteral("备注："), Ememo);
     bt_ok = new QPushButton(QStringLiteral("确定"), this);
     bt_cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bt_ok);
-    buttons->addWidget(bt_cancel);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
-    Admin::noDefaultButtons(this);
+    layOut(form, bt_ok, bt_cancel);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed single border, centred on the desktop.
+    setDialogFrame(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    fields().setTable(QStringLiteral("dict_comm"));
+    fields()
+        .add({Edit1, QStringLiteral("name"), FieldKind::Text, QStringLiteral("名称"),
+              mode == Mode::Add ? QStringLiteral("添加名称不能为空") : QStringLiteral("名称不能为空")})
+        .add({Ememo, QStringLiteral("memo"), FieldKind::Text, QStringLiteral("备注")});
+    setMode(mode);
+    setRecordId(mode == Mode::Add ? 0 : itemId);
+    loadRecord();
 
     connect(Edit1, &QLineEdit::returnPressed, Ememo, qOverload<>(&QWidget::setFocus));
     Admin::onEnter(Ememo, [this] { bt_ok->click(); });
     connect(bt_ok, &QPushButton::clicked, this, &TFcatname::confirm);
-    connect(bt_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFcatname::confirm()
+qint64 TFcatname::persist(const ColumnValues &values)
 {
-    const QString name = Text::trim(Edit1->text());
-    const QString memo = Text::trim(Ememo->toPlainText());
-    if (m_mode == Mode::Add) {
-        if (name.isEmpty()) {
-            Msg::info(QStringLiteral("添加名称不能为空"), this);
-            Edit1->setFocus();
-            return;
-        }
-        // No order number: the table puts a new item after the others of its category.
-        DM.insert(QStringLiteral("insert into dict_comm([name],cat_id,memo,cat_code) values(:name,:cat_id,:memo,:cat_code)"),
-                  {{QStringLiteral(":name"), name},
-                   {QStringLiteral(":cat_id"), m_catId},
-                   {QStringLiteral(":memo"), memo},
-                   {QStringLiteral(":cat_code"), m_catCode}});
-    } else {
-        if (name.isEmpty()) {
-            Msg::info(QStringLiteral("名称不能为空"), this);
-            Edit1->setFocus();
-            return;
-        }
-        DM.execute(QStringLiteral("update dict_comm set [name]=:name,[memo]=:memo where id=:id"),
-                   {{QStringLiteral(":name"), name}, {QStringLiteral(":memo"), memo}, {QStringLiteral(":id"), m_itemId}});
+    QString name, memo;
+    for (const auto &[column, value] : values) {
+        if (column == QLatin1String("name"))
+            name = value.toString();
+        else if (column == QLatin1String("memo"))
+            memo = value.toString();
     }
-    DataBus::notifyChanged(QStringLiteral("dict_comm"));
-    accept();
+    if (mode() == Mode::Add)
+        return DictionaryStore::addItem(m_catId, m_catCode, name, memo);
+    return DictionaryStore::updateItem(recordId(), name, memo) > 0 ? recordId() : 0;
 }

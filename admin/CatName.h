@@ -1,33 +1,34 @@
 #pragma once
-#include <QDialog>
+#include "ui/EntryDialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 // "项目编辑": one item of a dictionary category, added or changed.
-class TFcatname : public QDialog
+class TFcatname : public TEntryDialog
 {
     Q_OBJECT
 public:
-    enum class Mode { Add, Edit };
-    // Add: an item of the category (id and code). Edit: the item of itemId.
+    using Mode = EntryMode;
+    // Add: an item of the category (id and code). Edit: the item of itemId, loaded from the table.
     TFcatname(Mode mode, int catId, const QString &catCode, int itemId = 0, QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;     // "名称："
+    QLineEdit *Edit1 = nullptr;      // "名称："
     QPlainTextEdit *Ememo = nullptr; // "备注："
     QPushButton *bt_ok = nullptr;
     QPushButton *bt_cancel = nullptr;
 
-    Mode mode() const { return m_mode; }
-    int itemId() const { return m_itemId; }
+    int itemId() const { return int(recordId()); }
 
 public slots:
-    void confirm();
+    // "确定"
+    void confirm() { saveRecord(); }
+
+protected:
+    qint64 persist(const ColumnValues &values) override;
 
 private:
-    Mode m_mode;
     int m_catId;
     QString m_catCode;
-    int m_itemId;
 };

@@ -5,6 +5,8 @@
 #include "shell/WindowRegistry.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
+#include "DictionaryStore.h"
+#include "ui/ListGrid.h"
 #include "core/Messages.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,28 +30,22 @@ TFdictionary::TFdictionary(QWidget *parent) : QDialog(parent)
     Lv_cat->setRootIsDecorated(false);
     Lv_cat->setFixedWidth(160);
 
-    sg_list = new QTableWidget(0, 5, this);
+    sg_list = new ListGrid(this);
     sg_list->setObjectName(QStringLiteral("sg_list"));
-    sg_list->setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("名称"), QStringLiteral("备注"),
-                                        QStringLiteral("上移"), QStringLiteral("下移")});
-    Admin::setupGrid(sg_list);
-    sg_list->setColumnHidden(ColId, true);
-    sg_list->setColumnWidth(ColName, 170);
-    sg_list->setColumnWidth(ColMemo, 220);
-    sg_list->setColumnWidth(ColUp, 48);
-    sg_list->setColumnWidth(ColDown, 48);
-    sg_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The items show in their list order: no title sorts. Each move cell shows its own action.
+    ListColumn id = listColumn("id", u"id", 40, false);
+    id.visible = false;
+    ListColumn up = listColumn("up", u"上移", 48, false);
+    up.align = Qt::AlignCenter;
+    ListColumn down = listColumn("down", u"下移", 48, false);
+    down.align = Qt::AlignCenter;
+    sg_list->setColumns({id, listColumn("name", u"名称", 170, false), listColumn("memo", u"备注", 220, false), up, down});
 
     bt_add = new QPushButton(QStringLiteral("增加"), this);
     bt_delete = new QPushButton(QStringLiteral("删除"), this);
     bt_modify = new QPushButton(QStringLiteral("修改"), this);
     bt_exit = new QPushButton(QStringLiteral("退出"), this);
-    PopupMenu1 = new QMenu(this);
-    connect(PopupMenu1->addAction(QStringLiteral("增加")), &QAction::triggered, bt_add, &QPushButton::click);
-    connect(PopupMenu1->addAction(QStringLiteral("删除")), &QAction::triggered, bt_delete, &QPushButton::click);
-    connect(PopupMenu1->addAction(QStringLiteral("修改")), &QAction::triggered, bt_modify, &QPushButton::click);
-    connect(sg_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenu1->popup(sg_list->viewport()->mapToGlobal(p)); });
+    PopupMenu1 = Admin::attachGridMenu(sg_list, {bt_add, bt_delete, bt_modify});
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {bt_add, bt_delete, bt_modify, bt_exit})
@@ -74,7 +70,8 @@ TFdictionary::TFdictionary(QWidget *parent) : QDialog(parent)
         if (!sel.isEmpty())
             chooseCategory(Lv_cat->indexOfTopLevelItem(sel.first()));
     });
-    connect(sg_list, &QTableWidget::cellClicked, this, &TFdictionary::cellClicked);
+    connect(sg_list->view(), &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &i) { cellClicked(i.row(), i.column()); });
     connect(bt_add, &QPushButton::clicked, this, &TFdictionary::addItem);
     connect(bt_delete, &QPushButton::clicked, this, &TFdictionary::deleteItem);
     connect(bt_modify, &QPushButton::clicked, this, &TFdictionary::modifyItem);
@@ -95,8 +92,9 @@ void TFdictionary::chooseCategory(int listIndex)
     m_catId = it->data(0, Qt::UserRole).toInt();
     m_catCode = it->data(0, Qt::UserRole + 1).toString();
     {
+        // A row of the category left behind is never the current item of this one.
         const QSignalBlocker block(sg_list);
-        sg_list->setRowCount(0);
+        sg_list->setCurrentRow(-1);
     }
     reloadItems();
 }
@@ -104,15 +102,13 @@ void TFdictionary::chooseCategory(int listIndex)
 int TFdictionary::currentItemId() const
 {
     const int row = sg_list->currentRow();
-    if (row < 0 || row >= sg_list->rowCount() || !sg_list->item(row, ColId))
-        return 0;
-    return sg_list->item(row, ColId)->text().toInt();
+    return row < 0 ? 0 : sg_list->value(row, QStringLiteral("id")).toInt();
 }
 
 int TFdictionary::rowOfItem(int id) const
 {
     for (int r = 0; r < sg_list->rowCount(); ++r)
-        if (sg_list->item(r, ColId)->text().toInt() == id)
+        if (sg_list->value(r, QStringLiteral("id")).toInt() == id)
             return r;
     return -1;
 }
@@ -122,46 +118,28 @@ void TFdictionary::reloadItems()
     if (m_catId == 0)
         return;
     const int keep = currentItemId();
-    // Equal order numbers keep the order the items were made in.
-    const QList<QSqlRecord> rows = DM.rows(QStringLiteral("select id,[name],memo,'上移' as [up],'下移' as [down] "
-                                                          "from dict_comm where cat_id=:catid order by ordernum,id"),
-                                           {{QStringLiteral(":catid"), m_catId}});
+    const int keepRow = sg_list->currentRow();
     const QSignalBlocker block(sg_list);
-    sg_list->setRowCount(0);
-    sg_list->setRowCount(int(rows.size()));
-    const QColor buttonFace = palette().color(QPalette::Button);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 5; ++c) {
-            auto *it = new QTableWidgetItem(rows[r].value(c).toString());
-            if (c == ColUp || c == ColDown) {
-                // Drawn like a small button: each cell shows its own action.
-                it->setTextAlignment(Qt::AlignCenter);
-                it->setBackground(buttonFace);
-            }
-            sg_list->setItem(r, c, it);
-        }
-    }
-    // The row that was current stays current, wherever it moved.
+    // Equal order numbers keep the order the items were made in.
+    sg_list->setStatement(QStringLiteral("select id,[name],memo,'上移' as [up],'下移' as [down] "
+                                         "from dict_comm where cat_id=:catid order by ordernum,id"),
+                          {{QStringLiteral(":catid"), m_catId}});
+    // The row that was current stays current, wherever it moved; when it is
+    // gone, the row that took its place is the chosen one.
     const int row = rowOfItem(keep);
-    if (row >= 0)
-        sg_list->setCurrentCell(row, ColName);
-    else if (sg_list->rowCount() > 0)
-        sg_list->setCurrentCell(0, ColName);
+    sg_list->setCurrentRow(row >= 0 ? row : qMin(keepRow, sg_list->rowCount() - 1));
 }
 
 void TFdictionary::cellClicked(int row, int column)
 {
     if (row < 0 || row >= sg_list->rowCount())
         return;
-    const int id = sg_list->item(row, ColId)->text().toInt();
+    const int id = sg_list->value(row, QStringLiteral("id")).toInt();
+    if (sg_list->currentRow() != row)
+        sg_list->setCurrentRow(row);
     if (column != ColUp && column != ColDown)
         return;
-    // One step of the item's own number; it passes a neighbour only when their numbers cross.
-    DM.execute(column == ColUp ? QStringLiteral("update dict_comm set ordernum=ordernum-1 where id=:id")
-                               : QStringLiteral("update dict_comm set ordernum=ordernum+1 where id=:id"),
-               {{QStringLiteral(":id"), id}});
-    sg_list->setCurrentCell(row, ColName);
-    DataBus::notifyChanged(QStringLiteral("dict_comm"));
+    DictionaryStore::moveItem(id, column == ColUp ? -1 : 1);
 }
 
 void TFdictionary::addItem()
@@ -179,10 +157,7 @@ void TFdictionary::modifyItem()
     const int id = currentItemId();
     if (id == 0)
         return;
-    const int row = sg_list->currentRow();
     TFcatname dlg(TFcatname::Mode::Edit, m_catId, m_catCode, id);
-    dlg.Edit1->setText(sg_list->item(row, ColName)->text());
-    dlg.Ememo->setPlainText(sg_list->item(row, ColMemo)->text());
     dlg.exec();
 }
 
@@ -192,6 +167,6 @@ void TFdictionary::deleteItem()
     if (id == 0)
         return;
     if (Msg::ask(QStringLiteral("确定要删除吗?"), this))
-        DM.execute(QStringLiteral("delete from dict_comm where id=:id"), {{QStringLiteral(":id"), id}});
-    DataBus::notifyChanged(QStringLiteral("dict_comm"));
+        DictionaryStore::removeItem(id);
+    reloadItems();
 }

@@ -3,7 +3,7 @@
 
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class ListGrid;
 class QTreeWidget;
 
 // "数据字典维护": the items of each dictionary category and their order.
@@ -16,7 +16,7 @@ public:
     enum Column { ColId, ColName, ColMemo, ColUp, ColDown };
 
     QTreeWidget *Lv_cat = nullptr;
-    QTableWidget *sg_list = nullptr;
+    ListGrid *sg_list = nullptr;
     QPushButton *bt_add = nullptr;
     QPushButton *bt_delete = nullptr;
     QPushButton *bt_modify = nullptr;
@@ -32,6 +32,7 @@ public:
 
 public slots:
     void chooseCategory(int listIndex);
+    // A click on a cell: "上移" and "下移" move the row's item.
     void cellClicked(int row, int column);
     void addItem();
     void modifyItem();

@@ -1,4 +1,5 @@
 #include "Log.h"
+#include "OperatorLog.h"
 #include "core/Clock.h"
 #include "core/Text.h"
 #include "ui/EntryDialog.h"
@@ -14,9 +15,6 @@
 
 QPointer<TFlog> Flog;
 
-namespace {
-const QString kSelect = QStringLiteral("select input_name,input_id,op_menu,content,input_date from sys_op_log ");
-}
 
 TFlog::TFlog(QWidget *parent) : QDialog(parent)
 {
@@ -50,27 +48,24 @@ TFlog::TFlog(QWidget *parent) : QDialog(parent)
     connect(bt_query, &QPushButton::clicked, this, &TFlog::query);
 
     fillAccounts();
-    // In the order the rows were written, as the log always listed them.
-    DBGridEh1->setStatement(kSelect + QStringLiteral("where input_date>=:today and input_date<:tomorrow order by id"),
-                            {{":today", Clock::today().toString(QStringLiteral("yyyy-MM-dd"))},
-                             {":tomorrow", SqlFilter::dayAfter(Clock::today())}});
+    const OperatorLog::Statement today = OperatorLog::ofDay(Clock::today());
+    DBGridEh1->setStatement(today.sql, today.params);
     setDialogFrame(this, QSize(860, 520));
     Flog = this;
 }
 
 void TFlog::fillAccounts()
 {
-    DBGridEh1->setPickList(QStringLiteral("input_id"), pickListFromQuery(QStringLiteral("select id,op_code from dict_op ")));
+    DBGridEh1->setPickList(QStringLiteral("input_id"), OperatorLog::accounts());
 }
 
 void TFlog::query()
 {
-    SqlFilter f(kSelect);
-    const QString name = Text::trim(Edit1->text());
-    if (!name.isEmpty())
-        f.addEquals(QStringLiteral("input_name"), name);
-    f.addDateRange(QStringLiteral("input_date"), *range);
+    std::optional<QPair<QDate, QDate>> period;
+    if (!range->unrestricted())
+        period = qMakePair(range->from(), range->to());
+    const OperatorLog::Statement s = OperatorLog::search(Text::trim(Edit1->text()), period);
     // Operators added since the dialog was built show their accounts too.
     fillAccounts();
-    DBGridEh1->setStatement(f.sql() + QStringLiteral(" order by id"), f.params());
+    DBGridEh1->setStatement(s.sql, s.params);
 }

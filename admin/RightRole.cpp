@@ -3,17 +3,16 @@
 #include "ui/EntryDialog.h"
 #include "shell/MenuTable.h"
 #include "shell/WindowRegistry.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
+#include "OperatorStore.h"
+#include "ui/ListGrid.h"
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -36,16 +35,14 @@ TFright_role::TFright_role(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {bt_add, bt_delete, bt_update, bt_exit})
         opsLay->addWidget(b);
 
-    q_role = new QTableWidget(0, 3, this);
+    q_role = new ListGrid(this);
     q_role->setObjectName(QStringLiteral("q_role"));
-    q_role->setHorizontalHeaderLabels({QStringLiteral("id"), QStringLiteral("角色名称"), QStringLiteral("allright")});
-    Admin::setupGrid(q_role);
-    q_role->setColumnHidden(0, true);
-    q_role->setColumnHidden(2, true);
-    q_role->horizontalHeader()->setStretchLastSection(false);
-    q_role->setColumnWidth(1, 200);
+    ListColumn id = listColumn("id", u"id", 40, false);
+    id.visible = false;
+    ListColumn rights = listColumn("allright", u"allright", 40, false);
+    rights.visible = false;
+    q_role->setColumns({id, listColumn("name", u"角色名称", 200), rights});
     q_role->setFixedWidth(230);
-    m_sort = new Admin::TitleSort(q_role, {QString(), QStringLiteral("name"), QString()}, Admin::TitleSort::Marks::Indicator);
 
     RzCheckTree1 = new QTreeWidget(this);
     RzCheckTree1->setObjectName(QStringLiteral("RzCheckTree1"));
@@ -60,8 +57,20 @@ TFright_role::TFright_role(QWidget *parent) : QDialog(parent)
     lay->addLayout(body, 1);
     Admin::noDefaultButtons(this);
 
-    connect(q_role, &QTableWidget::cellClicked, this, [this](int row, int) { roleClicked(row); });
-    connect(m_sort, &Admin::TitleSort::changed, this, &TFright_role::reloadRoles);
+    // A role chosen by the mouse or the keys shows its name and rights.
+    connect(q_role, &ListGrid::rowChosen, this, [this](int row) {
+        if (row >= 0)
+            roleClicked(row);
+        else
+            m_roleId = 0; // the name and the tree stay; nothing is chosen to update or delete
+    });
+    // A title click runs the list again in its new order: the chosen role stays chosen.
+    // A click on the chosen row shows it again as stored, dropping unsaved edits.
+    connect(q_role, &ListGrid::rowClicked, this, [this](int row) {
+        if (q_role->currentRow() == row)
+            roleClicked(row);
+    });
+    connect(q_role, &ListGrid::loaded, this, &TFright_role::chooseCurrentRole);
     connect(bt_add, &QPushButton::clicked, this, &TFright_role::addRole);
     connect(bt_update, &QPushButton::clicked, this, &TFright_role::updateRights);
     connect(bt_delete, &QPushButton::clicked, this, &TFright_role::deleteRole);
@@ -113,27 +122,24 @@ void TFright_role::loadRights(const QString &rights)
 int TFright_role::rowOfRole(int id) const
 {
     for (int r = 0; r < q_role->rowCount(); ++r)
-        if (q_role->item(r, 0) && q_role->item(r, 0)->text().toInt() == id)
+        if (q_role->value(r, QStringLiteral("id")).toInt() == id)
             return r;
     return -1;
 }
 
 void TFright_role::reloadRoles()
 {
-    const QList<Admin::Role> roles = Admin::loadRoles(m_sort->orderBy());
-    q_role->setRowCount(0);
-    q_role->setRowCount(int(roles.size()));
-    for (int r = 0; r < roles.size(); ++r) {
-        q_role->setItem(r, 0, new QTableWidgetItem(QString::number(roles[r].id)));
-        q_role->setItem(r, 1, new QTableWidgetItem(roles[r].name));
-        q_role->setItem(r, 2, new QTableWidgetItem(roles[r].allright));
+    {
+        const QSignalBlocker block(q_role);
+        q_role->setStatement(QStringLiteral("select id,name,allright from dict_role_right "));
     }
-    Admin::shadeEvenRows(q_role);
-    const int row = rowOfRole(m_roleId);
-    if (row >= 0)
-        q_role->selectRow(row);
-    else
-        q_role->clearSelection();
+    chooseCurrentRole();
+}
+
+void TFright_role::chooseCurrentRole()
+{
+    const QSignalBlocker block(q_role);
+    q_role->setCurrentRow(rowOfRole(m_roleId));
 }
 
 void TFright_role::showEvent(QShowEvent *e)
@@ -144,12 +150,12 @@ void TFright_role::showEvent(QShowEvent *e)
 
 void TFright_role::roleClicked(int row)
 {
-    QTableWidgetItem *idItem = q_role->item(row, 0);
-    if (!idItem || idItem->text().isEmpty())
+    const QVariant id = q_role->value(row, QStringLiteral("id"));
+    if (id.isNull())
         return;
-    m_roleId = idItem->text().toInt();
-    rolename->setText(q_role->item(row, 1)->text());
-    loadRights(q_role->item(row, 2)->text());
+    m_roleId = id.toInt();
+    rolename->setText(q_role->value(row, QStringLiteral("name")).toString());
+    loadRights(q_role->value(row, QStringLiteral("allright")).toString());
 }
 
 QString TFright_role::checkedName(int roleId)
@@ -160,9 +166,7 @@ QString TFright_role::checkedName(int roleId)
         rolename->setFocus();
         return {};
     }
-    const QVariant taken = DM.scalar(QStringLiteral("select 1 from dict_role_right where name=:name and id<>:id"),
-                                     {{QStringLiteral(":name"), name}, {QStringLiteral(":id"), roleId}});
-    if (taken.isValid()) {
+    if (OperatorStore::roleNameTaken(name, roleId)) {
         Msg::info(QStringLiteral("角色名称不能重复"), this);
         rolename->clear();
         rolename->setFocus();
@@ -177,9 +181,7 @@ void TFright_role::addRole()
     const QString name = checkedName(0);
     if (name.isEmpty())
         return;
-    DM.insert(QStringLiteral("insert into dict_role_right(name,allright) values(:name,:allright)"),
-              {{QStringLiteral(":name"), name}, {QStringLiteral(":allright"), rights}});
-    DataBus::notifyChanged(QStringLiteral("dict_role_right"));
+    OperatorStore::addRole(name, rights);
     reloadRoles();
 }
 
@@ -191,25 +193,21 @@ void TFright_role::updateRights()
         Msg::info(QStringLiteral("请先选择角色"), this);
         return;
     }
-    if (!DM.scalar(QStringLiteral("select 1 from dict_role_right where id=:id"), {{QStringLiteral(":id"), m_roleId}}).isValid()) {
-        m_roleId = 0;
-        Msg::info(QStringLiteral("该角色已不存在，请重新选择"), this);
-        reloadRoles();
-        return;
-    }
     const QString name = checkedName(m_roleId);
     if (name.isEmpty())
         return;
-    const int changed = DM.execute(QStringLiteral("update dict_role_right set name=:name,allright=:allright where id=:id"),
-                                   {{QStringLiteral(":name"), name},
-                                    {QStringLiteral(":allright"), rights},
-                                    {QStringLiteral(":id"), m_roleId}});
-    if (changed == 0) {
+    switch (OperatorStore::updateRole(m_roleId, name, rights)) {
+    case OperatorStore::Outcome::Done:
+        Msg::info(QStringLiteral("角色更新成功"), this);
+        break;
+    case OperatorStore::Outcome::LastAdministrator:
+        // The tree keeps the ticks, so the operator sees what was refused.
+        Msg::info(Admin::lastAdministratorMessage(), this);
+        return;
+    default:
         m_roleId = 0;
         Msg::info(QStringLiteral("该角色已不存在，请重新选择"), this);
-    } else {
-        DataBus::notifyChanged(QStringLiteral("dict_role_right"));
-        Msg::info(QStringLiteral("角色更新成功"), this);
+        break;
     }
     reloadRoles();
 }
@@ -220,13 +218,11 @@ void TFright_role::deleteRole()
         Msg::info(QStringLiteral("请先选择角色"), this);
         return;
     }
-    if (DM.scalar(QStringLiteral("select 1 from dict_op where role_id=:id"), {{QStringLiteral(":id"), m_roleId}}).isValid()) {
+    if (OperatorStore::removeRole(m_roleId) == OperatorStore::Outcome::InUse) {
         Msg::info(QStringLiteral("此角色有用户使用，不能删除"), this);
         return;
     }
-    DM.execute(QStringLiteral("delete from dict_role_right where id=:id"), {{QStringLiteral(":id"), m_roleId}});
     // The name edit and the tree keep what they showed; the deleted role is no longer the current one.
     m_roleId = 0;
-    DataBus::notifyChanged(QStringLiteral("dict_role_right"));
     reloadRoles();
 }

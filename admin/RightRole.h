@@ -4,10 +4,9 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class ListGrid;
 class QTreeWidget;
 class QTreeWidgetItem;
-namespace Admin { class TitleSort; }
 
 // "角色权限管理": the roles, and each role's menu rights edited in a check tree
 // that mirrors the main menu, one node per position of the rights string.
@@ -18,7 +17,7 @@ public:
     explicit TFright_role(QWidget *parent = nullptr);
 
     QLineEdit *rolename = nullptr;
-    QTableWidget *q_role = nullptr; // the role grid: id (hidden), "角色名称", allright (hidden)
+    ListGrid *q_role = nullptr; // the role grid: id (hidden), "角色名称", allright (hidden)
     QTreeWidget *RzCheckTree1 = nullptr;
     QPushButton *bt_add = nullptr;
     QPushButton *bt_delete = nullptr;
@@ -52,7 +51,8 @@ private:
     // otherwise the refusal is shown and an empty text returned.
     QString checkedName(int roleId);
 
+    // Chooses the current role's row again after a reload, without loading it into the tree.
+    void chooseCurrentRole();
     QList<QTreeWidgetItem *> m_nodes;
-    Admin::TitleSort *m_sort = nullptr;
     int m_roleId = 0;
 };

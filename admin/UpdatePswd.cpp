@@ -1,22 +1,23 @@
 #include "UpdatePswd.h"
 #include "AdminShared.h"
-#include "ui/EntryDialog.h"
-#include "core/Session.h"
-#include "shell/WindowRegistry.h"
-#include "core/Database.h"
+#include "OperatorStore.h"
 #include "core/Md5.h"
 #include "core/Messages.h"
+#include "core/Session.h"
 #include "core/Text.h"
+#include "shell/WindowRegistry.h"
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-TFupdatepswd::TFupdatepswd(QWidget *parent) : QDialog(parent)
+namespace {
+// The digest stored for a password typed: lower-case MD5Hex of the text trimmed.
+QString digestOf(const QLineEdit *e) { return MD5Hex(Text::trim(e->text())).toLower(); }
+}
+
+TFupdatepswd::TFupdatepswd(QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("修改密码"));
-    setDialogFrame(this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
@@ -30,60 +31,63 @@ TFupdatepswd::TFupdatepswd(QWidget *parent) : QDialog(parent)
     }
     bt_ok = new QPushButton(QStringLiteral("确认"), this);
     bt_back = new QPushButton(QStringLiteral("返回"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bt_ok);
-    buttons->addWidget(bt_back);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    layOut(form, bt_ok, bt_back);
     Admin::noDefaultButtons(this);
+    setDialogFrame(this);
+
+    // The passwords are read and checked here; none is a column of its own
+    // (the store writes the digest).
+    fields()
+        .add({Edit1, QStringLiteral("old"), FieldKind::Text, QStringLiteral("旧密码"), {}, 0, 0, false})
+        .add({Edit2, QStringLiteral("new"), FieldKind::Text, QStringLiteral("新密码"), {}, 0, 0, false})
+        .add({Edit3, QStringLiteral("confirm"), FieldKind::Text, QStringLiteral("确认密码"), {}, 0, 0, false});
+    setMode(EntryMode::Edit);
 
     connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
     connect(Edit2, &QLineEdit::returnPressed, Edit3, qOverload<>(&QWidget::setFocus));
     connect(Edit3, &QLineEdit::returnPressed, bt_ok, &QPushButton::click);
     connect(bt_ok, &QPushButton::clicked, this, &TFupdatepswd::confirm);
-    connect(bt_back, &QPushButton::clicked, this, &QDialog::close);
+    connect(this, &TEntryDialog::saved, this, [this] { Msg::info(QStringLiteral("修改成功"), this); });
     WindowRegistry::setInstance(QStringLiteral("Fupdatepswd"), this);
 }
 
 void TFupdatepswd::showEvent(QShowEvent *e)
 {
-    QDialog::showEvent(e);
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
+    TEntryDialog::showEvent(e);
+    fields().clear();
     Edit1->setFocus();
 }
 
-void TFupdatepswd::confirm()
+bool TFupdatepswd::checks(ColumnValues &)
 {
     if (!Session::isActive())
-        return;
-    const QString oldHash = Session::current().passwordDigest;
-    if (MD5Hex(Text::trim(Edit1->text())).toLower() != oldHash) {
+        return false;
+    if (digestOf(Edit1) != Session::current().passwordDigest) {
         Msg::info(QStringLiteral("原密码不一致，请重新输入"), this);
+        // Selected, so the retyped password replaces the wrong one.
         Edit1->setFocus();
-        return;
+        Edit1->selectAll();
+        return false;
     }
-    const QString fresh = Text::trim(Edit2->text());
-    if (fresh != Text::trim(Edit3->text())) {
+    if (Text::trim(Edit2->text()) != Text::trim(Edit3->text())) {
         Msg::info(QStringLiteral("新密码与确认密码不一致，请重新输入"), this);
         Edit2->setFocus();
-        return;
+        return false;
     }
-    const QString newHash = MD5Hex(fresh).toLower();
-    const int changed = DM.execute(QStringLiteral("update dict_op set passwd=:newwd where op_code=:username and passwd=:oldwd "),
-                                   {{QStringLiteral(":newwd"), newHash},
-                                    {QStringLiteral(":username"), Session::current().account},
-                                    {QStringLiteral(":oldwd"), oldHash}});
-    // Nothing changed when the account was removed or its password changed
-    // elsewhere since this login: then the password in force stays as it was.
-    if (changed == 0) {
+    // The account was removed, or its password changed elsewhere, since this
+    // login: the password in force stays as it is.
+    if (!OperatorStore::passwordIs(Session::current().account, Session::current().passwordDigest)) {
         Msg::info(QStringLiteral("修改失败，当前操作员的账号或密码已被更改"), this);
-        return;
+        return false;
     }
+    return true;
+}
+
+qint64 TFupdatepswd::persist(const ColumnValues &)
+{
+    const QString newHash = digestOf(Edit2);
+    if (!OperatorStore::changePassword(Session::current().account, Session::current().passwordDigest, newHash))
+        return 0;
     Session::setPasswordDigest(newHash);
-    Msg::info(QStringLiteral("修改成功"), this);
-    close();
+    return Session::opId();
 }

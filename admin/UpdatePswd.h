@@ -1,11 +1,11 @@
 #pragma once
-#include <QDialog>
+#include "ui/EntryDialog.h"
 
 class QLineEdit;
 class QPushButton;
 
 // "修改密码": the logged-in operator changes the own password.
-class TFupdatepswd : public QDialog
+class TFupdatepswd : public TEntryDialog
 {
     Q_OBJECT
 public:
@@ -18,8 +18,11 @@ public:
     QPushButton *bt_back = nullptr;
 
 public slots:
-    void confirm();
+    // "确认"
+    void confirm() { saveRecord(); }
 
 protected:
     void showEvent(QShowEvent *e) override;
+    bool checks(ColumnValues &values) override;
+    qint64 persist(const ColumnValues &values) override;
 };

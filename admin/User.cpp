@@ -3,15 +3,13 @@
 #include "ui/EntryDialog.h"
 #include "core/Session.h"
 #include "shell/WindowRegistry.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
+#include "ui/ListGrid.h"
 #include "core/Md5.h"
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +17,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -71,14 +68,14 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {bt_add, bt_delete, bt_modify, bt_exit})
         buttons->addWidget(b);
 
-    sg_user = new QTableWidget(0, 6, this);
+    sg_user = new ListGrid(this);
     sg_user->setObjectName(QStringLiteral("sg_user"));
-    Admin::setupGrid(sg_user);
-    const int widths[] = {53, 76, 80, 64, 216, 64};
-    for (int c = 0; c < 6; ++c)
-        sg_user->setColumnWidth(c, widths[c]);
+    // The operators keep the order they were added in: no title sorts.
+    sg_user->setColumns({listColumn("seq", u"序号", 53, false), listColumn("op_code", u"账号", 76, false),
+                         listColumn("name", u"姓名", 80, false), listColumn("statei", u"状态", 64, false),
+                         listColumn("remark", u"备注", 216, false), listColumn("id", u"ID", 64, false)});
 
-    PopupMenu1 = attachButtonMenu(sg_user, {bt_add, bt_delete, bt_modify});
+    PopupMenu1 = Admin::attachGridMenu(sg_user, {bt_add, bt_delete, bt_modify});
     StatusBar1 = new ResultBar(this);
 
     auto *right = new QVBoxLayout;
@@ -98,11 +95,9 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
         if (!sel.isEmpty())
             chooseRole(Lv_role->indexOfTopLevelItem(sel.first()));
     });
-    connect(sg_user, &QTableWidget::itemSelectionChanged, this, [this] {
-        const QList<QTableWidgetSelectionRange> sel = sg_user->selectedRanges();
-        if (!sel.isEmpty())
-            chooseRow(sel.first().topRow());
-    });
+    // A row chosen by the mouse or the keys fills the form; with none chosen
+    // the form shows no operator either.
+    connect(sg_user, &ListGrid::rowChosen, this, &TFuser::chooseRow);
     connect(bt_add, &QPushButton::clicked, this, &TFuser::addUser);
     connect(bt_delete, &QPushButton::clicked, this, &TFuser::deleteUser);
     connect(bt_modify, &QPushButton::clicked, this, &TFuser::modifyUser);
@@ -113,27 +108,31 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
 QString TFuser::statusResult() const { return StatusBar1->result(); }
 void TFuser::setStatus(const QString &text) { StatusBar1->setResult(text); }
 
-void TFuser::showEvent(QShowEvent *e)
+int TFuser::currentRow() const { return sg_user->currentRow() + 1; }
+
+void TFuser::clearForm()
 {
-    QDialog::showEvent(e);
-    m_row = 0;
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();
     Edit4->clear();
     Memo1->clear();
+}
+
+void TFuser::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    clearForm();
     ComboBox1->clear();
     ComboBox2->setCurrentIndex(-1);
-    // The title row; operator rows of an earlier showing stay until a role is chosen.
-    sg_user->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("账号"), QStringLiteral("姓名"),
-                                        QStringLiteral("状态"), QStringLiteral("备注"), QStringLiteral("ID")});
+    // Operator rows of an earlier showing stay until a role is chosen, but none is chosen.
     {
         const QSignalBlocker block(sg_user);
-        sg_user->clearSelection();
+        sg_user->setCurrentRow(-1);
     }
     const QSignalBlocker block(Lv_role);
     Lv_role->clear();
-    for (const Admin::Role &r : Admin::loadRoles()) {
+    for (const OperatorStore::Role &r : OperatorStore::roles()) {
         auto *it = new QTreeWidgetItem(Lv_role, {r.name});
         it->setData(0, Qt::UserRole, r.id);
         ComboBox1->addItem(r.name, r.id);
@@ -149,60 +148,66 @@ void TFuser::chooseRole(int listIndex)
     m_roleId = it->data(0, Qt::UserRole).toInt();
     ComboBox1->setCurrentIndex(ComboBox1->findData(m_roleId));
     reloadGrid();
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
-    Memo1->clear();
+    clearForm();
 }
 
-void TFuser::reloadGrid()
+void TFuser::reloadGrid(int keepId)
 {
-    const QList<QSqlRecord> rows = DM.rows(
-        QStringLiteral("select id,op_code,[name],"
-                       "CASE WHEN state=0 THEN '正常' WHEN state=1 THEN '停用' END as statei,"
-                       "remark from dict_op where role_id=:roleid order by id"),
-        {{QStringLiteral(":roleid"), m_roleId}});
-    const QSignalBlocker block(sg_user);
-    sg_user->setRowCount(0);
-    sg_user->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord &rec = rows[r];
-        const QStringList cells = {QString::number(r + 1), rec.value(1).toString(), rec.value(2).toString(),
-                                   rec.value(3).toString(), rec.value(4).toString(), rec.value(0).toString()};
-        for (int c = 0; c < cells.size(); ++c)
-            sg_user->setItem(r, c, new QTableWidgetItem(cells[c]));
+    {
+        const QSignalBlocker block(sg_user);
+        sg_user->setStatement(
+            QStringLiteral("select row_number() over (order by id) as seq,op_code,[name],"
+                           "CASE WHEN state=0 THEN '正常' WHEN state=1 THEN '停用' END as statei,"
+                           "remark,id from dict_op where role_id=:roleid order by id"),
+            {{QStringLiteral(":roleid"), m_roleId}});
     }
-    // The rows may have moved: no row stays chosen, so no action can reach
-    // an operator other than the one the user picked.
-    m_row = 0;
+    if (keepId == 0)
+        return;
+    for (int r = 0; r < sg_user->rowCount(); ++r)
+        if (sg_user->value(r, QStringLiteral("id")).toInt() == keepId) {
+            // Chosen again through the same path as a click: the form shows the stored row.
+            sg_user->setCurrentRow(r);
+            return;
+        }
+    // The operator left this role's list (or is gone): nothing stays chosen or filled in.
+    clearForm();
 }
 
 void TFuser::chooseRow(int gridRow)
 {
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    Edit4->clear();
-    Memo1->clear();
-    if (gridRow < 0 || gridRow >= sg_user->rowCount()) {
-        m_row = 0;
+    clearForm();
+    if (gridRow < 0 || gridRow >= sg_user->rowCount())
         return;
+    if (sg_user->currentRow() != gridRow) {
+        const QSignalBlocker block(sg_user);
+        sg_user->setCurrentRow(gridRow);
     }
-    m_row = gridRow + 1;
-    Edit1->setText(sg_user->item(gridRow, 1)->text());
-    Edit2->setText(sg_user->item(gridRow, 2)->text());
-    Memo1->setPlainText(sg_user->item(gridRow, 4)->text());
-    ComboBox2->setCurrentIndex(ComboBox2->findText(sg_user->item(gridRow, 3)->text()));
+    Edit1->setText(sg_user->value(gridRow, QStringLiteral("op_code")).toString());
+    Edit2->setText(sg_user->value(gridRow, QStringLiteral("name")).toString());
+    Memo1->setPlainText(sg_user->value(gridRow, QStringLiteral("remark")).toString());
+    ComboBox2->setCurrentIndex(ComboBox2->findText(sg_user->value(gridRow, QStringLiteral("statei")).toString()));
 }
 
 int TFuser::chosenRoleId() const { return ComboBox1->currentIndex() < 0 ? 0 : ComboBox1->currentData().toInt(); }
 
 int TFuser::rowOperatorId() const
 {
-    if (m_row <= 0 || m_row > sg_user->rowCount())
-        return 0;
-    return sg_user->item(m_row - 1, 5)->text().toInt();
+    const int row = sg_user->currentRow();
+    return row < 0 ? 0 : sg_user->value(row, QStringLiteral("id")).toInt();
+}
+
+OperatorStore::OperatorValues TFuser::formValues() const
+{
+    OperatorStore::OperatorValues v;
+    v.account = Text::trim(Edit1->text());
+    v.name = Text::trim(Edit2->text());
+    v.roleId = chosenRoleId();
+    // Without a chosen state a new operator starts active and a changed one
+    // keeps its state: an empty choice must not enable a disabled account.
+    if (ComboBox2->currentIndex() >= 0)
+        v.state = ComboBox2->currentIndex();
+    v.remark = Text::trim(Memo1->toPlainText());
+    return v;
 }
 
 void TFuser::addUser()
@@ -230,23 +235,14 @@ void TFuser::addUser()
         Edit3->setFocus();
         return;
     }
-    if (DM.scalar(QStringLiteral("select 1 from dict_op where op_code=:code"), {{QStringLiteral(":code"), account}}).isValid()) {
+    if (OperatorStore::accountTaken(account)) {
         Msg::info(QStringLiteral("账号重复，请填写其他账号"), this);
         Edit1->setFocus();
         return;
     }
-    // An operator without a chosen state starts active.
-    const int state = qMax(0, ComboBox2->currentIndex());
-    DM.insert(QStringLiteral("insert into dict_op(op_code,role_id,passwd,name,state,remark) "
-                             "values(:op_code,:role_id,:passwd,:name,:state,:remark)"),
-              {{QStringLiteral(":op_code"), account},
-               {QStringLiteral(":role_id"), chosenRoleId()},
-               {QStringLiteral(":passwd"), MD5Hex(password).toLower()},
-               {QStringLiteral(":name"), name},
-               {QStringLiteral(":state"), state},
-               {QStringLiteral(":remark"), Text::trim(Memo1->toPlainText())}});
-    DataBus::notifyChanged(QStringLiteral("dict_op"));
+    OperatorStore::addOperator(formValues(), MD5Hex(password).toLower());
     setStatus(QStringLiteral("添加成功"));
+    // The new operator may be in another role than the list's: no row is chosen.
     reloadGrid();
 }
 
@@ -261,22 +257,37 @@ void TFuser::deleteUser()
         Msg::info(QStringLiteral("不能删除当前登录的操作员"), this);
         return;
     }
+    if (OperatorStore::isLastAdministrator(id)) {
+        Msg::info(Admin::lastAdministratorMessage(), this);
+        return;
+    }
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;
-    DM.execute(QStringLiteral("delete from dict_op where id=:id"), {{QStringLiteral(":id"), id}});
-    DataBus::notifyChanged(QStringLiteral("dict_op"));
-    setStatus(QStringLiteral("删除成功"));
+    switch (OperatorStore::removeOperator(id)) {
+    case OperatorStore::Outcome::Done:
+        setStatus(QStringLiteral("删除成功"));
+        break;
+    case OperatorStore::Outcome::LastAdministrator:
+        Msg::info(Admin::lastAdministratorMessage(), this);
+        return;
+    default:
+        setStatus(QStringLiteral("删除失败，该操作员已不存在"));
+        break;
+    }
     reloadGrid();
+    clearForm();
 }
 
 void TFuser::modifyUser()
 {
     const int id = rowOperatorId();
+    // Each press reports its own result: a press that saves nothing never
+    // leaves an earlier "修改成功" standing.
+    setStatus(QString());
     if (id == 0)
         return;
-    const QString account = Text::trim(Edit1->text());
-    const QString name = Text::trim(Edit2->text());
-    if (account.isEmpty() || name.isEmpty()) {
+    const OperatorStore::OperatorValues v = formValues();
+    if (v.account.isEmpty() || v.name.isEmpty()) {
         setStatus(QStringLiteral("信息不完整，修改失败"));
         return;
     }
@@ -285,30 +296,27 @@ void TFuser::modifyUser()
         ComboBox1->setFocus();
         return;
     }
-    if (DM.scalar(QStringLiteral("select 1 from dict_op where op_code=:code and id<>:id"),
-                  {{QStringLiteral(":code"), account}, {QStringLiteral(":id"), id}})
-            .isValid()) {
+    if (OperatorStore::accountTaken(v.account, id)) {
         Msg::info(QStringLiteral("账号重复，请填写其他账号"), this);
         Edit1->setFocus();
         return;
     }
-    // Without a chosen state the stored state stays as it is: an empty choice
-    // must not enable a disabled account.
-    SqlParams params = {{QStringLiteral(":op_code"), account},
-                        {QStringLiteral(":role_id"), chosenRoleId()},
-                        {QStringLiteral(":name"), name},
-                        {QStringLiteral(":remark"), Text::trim(Memo1->toPlainText())},
-                        {QStringLiteral(":id"), id}};
-    QString setState;
-    if (ComboBox2->currentIndex() >= 0) {
-        setState = QStringLiteral("state=:state,");
-        params.append({QStringLiteral(":state"), ComboBox2->currentIndex()});
+    switch (OperatorStore::modifyOperator(id, v)) {
+    case OperatorStore::Outcome::Done:
+        setStatus(QStringLiteral("修改成功"));
+        reloadGrid(id);
+        return;
+    case OperatorStore::Outcome::OwnAccount:
+        Msg::info(QStringLiteral("不能停用当前登录的操作员"), this);
+        ComboBox2->setFocus();
+        return;
+    case OperatorStore::Outcome::LastAdministrator:
+        Msg::info(Admin::lastAdministratorMessage(), this);
+        return;
+    default:
+        setStatus(QStringLiteral("修改失败，该操作员已不存在"));
+        reloadGrid();
+        clearForm();
+        return;
     }
-    DM.execute(QStringLiteral("update dict_op set op_code=:op_code,role_id=:role_id,[name]=:name,%1"
-                              "remark=:remark where id=:id")
-                   .arg(setState),
-               params);
-    DataBus::notifyChanged(QStringLiteral("dict_op"));
-    setStatus(QStringLiteral("修改成功"));
-    reloadGrid();
 }

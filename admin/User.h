@@ -1,4 +1,5 @@
 #pragma once
+#include "OperatorStore.h"
 #include "ui/ResultBar.h"
 #include <QDialog>
 
@@ -9,7 +10,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTableWidget;
+class ListGrid;
 class QTreeWidget;
 
 // "用户管理": the operators who log in, listed by role.
@@ -31,7 +32,8 @@ public:
     QLineEdit *Edit3 = nullptr;      // "密码："
     QLineEdit *Edit4 = nullptr;      // "确认密码："
     QPlainTextEdit *Memo1 = nullptr; // "备注："
-    QTableWidget *sg_user = nullptr;
+    // "序号", "账号", "姓名", "状态", "备注", "ID"
+    ListGrid *sg_user = nullptr;
     ResultBar *StatusBar1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
 
@@ -39,7 +41,7 @@ public:
     QString statusResult() const;
     int currentRoleId() const { return m_roleId; }
     // 0 when no operator row is chosen, else the row's number from 1.
-    int currentRow() const { return m_row; }
+    int currentRow() const;
 
 public slots:
     void chooseRole(int listIndex);
@@ -53,10 +55,14 @@ protected:
 
 private:
     void setStatus(const QString &text);
-    void reloadGrid();
+    // Lists the operators of the role list's role again; the operator of keepId
+    // stays chosen with the form showing what is stored, or, when it is no
+    // longer listed, no row is chosen and the form is emptied.
+    void reloadGrid(int keepId = 0);
+    void clearForm();
     int chosenRoleId() const;
     int rowOperatorId() const;
+    OperatorStore::OperatorValues formValues() const;
 
     int m_roleId = 0;
-    int m_row = 0;
 };

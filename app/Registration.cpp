@@ -1,11 +1,15 @@
 #include "Registration.h"
 #include "admin/AdminWindows.h"
 #include "masterdata/MasterdataWindows.h"
+#include "residents/ResidentsWindows.h"
 #include "shell/ShellWindows.h"
+#include "staff/StaffWindows.h"
 
 void registerAllWindows()
 {
     registerShellWindows();
     registerAdminWindows();
     registerMasterdataWindows();
+    registerResidentsWindows();
+    registerStaffWindows();
 }

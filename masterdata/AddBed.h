@@ -1,6 +1,6 @@
 #pragma once
-#include <QDialog>
-#include <QPointer>
+#include "ui/EntryDialog.h"
+#include <QHash>
 
 class QComboBox;
 class QLabel;
@@ -8,18 +8,17 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// "床位编辑": adds a bed (edit_mode 1) or changes the bed cur_bed_id (edit_mode 2).
-// A new one for each use, shown modally by the bed list.
-class TFadd_bed : public QDialog
+// "床位编辑": adds a bed or changes one. A new one for each use, shown modally
+// by the bed list:
+//   TFadd_bed d; d.start(EntryMode::Edit, bedId); d.exec();
+class TFadd_bed : public TEntryDialog
 {
     Q_OBJECT
 public:
     explicit TFadd_bed(QWidget *parent = nullptr);
 
-    int edit_mode = 1;
-    int cur_bed_id = 0;
-    // Told "操作成功" after a save; the bed lists reload through the data bus.
-    QPointer<QWidget> opener;
+    // Sets the mode and the bed, and fills the fields ("空闲" for a new bed).
+    void start(EntryMode mode, qint64 bedId = 0);
 
     QLineEdit *e_code = nullptr;
     QComboBox *cb_type = nullptr;
@@ -32,13 +31,8 @@ public:
     QPushButton *sb_save = nullptr;
     QPushButton *sb_exit = nullptr;
 
-    void load(); // what showing the dialog does
-
-public slots:
-    void save();
-
 protected:
-    void showEvent(QShowEvent *e) override;
+    qint64 persist(const ColumnValues &values) override;
 
 private:
     void showRoom();

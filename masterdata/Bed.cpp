@@ -1,12 +1,13 @@
 #include "Bed.h"
 #include "AddBed.h"
+#include "BuildingStore.h"
 #include "LayoutCommon.h"
+#include "ui/Combos.h"
 #include "shell/WindowRegistry.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"
-#include "ui/EntryDialog.h"
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -24,14 +25,13 @@
 namespace {
 enum NodeRole { IdRole = Qt::UserRole, FloorRole };
 
-void fillIds(QComboBox *box, const QList<QSqlRecord> &rows, const std::function<QString(const QSqlRecord &)> &text)
+// Refills a search list, keeping the choice when its item is still there.
+void refill(QComboBox *box, const QString &sql)
 {
-    const qint64 chosen = Layout::chosenId(box);
-    QSignalBlocker block(box);
-    box->clear();
-    for (const QSqlRecord &r : rows)
-        box->addItem(text(r), QVariant::fromValue<qlonglong>(r.value(0).toLongLong()));
-    Layout::selectById(box, chosen);
+    const qint64 chosen = Combos::chosenId(box);
+    Combos::fillFromQuery(box, sql);
+    const QSignalBlocker block(box);
+    Combos::selectId(box, chosen > 0 ? QVariant(chosen) : QVariant());
 }
 }
 
@@ -39,6 +39,12 @@ const QStringList &TFbed::bedStates()
 {
     static const QStringList s = {QStringLiteral("空闲"), QStringLiteral("试住"), QStringLiteral("预约"),
                                   QStringLiteral("使用"), QStringLiteral("请假")};
+    return s;
+}
+
+const QStringList &TFbed::bedTypes()
+{
+    static const QStringList s = {QStringLiteral("单人床"), QStringLiteral("双人床"), QStringLiteral("三人床")};
     return s;
 }
 
@@ -71,7 +77,7 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     cb_room = new QComboBox(searchBox);
     cb_bedtype = new QComboBox(searchBox);
     cb_bedtype->setEditable(true);
-    cb_bedtype->addItems({QStringLiteral("单人床"), QStringLiteral("双人床"), QStringLiteral("三人床")});
+    cb_bedtype->addItems(bedTypes());
     cb_zone = new QComboBox(searchBox);
     e_floor = new QLineEdit(searchBox);
     NumberKeys::install(e_floor);
@@ -81,10 +87,16 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     for (QComboBox *b : {cb_bedtype, cb_state})
         b->setEditText(QString());
     for (QComboBox *b : {cb_bed, cb_room, cb_bedtype, cb_zone, cb_state}) {
-        b->setMinimumWidth(110);
+        // Every field is sized by the column it stands in, not by its longest item.
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(6);
         b->installEventFilter(this);
         if (b->lineEdit())
             b->lineEdit()->installEventFilter(this);
+    }
+    for (QWidget *f : std::initializer_list<QWidget *>{cb_bed, cb_room, cb_bedtype, cb_zone, e_floor, cb_state}) {
+        f->setMinimumWidth(110);
+        f->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     sb_query = new QPushButton(QStringLiteral("查询"), searchBox);
     Layout::putLabelled(g, 0, 0, QStringLiteral("床位编号"), cb_bed);
@@ -94,6 +106,9 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     Layout::putLabelled(g, 1, 1, QStringLiteral("所在楼层"), e_floor);
     Layout::putLabelled(g, 1, 2, QStringLiteral("当前状态"), cb_state);
     g->addWidget(sb_query, 0, 6, 2, 1);
+    // The three field columns share the width equally.
+    for (int c : {1, 3, 5})
+        g->setColumnStretch(c, 1);
     searchLayout()->addWidget(searchBox, 1);
 
     QList<ListColumn> cols;
@@ -119,10 +134,10 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
 
     connect(tv_zone, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { treeClicked(item); });
     connect(sb_query, &QPushButton::clicked, this, &TFbed::query);
-    connect(grid(), &ListGrid::rowClicked, this, [this](int row) {
-        const int id = grid()->value(row, QStringLiteral("bed_id")).toInt();
-        if (id > 0)
-            cur_bed_id = id;
+    // The chosen bed is the one the grid shows selected, whether by mouse or
+    // keys; a reload selects none.
+    connect(grid(), &ListGrid::rowChosen, this, [this](int row) {
+        cur_bed_id = row >= 0 ? grid()->value(row, QStringLiteral("bed_id")).toInt() : 0;
     });
 
     // Beds, rooms and buildings changed elsewhere show here at once.
@@ -145,21 +160,19 @@ void TFbed::fillChoices()
     for (const QSqlRecord &z : zones) {
         auto *node = new QTreeWidgetItem(tv_zone, {z.value("name").toString()});
         node->setData(0, IdRole, z.value("id").toLongLong());
-        const int floors = z.value("floor_cnt").toInt();
+        // However many floors a row claims, the tree offers at most the most a building has.
+        const int floors = BuildingStore::boundedFloors(z.value("floor_cnt"));
         for (int n = 1; n <= floors; ++n) {
             auto *floor = new QTreeWidgetItem(node, {QStringLiteral("第%1层").arg(n)});
             floor->setData(0, FloorRole, n);
         }
     }
     tv_zone->expandAll();
-    fillIds(cb_zone, zones, [](const QSqlRecord &r) { return r.value("name").toString(); });
-    fillIds(cb_bed, DM.rows(QStringLiteral("select id,name from dict_bed ")),
-            [](const QSqlRecord &r) { return r.value("name").toString(); });
+    refill(cb_zone, QStringLiteral("select id,[name] from dict_zone"));
+    refill(cb_bed, QStringLiteral("select id,name from dict_bed "));
     // Room codes repeat across buildings, so each room is named with its building.
-    fillIds(cb_room,
-            DM.rows(QStringLiteral("select a.id,a.code,b.name from dict_room a left join dict_zone b on a.zone_id=b.id "
-                                   "order by b.name,a.code,a.id")),
-            [](const QSqlRecord &r) { return Text::trim(r.value(2).toString() + QLatin1Char(' ') + r.value(1).toString()); });
+    refill(cb_room, QStringLiteral("select a.id,trim(coalesce(b.name,'')||' '||coalesce(a.code,'')) from dict_room a "
+                                   "left join dict_zone b on a.zone_id=b.id order by b.name,a.code,a.id"));
 }
 
 void TFbed::treeClicked(QTreeWidgetItem *item)
@@ -180,18 +193,27 @@ void TFbed::treeClicked(QTreeWidgetItem *item)
 void TFbed::query()
 {
     SqlFilter f(baseStatement());
-    if (const qint64 bed = Layout::chosenId(cb_bed))
+    if (const qint64 bed = Combos::chosenId(cb_bed))
         f.addEquals(QStringLiteral("bed_id"), bed);
-    if (const qint64 room = Layout::chosenId(cb_room))
+    if (const qint64 room = Combos::chosenId(cb_room))
         f.addEquals(QStringLiteral("room_id"), room);
     if (!cb_bedtype->currentText().isEmpty())
         f.addEquals(QStringLiteral("bed_type"), cb_bedtype->currentText());
-    if (const qint64 zone = Layout::chosenId(cb_zone))
+    if (const qint64 zone = Combos::chosenId(cb_zone))
         f.addEquals(QStringLiteral("zone_id"), zone);
     if (!cb_state->currentText().isEmpty())
         f.addEquals(QStringLiteral("state"), cb_state->currentText());
-    if (!Text::trim(e_floor->text()).isEmpty())
-        f.addEquals(QStringLiteral("floor_cnt"), Text::trim(e_floor->text()).toInt());
+    const QString floor = Text::trim(e_floor->text());
+    if (!floor.isEmpty()) {
+        // A floor that is no whole number within what a building has (pasted
+        // text, a number past the integer range) finds no bed, never another floor.
+        bool ok = Text::isAllDigits(floor) && floor.size() <= 9;
+        const int n = ok ? floor.toInt(&ok) : 0;
+        if (ok)
+            f.addEquals(QStringLiteral("floor_cnt"), n);
+        else
+            f.add(QStringLiteral("1=0"));
+    }
     grid()->setStatement(f.sql(), f.params());
 }
 
@@ -210,24 +232,17 @@ bool TFbed::eventFilter(QObject *o, QEvent *e)
     return TListWindow::eventFilter(o, e);
 }
 
-void TFbed::openDialog(int mode)
+void TFbed::openDialog(EntryMode mode)
 {
     TFadd_bed dlg(this);
-    dlg.edit_mode = mode;
-    dlg.cur_bed_id = mode == 2 ? cur_bed_id : 0;
-    dlg.opener = this;
+    dlg.start(mode, cur_bed_id);
+    connect(&dlg, &TEntryDialog::saved, this, [this] { setResult(QStringLiteral("操作成功")); });
     dlg.exec();
-}
-
-void TFbed::bedSaved()
-{
-    setResult(QStringLiteral("操作成功"));
-    cur_bed_id = 0;
 }
 
 void TFbed::addRecord()
 {
-    openDialog(1);
+    openDialog(EntryMode::Add);
     grid()->reload();
 }
 
@@ -236,24 +251,32 @@ void TFbed::modifyRecord()
     if (cur_bed_id <= 0)
         setResult(QStringLiteral("没选中要修改的记录"));
     else
-        openDialog(2);
+        openDialog(EntryMode::Edit);
     grid()->reload();
 }
 
 void TFbed::deleteRecord()
 {
-    if (cur_bed_id <= 0)
+    const int row = grid()->currentRow();
+    const qint64 bedId = row >= 0 ? grid()->value(row, QStringLiteral("bed_id")).toLongLong() : 0;
+    if (bedId <= 0)
         return;
-    if (Msg::ask(QStringLiteral("确定要删除此记录么?"), this)) {
-        // A bed a current resident holds stays: the resident would be left without a room.
-        const QVariant holder = DM.scalar(QStringLiteral("select oldername from elder_base_info where bed_id=:bedid and instate<=1 limit 1"),
-                                          {{":bedid", cur_bed_id}});
-        if (holder.isValid()) {
-            Msg::info(QStringLiteral("此床位有老人入住，不能删除"), this);
-        } else {
-            DM.execute(QStringLiteral("delete from dict_bed where id=:bedid"), {{":bedid", cur_bed_id}});
+    // The question names the bed, so the operator sees which one goes.
+    const QString where = Text::trim(grid()->value(row, QStringLiteral("zone_name")).toString() + QLatin1Char(' ')
+                                     + grid()->value(row, QStringLiteral("room_code")).toString());
+    const QString question = QStringLiteral("确定要删除此记录么?\n床位：%1（%2）")
+                                 .arg(grid()->value(row, QStringLiteral("bed_code")).toString(), where);
+    if (Msg::ask(question, this)) {
+        switch (BuildingStore::removeBed(bedId)) {
+        case BuildingStore::Outcome::Done:
             setResult(QStringLiteral("删除成功"));
-            DataBus::notifyChanged(QStringLiteral("dict_bed"));
+            break;
+        case BuildingStore::Outcome::Occupied:
+            Msg::info(QStringLiteral("此床位有老人入住，不能删除"), this);
+            break;
+        default:
+            Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+            break;
         }
     }
     grid()->reload();

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/EntryDialog.h"
 #include "ui/ListWindow.h"
 
 class QComboBox;
@@ -18,6 +19,7 @@ public:
     explicit TFbed(QWidget *parent = nullptr);
 
     static const QStringList &bedStates(); // "空闲" "试住" "预约" "使用" "请假"
+    static const QStringList &bedTypes();  // "单人床" "双人床" "三人床"
     static const QString &baseStatement();
 
     QTreeWidget *tv_zone = nullptr;      // buildings, each with its floors
@@ -29,11 +31,8 @@ public:
     QComboBox *cb_state = nullptr;
     QPushButton *sb_query = nullptr;
 
-    // The bed last clicked in this window; 0 for none.
+    // The bed of the row the grid shows selected (by mouse or keys); 0 for none.
     int cur_bed_id = 0;
-
-    // The bed dialog's save reports here.
-    void bedSaved();
 
 public slots:
     void fillChoices();                     // the tree and the search lists
@@ -49,7 +48,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void openDialog(int mode);
+    void openDialog(EntryMode mode);
 };
 
 // "查询床位资料": the bed list for looking beds up, without changing them.

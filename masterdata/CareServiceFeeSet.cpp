@@ -1,20 +1,13 @@
 #include "CareServiceFeeSet.h"
-#include "core/Session.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
-#include "core/Text.h"
+#include "IniFeeSet.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QVBoxLayout>
 
 namespace {
-const QString kTable = QStringLiteral("tspecific_fee_set");
-
 QList<ListColumn> specificColumns()
 {
     QList<ListColumn> cols;
@@ -27,7 +20,8 @@ QList<ListColumn> specificColumns()
 }
 
 Tfspecific_fee_set::Tfspecific_fee_set(QWidget *parent)
-    : TFeeStandardList(QStringLiteral("特殊护理收费设定"), kTable, specificColumns(), QStringLiteral("特殊护理费用表"), parent)
+    : TFeeStandardList(QStringLiteral("特殊护理收费设定"), FeeStandardStore::Kind::Special, specificColumns(),
+                       QStringLiteral("特殊护理费用表"), parent)
 {
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(QStringLiteral("select id,name from dict_op")));
 }
@@ -39,7 +33,6 @@ void Tfspecific_fee_set::modifyRecord() { openEntry<TFaddspecific_fee>(EntryMode
 TFaddspecific_fee::TFaddspecific_fee(QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("添加特殊护理收费标准"));
-    setDialogFrame(this);
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     NumberKeys::install(Edit2, NumberKeys::Point);
@@ -55,7 +48,14 @@ TFaddspecific_fee::TFaddspecific_fee(QWidget *parent) : TEntryDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定添加"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消退出"), this);
     layOut(form, sb_ok, sb_cancel, QStringLiteral("确定修改"));
+    fields().setTable(QStringLiteral("tspecific_fee_set"));
+    fields()
+        .add({Edit1, "name", FieldKind::Text, QStringLiteral("项目名称"), QStringLiteral("请填写项目名称")})
+        .add({Edit2, "price", FieldKind::Money, QStringLiteral("金额"), QStringLiteral("请填写金额")})
+        .add({Memo1, "remark", FieldKind::Text, QStringLiteral("备注")});
     connect(sb_ok, &QPushButton::clicked, this, &TFaddspecific_fee::confirm);
+    // Centred at the size its fields need, now that they are laid out.
+    setDialogFrame(this);
 }
 
 void TFaddspecific_fee::modeChanged()
@@ -69,31 +69,4 @@ void TFaddspecific_fee::showEvent(QShowEvent *e)
     Edit1->setFocus();
 }
 
-void TFaddspecific_fee::load()
-{
-    const auto rows = DM.rows(QStringLiteral("select name,price,remark from tspecific_fee_set where id=:id"), {{":id", cur_id}});
-    if (rows.isEmpty())
-        return;
-    const QSqlRecord &r = rows.first();
-    Edit1->setText(r.value("name").toString());
-    Edit2->setText(r.value("price").toString());
-    Memo1->setPlainText(r.value("remark").toString());
-}
-
-void TFaddspecific_fee::confirm()
-{
-    if (!requireText(Edit1, QStringLiteral("请填写项目名称")) || !requireText(Edit2, QStringLiteral("请填写金额")))
-        return;
-    // The texts go in as typed.
-    SqlParams params = {{":name", Edit1->text()}, {":price", Edit2->text()}, {":remark", Memo1->toPlainText()}};
-    if (mode() == EntryMode::Edit) {
-        params.append({":id", cur_id});
-        DM.execute(QStringLiteral("UPDATE tspecific_fee_set SET name=:name,price=:price,remark=:remark WHERE id=:id"), params);
-    } else {
-        params.append({":input_id", Session::opId()});
-        DM.insert(QStringLiteral("INSERT INTO tspecific_fee_set (name,price,remark,input_id) VALUES (:name,:price,:remark,:input_id)"),
-                  params);
-    }
-    DataBus::notifyChanged(kTable);
-    accept();
-}
+void TFaddspecific_fee::confirm() { confirmFeeEntry(this, FeeStandardStore::Kind::Special, false); }

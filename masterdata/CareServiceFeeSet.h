@@ -19,21 +19,18 @@ public slots:
 };
 
 // "添加特殊护理收费标准" (adding) or "修改特殊护理收费设定" (editing): one price.
+// A new price carries the logged-in operator.
 class TFaddspecific_fee : public TEntryDialog
 {
     Q_OBJECT
 public:
     explicit TFaddspecific_fee(QWidget *parent = nullptr);
 
-    qint64 cur_id = 0;
-
     QLineEdit *Edit1 = nullptr;     // 项目
     QLineEdit *Edit2 = nullptr;     // 金额
     QPlainTextEdit *Memo1 = nullptr; // 备注
     QPushButton *sb_ok = nullptr;
     QPushButton *sb_cancel = nullptr;
-
-    void load();
 
 public slots:
     void confirm();

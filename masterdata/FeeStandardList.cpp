@@ -1,13 +1,14 @@
 #include "FeeStandardList.h"
+#include "core/Messages.h"
 #include "core/Text.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-TFeeStandardList::TFeeStandardList(const QString &caption, const QString &table, const QList<ListColumn> &columns,
+TFeeStandardList::TFeeStandardList(const QString &caption, FeeStandardStore::Kind kind, const QList<ListColumn> &columns,
                                    const QString &exportName, QWidget *parent)
-    : TListWindow(parent), m_table(table)
+    : TListWindow(parent), m_kind(kind), m_table(FeeStandardStore::table(kind))
 {
     setWindowTitle(caption);
     addStandardTools();
@@ -34,9 +35,8 @@ TFeeStandardList::TFeeStandardList(const QString &caption, const QString &table,
     grid()->setColumns(cols);
 
     setExportName(exportName);
-    setDeleteStatement(QStringLiteral("delete from %1 where id=:id").arg(table));
-    watchTable(table);
-    grid()->setStatement(QStringLiteral("select * from %1").arg(table));
+    watchTable(m_table);
+    grid()->setStatement(QStringLiteral("select * from %1").arg(m_table));
 }
 
 qint64 TFeeStandardList::currentId() const
@@ -52,4 +52,20 @@ void TFeeStandardList::search()
     if (!text.isEmpty())
         f.addContains(QStringLiteral("name"), text);
     grid()->setStatement(f.sql(), f.params());
+}
+
+void TFeeStandardList::deleteRecord()
+{
+    const qint64 id = currentId();
+    // The question names the item, so the operator sees which one goes.
+    if (id <= 0
+        || !Msg::ask(QStringLiteral("确定要删除此记录么?\n项目：%1")
+                         .arg(grid()->value(grid()->currentRow(), QStringLiteral("name")).toString()),
+                     this))
+        return;
+    if (FeeStandardStore::remove(m_kind, id))
+        setResult(QStringLiteral("删除成功"));
+    else
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+    grid()->reload();
 }

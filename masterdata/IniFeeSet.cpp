@@ -1,18 +1,12 @@
 #include "IniFeeSet.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
+#include "core/Messages.h"
 #include "core/Text.h"
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QVBoxLayout>
 
 namespace {
-const QString kTable = QStringLiteral("tini_fee_set");
-
 QList<ListColumn> iniColumns()
 {
     QList<ListColumn> cols;
@@ -22,8 +16,31 @@ QList<ListColumn> iniColumns()
 }
 }
 
+bool confirmFeeEntry(TEntryDialog *d, FeeStandardStore::Kind kind, bool stayOpenWhenAdding,
+                     const std::function<bool(ColumnValues &)> &checks)
+{
+    ColumnValues values;
+    if (!d->fields().read(&values) || (checks && !checks(values)))
+        return false;
+    const bool adding = d->mode() == EntryMode::Add;
+    if (FeeStandardStore::save(kind, adding ? 0 : d->recordId(), values) == 0) {
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), d);
+        return false;
+    }
+    if (adding && stayOpenWhenAdding) {
+        // Ready for the next item.
+        d->fields().clear();
+        if (!d->fields().fields().isEmpty())
+            d->fields().fields().first().widget->setFocus();
+    } else {
+        d->accept();
+    }
+    return true;
+}
+
 TFini_fee_set::TFini_fee_set(QWidget *parent)
-    : TFeeStandardList(QStringLiteral("入住初始费设定"), kTable, iniColumns(), QStringLiteral("入住初始费设定表"), parent)
+    : TFeeStandardList(QStringLiteral("入住初始费设定"), FeeStandardStore::Kind::Initial, iniColumns(),
+                       QStringLiteral("入住初始费设定表"), parent)
 {
     // Refundable fees stand out; the others keep the grid's colour.
     grid()->setRowColourRule([g = grid()](int row) -> std::optional<QColor> {
@@ -40,7 +57,6 @@ void TFini_fee_set::modifyRecord() { openEntry<TFini_fee_add>(EntryMode::Edit); 
 TFini_fee_add::TFini_fee_add(QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("初始费编辑"));
-    setDialogFrame(this);
     e_name = new QLineEdit(this);
     e_price = new QLineEdit(this);
     NumberKeys::install(e_price, NumberKeys::Point);
@@ -57,44 +73,15 @@ TFini_fee_add::TFini_fee_add(QWidget *parent) : TEntryDialog(parent)
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
     // Nothing is written before "确定", so "取消" leaves the stored fee as it was.
     layOut(form, sb_ok, sb_cancel);
+    fields().setTable(QStringLiteral("tini_fee_set"));
+    fields()
+        .add({e_name, "name", FieldKind::Text, QStringLiteral("项目名称"), QStringLiteral("请输入项目名称!")})
+        .add({e_price, "price", FieldKind::Money, QStringLiteral("金额"), QStringLiteral("请输入金额!")})
+        .add({cb_state, "state", FieldKind::ComboText, QStringLiteral("退还状态"), QStringLiteral("请选择状态!")})
+        .add({e_remark, "remark", FieldKind::Text, QStringLiteral("备注")});
     connect(sb_ok, &QPushButton::clicked, this, &TFini_fee_add::confirm);
+    // Centred at the size its fields need, now that they are laid out.
+    setDialogFrame(this);
 }
 
-void TFini_fee_add::load()
-{
-    const auto rows = DM.rows(QStringLiteral("select name,price,state,remark from tini_fee_set where id=:id"), {{":id", cur_id}});
-    if (rows.isEmpty())
-        return;
-    const QSqlRecord &r = rows.first();
-    e_name->setText(r.value("name").toString());
-    e_price->setText(r.value("price").toString());
-    cb_state->setCurrentIndex(cb_state->findText(r.value("state").toString()));
-    e_remark->setText(r.value("remark").toString());
-}
-
-void TFini_fee_add::confirm()
-{
-    if (!requireText(e_name, QStringLiteral("请输入项目名称!")) || !requireText(e_price, QStringLiteral("请输入金额!"))
-        || !requireText(cb_state, QStringLiteral("请选择状态!")))
-        return;
-    const SqlParams params = {{":name", fieldText(e_name)},
-                              {":price", fieldText(e_price)},
-                              {":state", cb_state->currentText()},
-                              {":remark", fieldText(e_remark)}};
-    if (mode() == EntryMode::Edit) {
-        SqlParams p = params;
-        p.append({":id", cur_id});
-        DM.execute(QStringLiteral("update tini_fee_set set name=:name,price=:price,state=:state,remark=:remark where id=:id"), p);
-        DataBus::notifyChanged(kTable);
-        accept();
-        return;
-    }
-    DM.insert(QStringLiteral("insert into tini_fee_set(name,price,state,remark) values(:name,:price,:state,:remark)"), params);
-    DataBus::notifyChanged(kTable);
-    // Ready for the next item.
-    e_name->clear();
-    e_price->clear();
-    cb_state->setCurrentIndex(-1);
-    e_remark->clear();
-    e_name->setFocus();
-}
+void TFini_fee_add::confirm() { confirmFeeEntry(this, FeeStandardStore::Kind::Initial, true); }

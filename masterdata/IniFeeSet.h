@@ -27,8 +27,6 @@ class TFini_fee_add : public TEntryDialog
 public:
     explicit TFini_fee_add(QWidget *parent = nullptr);
 
-    qint64 cur_id = 0; // the fee being edited
-
     QLineEdit *e_name = nullptr;
     QLineEdit *e_price = nullptr;
     QComboBox *cb_state = nullptr;
@@ -36,8 +34,12 @@ public:
     QPushButton *sb_ok = nullptr;
     QPushButton *sb_cancel = nullptr;
 
-    void load(); // the fee cur_id into the fields
-
 public slots:
     void confirm();
 };
+
+// What the fee-standard dialogs share on "确定": the field list's checks, the
+// dialog's own, the write; then, while adding, empty fields for the next item
+// (the dialog stays open), while editing the dialog closes.
+bool confirmFeeEntry(TEntryDialog *dialog, FeeStandardStore::Kind kind, bool stayOpenWhenAdding,
+                     const std::function<bool(ColumnValues &)> &checks = {});

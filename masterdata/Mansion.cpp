@@ -1,27 +1,16 @@
 #include "Mansion.h"
-#include "LayoutCommon.h"
-#include "ui/EntryDialog.h"
+#include "BuildingStore.h"
 #include "RoomElder.h"
-#include "core/Database.h"
-#include "core/DataBus.h"
 #include "core/Messages.h"
 #include "core/Text.h"
+#include "ui/EntryDialog.h"
+#include "ui/ListGrid.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QStatusBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-enum Col { ColNo, ColName, ColFloors, ColRooms, ColDesc, ColId, ColCount };
-}
 
 TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
 {
@@ -42,32 +31,43 @@ TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("房间数："), e_room);
     form->addRow(QStringLiteral("简介："), m_desc);
 
+    // The name has its own checks (duplicates first, then empty); the numbers
+    // are checked whole, however they were typed or pasted.
+    m_fields.setTable(QStringLiteral("dict_zone"));
+    m_fields.add({e_name, "name", FieldKind::Text, QStringLiteral("楼宇名称")})
+        .add({m_desc, "desc", FieldKind::Text, QStringLiteral("简介")})
+        .add({e_floor, "floor_cnt", FieldKind::Int, QStringLiteral("楼层数"), {}, 1, BuildingStore::MaxFloors})
+        .add({e_room, "room_cnt", FieldKind::Int, QStringLiteral("房间数"), {}, 0, 9999});
+
     sb_add = new QPushButton(QStringLiteral("增加"), this);
     sb_del = new QPushButton(QStringLiteral("删除"), this);
     sb_modify = new QPushButton(QStringLiteral("修改"), this);
     sb_exit = new QPushButton(QStringLiteral("退出"), this);
-    for (QPushButton *b : {sb_add, sb_del, sb_modify, sb_exit})
-        b->setAutoDefault(false);
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {sb_add, sb_del, sb_modify, sb_exit})
+    for (QPushButton *b : {sb_add, sb_del, sb_modify, sb_exit}) {
+        b->setAutoDefault(false);
         buttons->addWidget(b);
+    }
     buttons->addStretch();
     auto *top = new QHBoxLayout;
     top->addLayout(form, 1);
     top->addLayout(buttons);
 
-    sg_list = new QTableWidget(0, ColCount, this);
-    sg_list->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("楼层数"),
-                                        QStringLiteral("房间数"), QStringLiteral("简介"), QStringLiteral("ID")});
-    const int widths[] = {47, 120, 64, 64, 257, 55};
-    for (int c = 0; c < ColCount; ++c)
-        sg_list->setColumnWidth(c, widths[c]);
-    sg_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    sg_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sg_list->verticalHeader()->hide();
+    sg_list = new ListGrid(this);
+    QList<ListColumn> cols;
+    cols << listColumn("seq", u"序号", 47, false) << listColumn("name", u"名称", 120)
+         << listColumn("floor_cnt", u"楼层数", 64) << listColumn("room_cnt", u"房间数", 64)
+         << listColumn("desc", u"简介", 257, false) << listColumn("id", u"ID", 55);
+    sg_list->setColumns(cols);
 
-    pm_list = attachButtonMenu(sg_list, {sb_add, sb_del, sb_modify});
+    // A right click selects its row first, so the popup acts on the row it was opened on.
+    sg_list->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sg_list->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex i = sg_list->view()->indexAt(pos);
+        if (i.isValid())
+            sg_list->setCurrentRow(i.row());
+    });
+    pm_list = attachButtonMenu(sg_list->view(), {sb_add, sb_del, sb_modify});
     m_result = new ResultBar(this);
 
     auto *lay = new QVBoxLayout(this);
@@ -79,14 +79,20 @@ TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
     connect(sb_del, &QPushButton::clicked, this, &TFmansion::deleteBuilding);
     connect(sb_modify, &QPushButton::clicked, this, &TFmansion::modifyBuilding);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::close);
-    connect(sg_list, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
-    // Moving to another row with the keys selects it too, so "删除" and "修改"
-    // act on the row the operator sees highlighted.
-    connect(sg_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row >= 0 && row != previous)
+    // The row the operator sees highlighted, by mouse or keys, is the one "删除"
+    // and "修改" act on. A reload selects none and leaves the inputs as they are.
+    connect(sg_list, &ListGrid::rowChosen, this, [this](int row) {
+        if (row >= 0)
             selectRow(row);
     });
-    connect(sg_list, &QTableWidget::cellDoubleClicked, this, [this](int, int) { showResidents(); });
+    connect(sg_list, &ListGrid::rowClicked, this, &TFmansion::selectRow);
+    // Rows read again (a title sorted, say) select none: the remembered row
+    // number would name another building now.
+    connect(sg_list, &ListGrid::loaded, this, [this] { m_row = -1; });
+    connect(sg_list, &ListGrid::rowDoubleClicked, this, [this](int row) {
+        selectRow(row);
+        showResidents();
+    });
 }
 
 QString TFmansion::statusText() const { return m_result->result(); }
@@ -101,52 +107,44 @@ void TFmansion::showEvent(QShowEvent *e)
 void TFmansion::reload()
 {
     m_row = -1;
-    QSignalBlocker quiet(sg_list);
-    sg_list->setCurrentCell(-1, -1);
-    sg_list->clearSelection();
-    const auto rows = DM.rows(QStringLiteral("select id,[name],[desc],floor_cnt,room_cnt from dict_zone"));
-    sg_list->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const QSqlRecord &r = rows[i];
-        const QString texts[ColCount] = {QString::number(i + 1),           r.value("name").toString(),
-                                         r.value("floor_cnt").toString(), r.value("room_cnt").toString(),
-                                         r.value("desc").toString(),      r.value("id").toString()};
-        for (int c = 0; c < ColCount; ++c)
-            sg_list->setItem(i, c, new QTableWidgetItem(texts[c]));
-    }
+    sg_list->setStatement(QStringLiteral("select row_number() over () as seq,id,[name],[desc],floor_cnt,room_cnt "
+                                         "from dict_zone"));
+    sg_list->setCurrentRow(-1);
+    m_row = -1;
 }
 
 void TFmansion::selectRow(int row)
 {
-    e_name->clear();
-    e_floor->clear();
-    e_room->clear();
-    m_desc->clear();
-    m_row = (row >= 0 && row < sg_list->rowCount()) ? row : -1;
-    if (m_row < 0)
+    if (m_selecting)
         return;
-    {
-        QSignalBlocker quiet(sg_list);
-        sg_list->selectRow(m_row);
+    m_selecting = true;
+    m_fields.clear();
+    m_row = (row >= 0 && row < sg_list->rowCount()) ? row : -1;
+    if (m_row >= 0) {
+        if (sg_list->currentRow() != m_row)
+            sg_list->setCurrentRow(m_row);
+        e_name->setText(sg_list->value(m_row, QStringLiteral("name")).toString());
+        e_floor->setText(sg_list->value(m_row, QStringLiteral("floor_cnt")).toString());
+        e_room->setText(sg_list->value(m_row, QStringLiteral("room_cnt")).toString());
+        m_desc->setPlainText(sg_list->value(m_row, QStringLiteral("desc")).toString());
+        cur_zone_id = sg_list->value(m_row, QStringLiteral("id")).toInt();
     }
-    e_name->setText(sg_list->item(m_row, ColName)->text());
-    e_floor->setText(sg_list->item(m_row, ColFloors)->text());
-    e_room->setText(sg_list->item(m_row, ColRooms)->text());
-    m_desc->setPlainText(sg_list->item(m_row, ColDesc)->text());
-    cur_zone_id = sg_list->item(m_row, ColId)->text().toInt();
+    m_selecting = false;
+}
+
+void TFmansion::refuseName()
+{
+    Msg::info(QStringLiteral("名称重复请检查"), this);
+    e_name->clear();
+    e_name->setFocus();
 }
 
 void TFmansion::addBuilding()
 {
     const QString name = Text::trim(e_name->text());
-    // Latin letters in a name match whatever their case, as the names were always compared.
-    const int same = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name collate nocase"),
-                               {{":name", name}})
-                         .toInt();
-    if (same > 0) {
-        Msg::info(QStringLiteral("名称重复请检查"), this);
-        e_name->clear();
-        e_name->setFocus();
+    // The duplicate check comes first, so an empty name a building bears is a duplicate.
+    if (BuildingStore::buildingsNamed(name) > 0) {
+        refuseName();
         return;
     }
     if (name.isEmpty()) {
@@ -154,14 +152,15 @@ void TFmansion::addBuilding()
         e_name->setFocus();
         return;
     }
-    DM.insert(QStringLiteral("insert into dict_zone([name],`desc`,floor_cnt,room_cnt) values(:name,:desc,:floors,:rooms)"),
-              {{":name", name},
-               {":desc", Text::trim(m_desc->toPlainText())},
-               {":floors", Layout::numberOrNull(e_floor->text())},
-               {":rooms", Layout::numberOrNull(e_room->text())}});
+    ColumnValues values;
+    if (!m_fields.read(&values))
+        return;
+    if (BuildingStore::addBuilding(values) == BuildingStore::Outcome::DuplicateName) {
+        refuseName();
+        return;
+    }
     setStatus(QStringLiteral("添加成功"));
     reload();
-    DataBus::notifyChanged(QStringLiteral("dict_zone"));
 }
 
 void TFmansion::deleteBuilding()
@@ -170,16 +169,20 @@ void TFmansion::deleteBuilding()
         setStatus(QStringLiteral("没选中项，不能删除"));
         return;
     }
-    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?"), this))
+    // The question names the building, so the operator sees which one goes.
+    const QString name = sg_list->value(m_row, QStringLiteral("name")).toString();
+    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n楼宇：%1").arg(name), this))
         return;
-    const int zoneId = sg_list->item(m_row, ColId)->text().toInt();
-    const bool hasRooms = DM.scalar(QStringLiteral("select id from dict_room where zone_id=:id limit 1"), {{":id", zoneId}}).isValid();
-    if (!hasRooms) {
-        DM.execute(QStringLiteral("delete from dict_zone where id=:id"), {{":id", zoneId}});
+    switch (BuildingStore::removeBuilding(sg_list->value(m_row, QStringLiteral("id")).toLongLong())) {
+    case BuildingStore::Outcome::Done:
         setStatus(QStringLiteral("删除成功"));
-        DataBus::notifyChanged(QStringLiteral("dict_zone"));
-    } else {
+        break;
+    case BuildingStore::Outcome::HasRooms:
         Msg::info(QStringLiteral("此楼宇有房间信息，请先删除房间资料?"), this);
+        break;
+    default:
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+        break;
     }
     reload();
 }
@@ -188,41 +191,32 @@ void TFmansion::modifyBuilding()
 {
     if (m_row < 0)
         return;
-    const QString name = Text::trim(e_name->text());
-    if (name.isEmpty()) {
+    if (Text::trim(e_name->text()).isEmpty()) {
         setStatus(QStringLiteral("名称不能为空，请输入"));
         e_name->setFocus();
         return;
     }
-    const int zoneId = sg_list->item(m_row, ColId)->text().toInt();
-    // No building may take a name another building already bears. Keeping its
-    // own name is fine, even where older data gave another building the same
-    // name: changing the floors must not force a rename.
-    const QString stored = DM.scalar(QStringLiteral("select [name] from dict_zone where id=:id"), {{":id", zoneId}}).toString();
-    const int others = DM.scalar(QStringLiteral("select count(*) from dict_zone where [name]=:name collate nocase and id<>:id"),
-                                 {{":name", name}, {":id", zoneId}})
-                           .toInt();
-    if (others > 0 && name != stored) {
-        Msg::info(QStringLiteral("名称重复请检查"), this);
-        e_name->clear();
-        e_name->setFocus();
+    ColumnValues values;
+    if (!m_fields.read(&values))
+        return;
+    const qint64 zoneId = sg_list->value(m_row, QStringLiteral("id")).toLongLong();
+    switch (BuildingStore::updateBuilding(zoneId, values)) {
+    case BuildingStore::Outcome::Done:
+        break;
+    case BuildingStore::Outcome::DuplicateName:
+        refuseName();
+        return;
+    default:
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+        reload();
         return;
     }
-    const QString desc = Text::trim(m_desc->toPlainText());
-    const QString floors = Text::trim(e_floor->text());
-    const QString rooms = Text::trim(e_room->text());
-    DM.execute(QStringLiteral("update dict_zone set [name]=:name,`desc`=:desc,floor_cnt=:floors,room_cnt=:rooms where id=:id"),
-               {{":name", name},
-                {":desc", desc},
-                {":floors", Layout::numberOrNull(floors)},
-                {":rooms", Layout::numberOrNull(rooms)},
-                {":id", zoneId}});
     setStatus(QStringLiteral("修改成功"));
-    sg_list->item(m_row, ColName)->setText(name);
-    sg_list->item(m_row, ColFloors)->setText(floors);
-    sg_list->item(m_row, ColRooms)->setText(rooms);
-    sg_list->item(m_row, ColDesc)->setText(desc);
-    DataBus::notifyChanged(QStringLiteral("dict_zone"));
+    // The building stays selected, showing what was stored.
+    reload();
+    for (int r = 0; r < sg_list->rowCount(); ++r)
+        if (sg_list->value(r, QStringLiteral("id")).toLongLong() == zoneId)
+            selectRow(r);
 }
 
 void TFmansion::showResidents()

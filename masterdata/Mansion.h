@@ -1,13 +1,13 @@
 #pragma once
+#include "ui/FieldList.h"
 #include "ui/ResultBar.h"
 #include <QDialog>
 
-class QLabel;
+class ListGrid;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 
 // "楼宇管理": the home's buildings, kept in "dict_zone". A dialog of the main
 // menu, built once and shown modally each time.
@@ -25,15 +25,17 @@ public:
     QPushButton *sb_del = nullptr;
     QPushButton *sb_modify = nullptr;
     QPushButton *sb_exit = nullptr;
-    QTableWidget *sg_list = nullptr;
+    ListGrid *sg_list = nullptr; // 序号, 名称, 楼层数, 房间数, 简介, ID
     QMenu *pm_list = nullptr;
 
     int cur_zone_id = 0;  // the building last selected; 0 for none
     int selectedRow() const { return m_row; }
     QString statusText() const;
+    const FieldList &fields() const { return m_fields; }
 
 public slots:
     void reload();
+    // The row the operator selected (mouse, keys or right click): its texts go into the inputs.
     void selectRow(int row);
     void addBuilding();
     void deleteBuilding();
@@ -45,6 +47,9 @@ protected:
 
 private:
     void setStatus(const QString &text);
+    void refuseName();
     ResultBar *m_result = nullptr;
-    int m_row = -1; // the selected data row, -1 for none
+    FieldList m_fields;
+    int m_row = -1; // the selected row, -1 for none
+    bool m_selecting = false;
 };

@@ -1,48 +1,26 @@
 #include "MonthCharge.h"
-#include "core/DataBus.h"
-#include "core/Database.h"
+#include "FeeStandardStore.h"
+#include "LayoutCommon.h"
+#include "ui/Combos.h"
 #include "core/Messages.h"
+#include "core/Money.h"
 #include "core/Text.h"
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 #include <stdexcept>
 
 QPointer<TFmonth_charge> Fmonth_charge;
 
 namespace {
-const QString kTable = QStringLiteral("fix_charge");
-
 ListColumn fee(const char *field, const char16_t *title)
 {
     return {.field = QString::fromLatin1(field), .title = QString::fromUtf16(title), .width = 80,
             .align = Qt::AlignRight | Qt::AlignVCenter};
-}
-
-// A fee text as a whole number for the total; anything else is refused before any row is written.
-qint64 wholeNumber(const QString &text)
-{
-    bool ok = Text::isAllDigits(text) && text.size() <= 15;
-    const qint64 v = ok ? text.toLongLong(&ok) : 0;
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("'%1' 不是有效的整数").arg(text).toStdString());
-    return v;
-}
-
-void fillDictionary(QComboBox *box, const QString &code)
-{
-    for (const QSqlRecord &r :
-         DM.rows(QStringLiteral("select id,name from dict_comm where cat_code=:code order by ordernum"), {{":code", code}}))
-        box->addItem(r.value(1).toString(), r.value(0));
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
 }
 }
 
@@ -66,8 +44,7 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
         menu->addAction(toolAction(t));
     setStatusCaption(QStringLiteral("操作内容："));
     setExportName(QStringLiteral("月收费标准"));
-    setDeleteStatement(QStringLiteral("delete from fix_charge where id=:id"));
-    watchTable(kTable);
+    watchTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
 
     grid()->setColumns({
         {.field = "id", .title = "id", .visible = false},
@@ -82,7 +59,7 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
     });
     // The current id is always the id of the row the grid shows as current, so
     // "修改" changes the row the operator sees, and no row after a reload.
-    connect(grid(), &ListGrid::currentRowChanged, this, [this](int row) {
+    connect(grid(), &ListGrid::rowChosen, this, [this](int row) {
         const QVariant id = row >= 0 ? grid()->value(row, QStringLiteral("id")) : QVariant();
         cur_id = id.isNull() ? 0 : id.toLongLong();
     });
@@ -103,110 +80,111 @@ void TFmonth_charge::showEvent(QShowEvent *e)
         reopen();
 }
 
-void TFmonth_charge::addRecord()
+void TFmonth_charge::openDialog(int mode)
 {
-    edit_mode = 1;
-    TFadd_monthcharge dlg(1, 0, this);
+    edit_mode = mode;
+    TFadd_monthcharge dlg(mode, mode == 2 ? cur_id : 0, this);
+    connect(&dlg, &TEntryDialog::saved, this, [this] {
+        setResult(QStringLiteral("操作成功"));
+        edit_mode = 0;
+        cur_id = 0;
+    });
     dlg.exec();
 }
 
+void TFmonth_charge::addRecord() { openDialog(1); }
+
 void TFmonth_charge::modifyRecord()
 {
-    const int row = grid()->currentRow();
-    if (cur_id <= 0 || row < 0) {
+    if (cur_id <= 0 || grid()->currentRow() < 0)
         Msg::info(QStringLiteral("没选中要修改的记录"), this);
+    else
+        openDialog(2);
+}
+
+void TFmonth_charge::deleteRecord()
+{
+    const int row = grid()->currentRow();
+    if (cur_id <= 0 || row < 0)
         return;
-    }
-    edit_mode = 2;
-    TFadd_monthcharge dlg(2, cur_id, this);
-    auto text = [&](const char *field) { return Text::trim(grid()->value(row, QString::fromLatin1(field)).toString()); };
-    dlg.edit1->setEditText(text("tend_level"));
-    dlg.ComboBox1->setCurrentIndex(dlg.ComboBox1->findText(text("room_type")));
-    dlg.ComboBox1->setEditText(text("room_type"));
-    dlg.Edit2->setText(text("bed_fee"));
-    dlg.Edit3->setText(text("food_fee"));
-    dlg.Edit4->setText(text("tend_fee"));
-    dlg.Edit5->setText(text("manage_fee"));
-    dlg.Memo1->setPlainText(text("memo"));
-    dlg.exec();
+    // The question names the standard, so the operator sees which one goes.
+    const QString which = QStringLiteral("\n护理级别：%1，房间类型：%2")
+                              .arg(grid()->value(row, QStringLiteral("tend_level")).toString(),
+                                   grid()->value(row, QStringLiteral("room_type")).toString());
+    if (!Msg::ask(QStringLiteral("确定要删除此记录么?") + which, this))
+        return;
+    if (FeeStandardStore::remove(FeeStandardStore::Kind::Monthly, cur_id))
+        setResult(QStringLiteral("删除成功"));
+    reopen();
 }
 
 // ---------------------------------------------------------------------------
 
-TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEntryDialog(parent), m_id(id)
+TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("月费用编辑"));
     auto *form = new QFormLayout;
+    fields().setTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
     edit1 = new QComboBox(this);
     ComboBox1 = new QComboBox(this);
     for (QComboBox *c : {edit1, ComboBox1}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
     }
-    fillDictionary(edit1, QStringLiteral("carelevel"));
-    fillDictionary(ComboBox1, QStringLiteral("roomcat"));
-    form->addRow(QStringLiteral("护理级别"), edit1);
-    form->addRow(QStringLiteral("房间类型"), ComboBox1);
+    Combos::fillFromDictionary(edit1, QStringLiteral("carelevel"));
+    Combos::fillFromDictionary(ComboBox1, QStringLiteral("roomcat"));
+    Layout::addField(form, fields(), {edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")});
+    Layout::addField(form, fields(), {ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
     QLineEdit **fees[] = {&Edit2, &Edit3, &Edit4, &Edit5};
+    const char *columns[] = {"bed_fee", "food_fee", "tend_fee", "manage_fee"};
     const char16_t *labels[] = {u"床位费", u"伙食费", u"护理费", u"管理费"};
     for (int i = 0; i < 4; ++i) {
         *fees[i] = new QLineEdit(QStringLiteral("0"), this);
         NumberKeys::install(*fees[i], NumberKeys::Point);
-        form->addRow(QString::fromUtf16(labels[i]), *fees[i]);
+        Layout::addField(form, fields(), {*fees[i], QLatin1String(columns[i]), FieldKind::Money, QString::fromUtf16(labels[i])});
     }
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(70);
-    form->addRow(QStringLiteral("说明"), Memo1);
-
+    Layout::addField(form, fields(), {Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
     bt_save = new QPushButton(QStringLiteral("保存"), this);
     bt_return = new QPushButton(QStringLiteral("返回"), this);
     layOut(form, bt_save, bt_return);
-    connect(bt_save, &QPushButton::clicked, this, &TFadd_monthcharge::save);
+    connect(bt_save, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
     setMode(mode == 2 ? EntryMode::Edit : EntryMode::Add);
+    setRecordId(mode == 2 ? id : 0);
+    if (mode == 2 && loadRecord()) // the row's texts, each trimmed
+        Memo1->setPlainText(Text::trim(Memo1->toPlainText()));
     setDialogFrame(this);
 }
 
-void TFadd_monthcharge::save()
+bool TFadd_monthcharge::checks(ColumnValues &values)
 {
-    if (!requireText(edit1, QStringLiteral("请选择护理级别")))
-        return;
-    if (!requireText(ComboBox1, QStringLiteral("请选择房间类型")))
-        return;
-    const int i = ComboBox1->findText(ComboBox1->currentText());
-    if (i >= 0)
+    // The room type list selects the entry that bears its text.
+    if (const int i = ComboBox1->findText(ComboBox1->currentText()); i >= 0)
         ComboBox1->setCurrentIndex(i);
-    QStringList feeTexts;
-    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5}) {
-        if (Text::trim(e->text()).isEmpty())
-            e->setText(QStringLiteral("0"));
-        feeTexts << Text::trim(e->text());
+    // The total is the four fees added as whole numbers: an empty fee counts
+    // (and is stored) as 0, and a fee with fen cannot be added into it.
+    Money total;
+    for (auto &[column, value] : values) {
+        const EntryField *f = fields().field(column);
+        if (f->kind != FieldKind::Money)
+            continue;
+        if (value.isNull()) {
+            static_cast<QLineEdit *>(f->widget)->setText(QStringLiteral("0"));
+            value = Money().toSql();
+        }
+        const Money fee = Money::fromSql(value);
+        if (fee.fen() % 100 != 0) {
+            f->widget->setFocus();
+            throw std::runtime_error(QStringLiteral("%1“%2”不是整数，无法计入合计").arg(f->label, fieldText(f->widget)).toStdString());
+        }
+        total += fee;
     }
-    qint64 total = 0;
-    for (const QString &t : feeTexts)
-        total += wholeNumber(t);
+    values.append({QStringLiteral("total_fee"), total.fen() / 100});
+    return true;
+}
 
-    const SqlParams params{{":tend_level", fieldText(edit1)},    {":room_type", fieldText(ComboBox1)},
-                           {":bed_fee", feeTexts[0]},            {":food_fee", feeTexts[1]},
-                           {":tend_fee", feeTexts[2]},           {":manage_fee", feeTexts[3]},
-                           {":total_fee", total},                {":memo", fieldText(Memo1)}};
-    if (mode() == EntryMode::Add) {
-        DM.insert(QStringLiteral("insert into fix_charge(tend_level,room_type,bed_fee,food_fee,tend_fee,manage_fee,"
-                                 "total_fee,memo) values(:tend_level,:room_type,:bed_fee,:food_fee,:tend_fee,"
-                                 ":manage_fee,:total_fee,:memo)"),
-                  params);
-    } else {
-        SqlParams p = params;
-        p.append({":id", m_id});
-        DM.execute(QStringLiteral("update fix_charge set tend_level=:tend_level,room_type=:room_type,bed_fee=:bed_fee,"
-                                  "food_fee=:food_fee,tend_fee=:tend_fee,manage_fee=:manage_fee,total_fee=:total_fee,"
-                                  "memo=:memo where id=:id"),
-                   p);
-    }
-    DataBus::notifyChanged(kTable);
-    if (Fmonth_charge) {
-        Fmonth_charge->setResult(QStringLiteral("操作成功"));
-        Fmonth_charge->edit_mode = 0;
-        Fmonth_charge->cur_id = 0;
-    }
-    accept();
+qint64 TFadd_monthcharge::persist(const ColumnValues &values)
+{
+    return FeeStandardStore::save(FeeStandardStore::Kind::Monthly, recordId(), values);
 }

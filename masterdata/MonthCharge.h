@@ -27,9 +27,13 @@ public:
 public slots:
     void addRecord() override;
     void modifyRecord() override;
+    void deleteRecord() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    void openDialog(int mode); // the dialog in mode 1 (add) or 2 (edit the current id)
 };
 
 extern QPointer<TFmonth_charge> Fmonth_charge;
@@ -52,11 +56,8 @@ public:
     QPushButton *bt_save = nullptr;
     QPushButton *bt_return = nullptr;
 
-    qint64 recordId() const { return m_id; }
-
-public slots:
-    void save();
-
-private:
-    qint64 m_id = 0;
+protected:
+    // After the field list's checks: empty fees become 0, the total of whole numbers.
+    bool checks(ColumnValues &values) override;
+    qint64 persist(const ColumnValues &values) override;
 };

@@ -27,8 +27,6 @@ class TFphase_fee_add : public TEntryDialog
 public:
     explicit TFphase_fee_add(QWidget *parent = nullptr);
 
-    qint64 cur_id = 0;
-
     QLineEdit *e_name = nullptr;
     QLineEdit *e_price = nullptr;
     QDateEdit *dt_start = nullptr; // empty until a date is chosen
@@ -37,11 +35,13 @@ public:
     QPushButton *sb_ok = nullptr;
     QPushButton *sb_cancel = nullptr;
 
-    void load();
     static bool isEmptyDate(const QDateEdit *edit);
     static void setDate(QDateEdit *edit, const QDate &date); // an invalid date empties it
 
 public slots:
     void confirm();
     void done(int result) override;
+
+private:
+    bool checkDates(ColumnValues &values);
 };

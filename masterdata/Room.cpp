@@ -1,8 +1,9 @@
 #include "Room.h"
+#include "BuildingStore.h"
 #include "LayoutCommon.h"
+#include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include "RoomElder.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"
@@ -24,19 +25,6 @@ const QStringList &stateTexts()
 {
     static const QStringList t = {QStringLiteral("可住"), QStringLiteral("不可住")};
     return t;
-}
-
-// The columns every save writes, from the inputs.
-SqlParams roomParams(const TFroom &w)
-{
-    return {{":code", Text::trim(w.e_code->text())},
-            {":zone", Layout::chosenId(w.cb_zone)},
-            {":type", Layout::chosenId(w.cb_roomtype)},
-            {":floor", Layout::numberOrNull(w.cb_floor->currentText())},
-            {":beds", Layout::numberOrNull(w.e_bedcnt->text())},
-            {":dir", Text::trim(w.cb_direction->currentText())},
-            {":state", int(stateTexts().indexOf(Text::trim(w.cb_state->currentText())))},
-            {":remark", Text::trim(w.m_remark->toPlainText())}};
 }
 }
 
@@ -111,6 +99,26 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     cols << listColumn("remark", u"备注", 160);
     DBGridEh1->setColumns(cols);
 
+    // The numbers are checked whole, however they were typed or pasted; the
+    // room number, type and building have checks of their own (status-bar texts).
+    m_fields.setTable(QStringLiteral("dict_room"));
+    m_fields.add({e_code, "code", FieldKind::Text, QStringLiteral("房间编号")})
+        .add({cb_zone, "zone_id", FieldKind::ComboId, QStringLiteral("所属楼宇")})
+        .add({cb_roomtype, "room_type", FieldKind::ComboId, QStringLiteral("房间类型")})
+        .add({cb_floor, "floor_cnt", FieldKind::Int, QStringLiteral("所在楼层"), {}, 1, BuildingStore::MaxFloors})
+        .add({e_bedcnt, "bed_cnt", FieldKind::Int, QStringLiteral("床位数"), {}, 0, 99})
+        .add({cb_direction, "fdirection", FieldKind::Text, QStringLiteral("朝向")})
+        .add({m_remark, "remark", FieldKind::Text, QStringLiteral("备注")});
+
+    // A right click selects its row first, so the popup acts on the row it was opened on.
+    DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex i = DBGridEh1->view()->indexAt(pos);
+        if (i.isValid()) {
+            DBGridEh1->setCurrentRow(i.row());
+            rowClicked(i.row());
+        }
+    });
     pm_list = attachButtonMenu(DBGridEh1->view(), {sb_add, sb_del, sb_modify});
     m_result = new ResultBar(this);
 
@@ -125,6 +133,11 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     connect(sb_del, &QPushButton::clicked, this, &TFroom::deleteRoom);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::close);
     connect(DBGridEh1, &ListGrid::rowClicked, this, &TFroom::rowClicked);
+    // Moving to another row with the keys takes it too; a reload keeps the room last taken.
+    connect(DBGridEh1, &ListGrid::rowChosen, this, [this](int row) {
+        if (row >= 0)
+            rowClicked(row);
+    });
     connect(DBGridEh1, &ListGrid::rowDoubleClicked, this, [this](int) { showResidents(); });
 }
 
@@ -142,38 +155,29 @@ void TFroom::showEvent(QShowEvent *e)
 
 void TFroom::fillLists()
 {
-    const PickList types = pickListFromQuery(
-        QStringLiteral("select id,name from dict_comm where cat_code='roomcat' order by ordernum,id"));
-    const PickList zones = pickListFromQuery(QStringLiteral("select id,name from dict_zone"));
-    const qint64 type = Layout::chosenId(cb_roomtype);
-    const qint64 zone = Layout::chosenId(cb_zone);
+    const qint64 type = Combos::chosenId(cb_roomtype);
+    const qint64 zone = Combos::chosenId(cb_zone);
     const QString floor = cb_floor->currentText();
-    auto refill = [](QComboBox *box, const PickList &items) {
-        QSignalBlocker block(box);
-        box->clear();
-        for (const auto &p : items)
-            box->addItem(p.second, QVariant::fromValue<qlonglong>(p.first.toLongLong()));
-    };
-    refill(cb_roomtype, types);
-    refill(cb_zone, zones);
-    Layout::selectById(cb_roomtype, type);
+    Combos::fillFromDictionary(cb_roomtype, QStringLiteral("roomcat"));
+    Combos::fillFromQuery(cb_zone, QStringLiteral("select id,name from dict_zone"));
+    Combos::selectId(cb_roomtype, type > 0 ? QVariant(type) : QVariant());
     {
-        QSignalBlocker block(cb_zone);
-        Layout::selectById(cb_zone, zone);
+        const QSignalBlocker block(cb_zone);
+        Combos::selectId(cb_zone, zone > 0 ? QVariant(zone) : QVariant());
     }
     fillFloors();
     cb_floor->setEditText(floor);
-    DBGridEh1->setPickList(QStringLiteral("room_type"), types);
-    DBGridEh1->setPickList(QStringLiteral("zone_id"), zones);
+    DBGridEh1->setPickList(QStringLiteral("room_type"),
+                           pickListFromQuery(QStringLiteral("select id,name from dict_comm where cat_code='roomcat' "
+                                                            "order by ordernum,id")));
+    DBGridEh1->setPickList(QStringLiteral("zone_id"), pickListFromQuery(QStringLiteral("select id,name from dict_zone")));
 }
 
 void TFroom::fillFloors()
 {
     cb_floor->clear();
-    const qint64 zone = Layout::chosenId(cb_zone);
-    if (zone <= 0)
-        return;
-    const int floors = DM.scalar(QStringLiteral("select floor_cnt from dict_zone where id=:id"), {{":id", zone}}).toInt();
+    // However many floors a row claims, the list offers at most the most a building has.
+    const int floors = BuildingStore::floorsOf(Combos::chosenId(cb_zone));
     for (int n = 1; n <= floors; ++n)
         cb_floor->addItem(QString::number(n));
 }
@@ -184,8 +188,8 @@ void TFroom::rowClicked(int row)
         return;
     cur_room_id = DBGridEh1->value(row, QStringLiteral("id")).toInt();
     e_code->setText(DBGridEh1->value(row, QStringLiteral("code")).toString());
-    Layout::selectById(cb_roomtype, DBGridEh1->value(row, QStringLiteral("room_type")).toLongLong());
-    Layout::selectById(cb_zone, DBGridEh1->value(row, QStringLiteral("zone_id")).toLongLong());
+    Combos::selectId(cb_roomtype, DBGridEh1->value(row, QStringLiteral("room_type")));
+    Combos::selectId(cb_zone, DBGridEh1->value(row, QStringLiteral("zone_id")));
     cb_floor->setEditText(DBGridEh1->value(row, QStringLiteral("floor_cnt")).toString());
     e_bedcnt->setText(DBGridEh1->value(row, QStringLiteral("bed_cnt")).toString());
     cb_direction->setEditText(DBGridEh1->value(row, QStringLiteral("fdirection")).toString());
@@ -195,17 +199,26 @@ void TFroom::rowClicked(int row)
 
 bool TFroom::choicesMissing()
 {
-    if (Layout::chosenId(cb_roomtype) <= 0) {
+    if (Combos::chosenId(cb_roomtype) <= 0) {
         setStatus(QStringLiteral("房间类型不能为空，请选择"));
         cb_roomtype->setFocus();
         return true;
     }
-    if (Layout::chosenId(cb_zone) <= 0) {
+    if (Combos::chosenId(cb_zone) <= 0) {
         setStatus(QStringLiteral("所属楼宇不能为空，请选择"));
         cb_zone->setFocus();
         return true;
     }
     return false;
+}
+
+bool TFroom::readRoom(ColumnValues *values)
+{
+    if (!m_fields.read(values))
+        return false;
+    // The position of the state text in "可住", "不可住"; -1 for an empty or other text.
+    values->append({QStringLiteral("state"), int(stateTexts().indexOf(Text::trim(cb_state->currentText())))});
+    return true;
 }
 
 void TFroom::addRoom()
@@ -215,14 +228,12 @@ void TFroom::addRoom()
         e_code->setFocus();
         return;
     }
-    if (choicesMissing())
+    ColumnValues values;
+    if (choicesMissing() || !readRoom(&values))
         return;
-    DM.insert(QStringLiteral("insert into dict_room(code,zone_id,room_type,floor_cnt,bed_cnt,fdirection,state,remark) "
-                             "values(:code,:zone,:type,:floor,:beds,:dir,:state,:remark)"),
-              roomParams(*this));
+    BuildingStore::addRoom(values);
     setStatus(QStringLiteral("添加成功"));
     DBGridEh1->reload();
-    DataBus::notifyChanged(QStringLiteral("dict_room"));
 }
 
 void TFroom::modifyRoom()
@@ -235,16 +246,14 @@ void TFroom::modifyRoom()
         return;
     }
     // A room keeps a real type and building: an unchosen one is refused, not stored as nothing.
-    if (choicesMissing())
+    ColumnValues values;
+    if (choicesMissing() || !readRoom(&values))
         return;
-    SqlParams p = roomParams(*this);
-    p.append({":id", cur_room_id});
-    DM.execute(QStringLiteral("update dict_room set code=:code,zone_id=:zone,room_type=:type,floor_cnt=:floor,"
-                              "bed_cnt=:beds,fdirection=:dir,state=:state,remark=:remark where id=:id"),
-               p);
-    setStatus(QStringLiteral("修改成功"));
+    if (BuildingStore::updateRoom(cur_room_id, values) == BuildingStore::Outcome::Done)
+        setStatus(QStringLiteral("修改成功"));
+    else
+        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
     DBGridEh1->reload();
-    DataBus::notifyChanged(QStringLiteral("dict_room"));
 }
 
 void TFroom::deleteRoom()
@@ -255,15 +264,16 @@ void TFroom::deleteRoom()
     const int roomId = DBGridEh1->value(row, QStringLiteral("id")).toInt();
     if (roomId <= 0)
         return;
-    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?"), this))
+    // The question names the room, so the operator sees which one goes.
+    const QString room = Text::trim(DBGridEh1->text(row, DBGridEh1->columnOf(QStringLiteral("zone_id"))) + QLatin1Char(' ')
+                                    + DBGridEh1->value(row, QStringLiteral("code")).toString());
+    if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n房间：%1").arg(room), this))
         return;
-    if (DM.scalar(QStringLiteral("select id from dict_bed where room_id=:id limit 1"), {{":id", roomId}}).isValid()) {
+    if (BuildingStore::removeRoom(roomId) == BuildingStore::Outcome::HasBeds) {
         Msg::info(QStringLiteral("此房间有床位信息，请先删除床位资料?"), this);
         return;
     }
-    DM.execute(QStringLiteral("delete from dict_room where id=:id"), {{":id", roomId}});
     DBGridEh1->reload();
-    DataBus::notifyChanged(QStringLiteral("dict_room"));
 }
 
 void TFroom::showResidents()

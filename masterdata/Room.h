@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/FieldList.h"
 #include "ui/ResultBar.h"
 #include <QDialog>
 
@@ -35,6 +36,7 @@ public:
 
     int cur_room_id = 0; // the room last clicked; kept across openings
     QString statusText() const;
+    const FieldList &fields() const { return m_fields; }
 
 public slots:
     void fillLists();
@@ -51,5 +53,7 @@ protected:
 private:
     void setStatus(const QString &text);
     bool choicesMissing(); // type or building not chosen: says so and focuses it
+    bool readRoom(ColumnValues *values); // the checked columns of the inputs
     ResultBar *m_result = nullptr;
+    FieldList m_fields;
 };

@@ -237,10 +237,22 @@ QString readText(const QSqlQuery &q, const char *column)
     return q.value(QLatin1String(column)).toString();
 }
 
-// Control bounds are rounded to the nearest pixel, halves to even.
+// Control bounds are rounded to the nearest pixel, halves to even. The
+// value is held inside the range of a pixel coordinate first, so a damaged
+// store can never turn into an overflowing conversion.
 int roundHalfEven(double v)
 {
-    return int(std::nearbyint(v));
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::nearbyint(qBound(-1e9, v, 1e9)));
+}
+
+// A stored length held to [low, high] millimetres; NaN counts as low.
+double boundedMm(double v, double low, double high)
+{
+    if (std::isnan(v))
+        return low;
+    return qBound(low, v, high);
 }
 
 void fillTextRow(Row &row, const TptCustomText &t)
@@ -500,12 +512,20 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
     scene.addBindValue(name);
     exec(scene);
     if (scene.next()) {
-        layout.PageWidth = readNum(scene, "v_PageWidth");
-        layout.PageHeight = readNum(scene, "v_PageHeight");
-        layout.LeftMargin = readNum(scene, "v_LeftMargin");
-        layout.RightMargin = readNum(scene, "v_RightMargin");
-        layout.TopMargin = readNum(scene, "v_TopMargin");
-        layout.BottomMargin = readNum(scene, "v_BottomMargin");
+        const double width = readNum(scene, "v_PageWidth");
+        const double height = readNum(scene, "v_PageHeight");
+        // A page no printer can hold is refused before anything is built on it.
+        auto sane = [](double v) { return std::isfinite(v) && v >= MinPageMm && v <= MaxPageMm; };
+        if (!sane(width) || !sane(height)) {
+            throw TPrintError(QStringLiteral("打印方案“%1”的页面尺寸无效（%2 × %3 毫米），方案未能打开。")
+                                  .arg(name, QString::number(width), QString::number(height)));
+        }
+        layout.PageWidth = width;
+        layout.PageHeight = height;
+        layout.LeftMargin = boundedMm(readNum(scene, "v_LeftMargin"), 0, width);
+        layout.RightMargin = boundedMm(readNum(scene, "v_RightMargin"), 0, width);
+        layout.TopMargin = boundedMm(readNum(scene, "v_TopMargin"), 0, height);
+        layout.BottomMargin = boundedMm(readNum(scene, "v_BottomMargin"), 0, height);
     }
 
     QSqlQuery q(db);
@@ -527,8 +547,8 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
         case itGrid: {
             auto *grid = new TptGrid(owner);
             grid->SetGrid(readText(q, "v_gridTable"));
-            grid->SetRowCount(readInt(q, "v_gridRowCount"));
-            grid->SetColCount(readInt(q, "v_gridColCount"));
+            grid->SetRowCount(qBound(1, readInt(q, "v_gridRowCount"), MaxGridRows));
+            grid->SetColCount(qBound(0, readInt(q, "v_gridColCount"), MaxGridColumns));
             grid->SetShowHead(readFlag(q, "v_gridShowHead"));
             grid->SetHeadFont(TextToFont(readText(q, "v_gridHeadFont")));
             grid->SetFullnull(readFlag(q, "v_gridFullnull"));
@@ -548,10 +568,10 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
                 TptGridColumn &c = grid->Column(k);
                 c.Field = readText(cols, "v_field");
                 c.Caption = readText(cols, "v_caption");
-                c.Width = readNum(cols, "v_width");
+                c.Width = boundedMm(readNum(cols, "v_width"), 0, MaxPageMm);
                 c.HeadAlign = readInt(cols, "v_headAlign");
                 c.DataAlign = readInt(cols, "v_dataAlign");
-                c.Precision = readInt(cols, "v_precision");
+                c.Precision = qBound(-1, readInt(cols, "v_precision"), MaxPrecision);
                 c.Sum = readFlag(cols, "v_sum");
             }
             item = grid;
@@ -579,17 +599,19 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
         item->SetShowBorder(readFlag(q, "v_ShowBorder"));
         QPen pen(ColorFromTColor(readInt(q, "v_BorderColor")));
         pen.setStyle(PenStyleFromStored(readInt(q, "v_BorderStyle")));
-        pen.setWidth(roundHalfEven(readNum(q, "v_BorderWidth") * hx));
+        pen.setWidth(roundHalfEven(boundedMm(readNum(q, "v_BorderWidth"), 0, MaxBorderMm) * hx));
         item->SetPen(pen);
         item->SetBrush(QBrush(ColorFromTColor(readInt(q, "v_BackColor"))));
         item->SetTransparent(readFlag(q, "v_Transparent"));
         item->SetWordWrap(readFlag(q, "v_WordWrap"));
         const int angle = readInt(q, "v_Angle");
         item->SetAngle(angle >= ad000 && angle <= ad270 ? TAngleDegree(angle) : ad000);
-        item->SetBounds(roundHalfEven(readNum(q, "v_Left") * hx - GripMargin),
-                        roundHalfEven(readNum(q, "v_Top") * vy - GripMargin),
-                        roundHalfEven(readNum(q, "v_Width") * hx + 2 * GripMargin),
-                        roundHalfEven(readNum(q, "v_Height") * vy + 2 * GripMargin));
+        // Positions may lie off the page (the designer allows it), but not
+        // further than a page's largest size; sizes are never negative.
+        item->SetBounds(roundHalfEven(boundedMm(readNum(q, "v_Left"), -MaxPageMm, MaxPageMm) * hx - GripMargin),
+                        roundHalfEven(boundedMm(readNum(q, "v_Top"), -MaxPageMm, MaxPageMm) * vy - GripMargin),
+                        roundHalfEven(boundedMm(readNum(q, "v_Width"), 0, MaxPageMm) * hx + 2 * GripMargin),
+                        roundHalfEven(boundedMm(readNum(q, "v_Height"), 0, MaxPageMm) * vy + 2 * GripMargin));
         if (onNewItem)
             onNewItem(item);
     }
@@ -603,6 +625,18 @@ bool TLayoutStore::LayoutExists(const QString &module, const QString &name) cons
     q.addBindValue(name);
     exec(q);
     return q.next();
+}
+
+QStringList TLayoutStore::LayoutNames(const QString &module) const
+{
+    QSqlQuery q(Connection());
+    prepareOrFail(q, QStringLiteral("SELECT \"v_name\" FROM \"qvpnt_way\" WHERE \"v_module\" = ?"));
+    q.addBindValue(module);
+    exec(q);
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
 }
 
 QString TLayoutStore::DefaultLayoutName(const QString &module) const

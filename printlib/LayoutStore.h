@@ -12,6 +12,18 @@ class QWidget;
 
 namespace qvprint {
 
+// What a stored layout may hold. A store is a file anyone can edit, so every
+// count and length read from it is held to these bounds: a page between 1 mm
+// and 5 m on each side, margins within the page, items no further off the
+// page than its largest size, borders up to 50 mm, grids up to 1000 rows per
+// page and 256 columns, and up to 15 decimals.
+constexpr double MinPageMm = 1;
+constexpr double MaxPageMm = 5000;
+constexpr double MaxBorderMm = 50;
+constexpr int MaxGridRows = 1000;
+constexpr int MaxGridColumns = 256;
+constexpr int MaxPrecision = 15;
+
 // The layout store: the four layout tables in the library's own SQLite file
 // "qvPrint.mdb", and the module's default layout in "parameter/printcfg.ini",
 // both in the host program's folder.
@@ -42,6 +54,8 @@ public:
                     const PixelsPerMm &ppm, bool defaultLayout = false);
 
     // Loads (module, name) into a layout whose items the caller has cleared.
+    // Stored values out of their bounds (above) are held to them; a page size
+    // out of bounds refuses the layout with a message and loads nothing.
     // New items are children of owner; onNewItem lets a designer wire each
     // new item's events.
     void ReadLayout(TPrintScene &layout, const QString &module, const QString &name, QWidget *owner,
@@ -49,6 +63,8 @@ public:
                     const std::function<void(TCustomTool *)> &onNewItem = {}) const;
 
     bool LayoutExists(const QString &module, const QString &name) const;
+    // The names of the module's stored layouts, in the order the store gives them.
+    QStringList LayoutNames(const QString &module) const;
 
     // The module's default layout name from the ini file, empty when none.
     QString DefaultLayoutName(const QString &module) const;

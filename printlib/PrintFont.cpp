@@ -17,10 +17,20 @@ qint32 TColorFromColor(const QColor &color)
     return qint32(quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16));
 }
 
+QString DefaultFaceName()
+{
+    return QString::fromUtf8("宋体");
+}
+
+QString HeapCopy(const QString &text)
+{
+    return QString(text.unicode(), text.size());
+}
+
 TItemFont TItemFont::ItemDefault()
 {
     TItemFont f;
-    f.Name = QStringLiteral("宋体");
+    f.Name = DefaultFaceName();
     f.Size = 9;
     f.Charset = 134;
     return f;
@@ -36,7 +46,7 @@ QFont TItemFont::ToQFont(int pixelHeight) const
     InstallFontSubstitutions();
     QFont f;
     if (!Name.isEmpty())
-        f.setFamily(Name);
+        f.setFamily(HeapCopy(Name));
     f.setPixelSize(qMax(1, pixelHeight));
     f.setBold(Bold);
     f.setItalic(Italic);
@@ -77,7 +87,8 @@ TItemFont TextToFont(const QString &text)
             break;
         case 2: {
             const int v = piece.toInt(&ok);
-            font.Size = ok ? v : 8;
+            // A stored size outside what a page can show is damage, not a font.
+            font.Size = ok ? qBound(1, v, MaxFontSize) : 8;
             break;
         }
         case 3: {
@@ -103,10 +114,9 @@ void InstallFontSubstitutions()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        const QStringList faces = {QStringLiteral("Noto Serif CJK SC"),
-                                   QStringLiteral("Noto Sans CJK SC"),
-                                   QStringLiteral("WenQuanYi Micro Hei")};
-        QFont::insertSubstitutions(QStringLiteral("宋体"), faces);
+        const QStringList faces = {QString::fromUtf8("Noto Serif CJK SC"), QString::fromUtf8("Noto Sans CJK SC"),
+                                   QString::fromUtf8("WenQuanYi Micro Hei")};
+        QFont::insertSubstitutions(DefaultFaceName(), faces);
     });
 }
 

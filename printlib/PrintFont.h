@@ -11,6 +11,9 @@ namespace qvprint {
 QColor ColorFromTColor(qint32 value);
 qint32 TColorFromColor(const QColor &color);
 
+// The largest font size a stored layout may carry, in points.
+constexpr int MaxFontSize = 1000;
+
 // The font of an item: face, size in points, colour, character set and the
 // four style flags, as layouts store it. A QFont carries neither colour nor
 // character set, so the item keeps its own record and makes a QFont to draw.
@@ -40,6 +43,14 @@ struct TItemFont {
 // bold, italic, underline and strikeout, each field followed by a comma.
 QString FontToText(const TItemFont &font);
 TItemFont TextToFont(const QString &text);
+
+// The face of the default item font, "宋体", as a text made at run time.
+// Qt's font caches and substitution table keep the family names they are
+// given for the life of the process; a string literal's characters lie in
+// the library's image and vanish when the host unloads it. Every family name
+// the library hands to Qt is therefore a copy on the heap.
+QString DefaultFaceName();
+QString HeapCopy(const QString &text);
 
 // Font names of stored layouts map to installed faces ("宋体" to a CJK serif).
 void InstallFontSubstitutions();

@@ -120,8 +120,10 @@ bool TEntryDialog::require(bool ok, QWidget *field, const QString &message)
     if (ok)
         return true;
     Msg::info(message, field ? field->window() : nullptr);
-    if (field)
+    if (field) {
+        revealField(field);
         field->setFocus(Qt::OtherFocusReason);
+    }
     return false;
 }
 

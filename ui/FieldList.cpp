@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <cmath>
 
@@ -52,8 +54,12 @@ QDateTime widgetDate(const QWidget *w)
 {
     if (auto *c = qobject_cast<const TChnCalendar *>(w))
         return c->DateTime();
-    if (auto *d = qobject_cast<const QDateTimeEdit *>(w))
+    if (auto *d = qobject_cast<const QDateTimeEdit *>(w)) {
+        // An edit that shows its special value text at its minimum shows no date.
+        if (!d->specialValueText().isEmpty() && d->dateTime() == d->minimumDateTime())
+            return {};
         return d->dateTime();
+    }
     return {};
 }
 
@@ -89,6 +95,19 @@ bool plainDecimal(const QString &t, bool allowMinus, bool allowPoint)
     }
     return digits > 0;
 }
+}
+
+void revealField(QWidget *field)
+{
+    // A tab widget keeps its pages in a stacked widget: turn each page that holds the field to the front.
+    for (QWidget *w = field; w && w->parentWidget(); w = w->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (stack->indexOf(w) >= 0) {
+                if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                    tabs->setCurrentWidget(w);
+                else
+                    stack->setCurrentWidget(w);
+            }
 }
 
 FieldList &FieldList::add(const EntryField &field)
@@ -224,6 +243,7 @@ bool FieldList::read(ColumnValues *out) const
         if (!failure.isEmpty()) {
             Msg::info(failure, f.widget ? f.widget->window() : nullptr);
             if (f.widget) {
+                revealField(f.widget);
                 f.widget->setFocus(Qt::OtherFocusReason);
                 if (auto *e = qobject_cast<QLineEdit *>(f.widget))
                     e->selectAll();

@@ -40,6 +40,10 @@ struct EntryField
     bool saved = true; // false: shown when loading, never written (a code kept by the window)
 };
 
+// Brings a field into view: every tab page (or stacked page) that holds it
+// comes to the front, so the focus a failed check gives it can be seen.
+void revealField(QWidget *field);
+
 class FieldList
 {
 public:

@@ -983,6 +983,18 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur) { emit currentRowChanged(cur.isValid() ? cur.row() : -1); });
+    // A mouse press moves the current cell before it selects: the chosen row
+    // is read once both have settled, whichever comes last, and told only
+    // when it changed.
+    auto chosen = [this] {
+        const int row = currentRow();
+        if (row != m_chosen) {
+            m_chosen = row;
+            emit rowChosen(row);
+        }
+    };
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, chosen);
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, chosen);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &i) { emit rowClicked(i.row()); });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &i) { emit rowDoubleClicked(i.row()); });
 }
@@ -1045,15 +1057,26 @@ void ListGrid::run(const QString &sql, const SqlParams &params)
         m_sql = oldSql;
         m_params = oldParams;
         // An engine error in the middle of the rows (after the old ones were
-        // let go) leaves the grid empty: its footers then count nothing.
-        if (rowCount() == 0)
+        // let go) leaves the grid empty: its footers then count nothing, and
+        // no row is chosen.
+        if (rowCount() == 0) {
             updateFooters();
+            if (m_chosen != -1) {
+                m_chosen = -1;
+                emit rowChosen(-1);
+            }
+        }
         throw;
     }
     m_open = true;
     updateFooters();
     emit loaded();
     emit currentRowChanged(-1);
+    // A reload drops the selection: a row chosen before is chosen no more.
+    if (m_chosen != -1) {
+        m_chosen = -1;
+        emit rowChosen(-1);
+    }
 }
 
 void ListGrid::updateFooters()
@@ -1107,6 +1130,11 @@ void ListGrid::titleClicked(int column)
     if (m_open) {
         emit loaded();
         emit currentRowChanged(-1);
+    }
+    // Sorting drops the selection as a reload does.
+    if (m_chosen != -1) {
+        m_chosen = -1;
+        emit rowChosen(-1);
     }
 }
 

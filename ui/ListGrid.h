@@ -127,6 +127,11 @@ public:
 signals:
     void loaded();
     void currentRowChanged(int row);
+    // The row the user sees selected changed (mouse, keys, setCurrentRow(), or
+    // -1 when a reload drops it). Unlike currentRowChanged it never reports a
+    // row that is only the view's focus cell (focus entering the grid, or the
+    // moment of a mouse press before its selection).
+    void rowChosen(int row);
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
@@ -144,4 +149,5 @@ private:
     bool m_open = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    int m_chosen = -1;
 };

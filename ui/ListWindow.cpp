@@ -59,6 +59,10 @@ TListWindow::TListWindow(QWidget *parent) : QWidget(parent)
     m_menu = new QMenu(this);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        // A right click selects its row first, so the popup acts on the row it was opened on.
+        const QModelIndex at = m_grid->view()->indexAt(pos);
+        if (at.isValid() && m_grid->currentRow() != at.row())
+            m_grid->setCurrentRow(at.row());
         if (m_menuEnabled && !m_menu->isEmpty())
             m_menu->popup(m_grid->view()->viewport()->mapToGlobal(pos));
     });

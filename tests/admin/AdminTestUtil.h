@@ -2,7 +2,9 @@
 #include "ShellFixture.h"
 #include "shell/WindowRegistry.h"
 #include <QApplication>
-#include <QTableWidget>
+#include "ui/ListGrid.h"
+#include <QHeaderView>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -34,10 +36,27 @@ inline void whenModal(std::function<void(QWidget *)> act)
     timer->start(10);
 }
 
-inline QStringList gridColumn(const QTableWidget *grid, int column)
+// The texts a grid column shows, top to bottom.
+inline QStringList gridColumn(const ListGrid *grid, int column)
 {
     QStringList out;
     for (int r = 0; r < grid->rowCount(); ++r)
-        out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+        out << grid->text(r, column);
     return out;
+}
+
+inline QString gridTitle(const ListGrid *grid, int column)
+{
+    return grid->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+// A mouse click on a cell of a grid, as a person makes it (the first visible column unless told).
+inline void clickCell(ListGrid *grid, int row, int column = -1)
+{
+    QTableView *v = grid->view();
+    if (column < 0)
+        column = grid->visibleColumns().value(0, 0);
+    const QModelIndex i = grid->model()->index(row, column);
+    v->scrollTo(i);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
 }

@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(w->Lv_cat->topLevelItemCount(), 15);
         QCOMPARE(w->Lv_cat->topLevelItem(8)->text(0), QStringLiteral("护理级别"));
         QCOMPARE(w->sg_list->rowCount(), 0);
-        QCOMPARE(w->sg_list->columnCount(), 5);
-        QVERIFY(w->sg_list->isColumnHidden(TFdictionary::ColId));
+        QCOMPARE(w->sg_list->columns().size(), 5);
+        QVERIFY(w->sg_list->view()->isColumnHidden(TFdictionary::ColId));
 
         // "增加" needs a category first; no dialog opens.
         QVERIFY(click([&] { w->bt_add->click(); }));
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(names(w), storedNames("carelevel"));
         QCOMPARE(gridColumn(w->sg_list, TFdictionary::ColUp), QStringList(names(w).size(), QStringLiteral("上移")));
         QCOMPARE(gridColumn(w->sg_list, TFdictionary::ColDown), QStringList(names(w).size(), QStringLiteral("下移")));
-        QCOMPARE(w->sg_list->item(0, TFdictionary::ColMemo)->text(), QStringLiteral("生活基本自理，以照看为主"));
+        QCOMPARE(w->sg_list->text(0, TFdictionary::ColMemo), QStringLiteral("生活基本自理，以照看为主"));
         chooseCategory(w, "roomcat");
         QCOMPARE(names(w), storedNames("roomcat"));
     }
@@ -188,11 +188,10 @@ private slots:
         MessageLog log;
         TFdictionary *w = openDictionary();
         chooseCategory(w, "relation");
-        const int id = w->sg_list->item(2, TFdictionary::ColId)->text().toInt();
-        w->sg_list->setFocus();
-        w->sg_list->setCurrentCell(0, TFdictionary::ColName);
-        QTest::keyClick(w->sg_list, Qt::Key_Down);
-        QTest::keyClick(w->sg_list, Qt::Key_Down);
+        const int id = w->sg_list->value(2, "id").toInt();
+        clickCell(w->sg_list, 0, TFdictionary::ColName);
+        QTest::keyClick(w->sg_list->view(), Qt::Key_Down);
+        QTest::keyClick(w->sg_list->view(), Qt::Key_Down);
         QCOMPARE(w->currentItemId(), id);
 
         // An empty name is refused.
@@ -226,7 +225,7 @@ private slots:
         TFdictionary *w = openDictionary();
         chooseCategory(w, "warename");
         const QStringList before = names(w);
-        w->sg_list->setCurrentCell(1, TFdictionary::ColName);
+        clickCell(w->sg_list, 1, TFdictionary::ColName);
         log.answers.enqueue(QMessageBox::No);
         QVERIFY(click([&] { w->bt_delete->click(); }));
         QCOMPARE(log.texts(), QStringList{QStringLiteral("确定要删除吗?")});
@@ -261,22 +260,22 @@ private slots:
         };
 
         // "上移" on the first item still lowers its number; the order stays.
-        emit w->sg_list->cellClicked(0, TFdictionary::ColUp);
+        clickCell(w->sg_list, 0, TFdictionary::ColUp);
         QCOMPARE(order("健康"), 0);
         QCOMPARE(names(w), start);
 
         // One step makes "一般" equal to "良好": the order holds until the numbers cross.
-        emit w->sg_list->cellClicked(2, TFdictionary::ColUp);
+        clickCell(w->sg_list, 2, TFdictionary::ColUp);
         QCOMPARE(order("一般"), 2);
         QCOMPARE(names(w), start);
-        emit w->sg_list->cellClicked(2, TFdictionary::ColUp);
+        clickCell(w->sg_list, 2, TFdictionary::ColUp);
         QCOMPARE(names(w), (QStringList{"健康", "一般", "良好", "较差"}));
-        QCOMPARE(w->sg_list->item(w->sg_list->currentRow(), TFdictionary::ColName)->text(), QStringLiteral("一般"));
+        QCOMPARE(w->sg_list->text(w->sg_list->currentRow(), TFdictionary::ColName), QStringLiteral("一般"));
 
-        emit w->sg_list->cellClicked(3, TFdictionary::ColDown);
+        clickCell(w->sg_list, 3, TFdictionary::ColDown);
         QCOMPARE(order("较差"), 5);
         // A click on the name column moves nothing.
-        emit w->sg_list->cellClicked(0, TFdictionary::ColName);
+        clickCell(w->sg_list, 0, TFdictionary::ColName);
         QCOMPARE(order("健康"), 0);
         QCOMPARE(names(w), (QStringList{"健康", "一般", "良好", "较差"}));
         QCOMPARE(storedNames("health"), names(w));

@@ -40,8 +40,7 @@ void clickRole(TFright_role *w, int id)
 {
     const int row = w->rowOfRole(id);
     QVERIFY(row >= 0);
-    w->q_role->selectRow(row);
-    emit w->q_role->cellClicked(row, 1);
+    clickCell(w->q_role, row);
 }
 
 }
@@ -74,9 +73,9 @@ private slots:
         QCOMPARE(w->node(0)->childCount(), 8);
         QCOMPARE(w->rightsFromTree(), QString(82, '0'));
         // The grid shows only the name; its title is "角色名称".
-        QCOMPARE(w->q_role->horizontalHeaderItem(1)->text(), QStringLiteral("角色名称"));
-        QVERIFY(w->q_role->isColumnHidden(0));
-        QVERIFY(w->q_role->isColumnHidden(2));
+        QCOMPARE(gridTitle(w->q_role, 1), QStringLiteral("角色名称"));
+        QVERIFY(w->q_role->view()->isColumnHidden(0));
+        QVERIFY(w->q_role->view()->isColumnHidden(2));
         QCOMPARE(gridColumn(w->q_role, 1), QStringList{QStringLiteral("系统管理员")});
     }
 
@@ -283,17 +282,18 @@ private slots:
         w->show();
         QCOMPARE(gridColumn(w->q_role, 1), (QStringList{QStringLiteral("系统管理员"), QStringLiteral("b护工"), QStringLiteral("a会计")}));
         // Even records are shaded.
-        QCOMPARE(w->q_role->item(1, 1)->background().color(), QColor(0xAC, 0xFD, 0xEB));
-        QVERIFY(w->q_role->item(0, 1)->background().style() == Qt::NoBrush);
+        QCOMPARE(w->q_role->model()->index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xAC, 0xFD, 0xEB));
+        QVERIFY(!w->q_role->model()->index(0, 1).data(Qt::BackgroundRole).isValid());
 
-        emit w->q_role->horizontalHeader()->sectionClicked(1);
+        QHeaderView *h = w->q_role->view()->horizontalHeader();
+        emit h->sectionClicked(1);
         QCOMPARE(gridColumn(w->q_role, 1), (QStringList{QStringLiteral("a会计"), QStringLiteral("b护工"), QStringLiteral("系统管理员")}));
-        QCOMPARE(w->q_role->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-        emit w->q_role->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+        emit h->sectionClicked(1);
         QCOMPARE(gridColumn(w->q_role, 1), (QStringList{QStringLiteral("系统管理员"), QStringLiteral("b护工"), QStringLiteral("a会计")}));
-        QCOMPARE(w->q_role->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
         // Hidden columns do not sort.
-        emit w->q_role->horizontalHeader()->sectionClicked(0);
+        emit h->sectionClicked(0);
         QCOMPARE(gridColumn(w->q_role, 1).first(), QStringLiteral("系统管理员"));
     }
 

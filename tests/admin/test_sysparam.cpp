@@ -1,6 +1,5 @@
 #include "AdminTestUtil.h"
 #include "admin/BaseParameter.h"
-#include "admin/AdminShared.h"
 #include "core/Clock.h"
 #include "core/Text.h"
 #include <QHeaderView>
@@ -22,7 +21,7 @@ void pick(TFbaseparameter *w, const QString &name)
 {
     const int row = rowOfName(w, name);
     QVERIFY(row >= 0);
-    w->q_parameters->selectRow(row);
+    clickCell(w->q_parameters, row);
 }
 
 int addUserRow(const QString &remark, const QString &value)
@@ -69,19 +68,21 @@ private slots:
         TFbaseparameter *w = openParams();
         QCOMPARE(w->windowTitle(), QStringLiteral("基本参数管理"));
         QCOMPARE(w->q_parameters->rowCount(), DM.scalar("select count(*) from dict_sysparam").toInt());
-        QVERIFY(w->q_parameters->isColumnHidden(0) && w->q_parameters->isColumnHidden(1));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(2)->text(), QStringLiteral("名称"));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(3)->text(), QStringLiteral("值"));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(4)->text(), QStringLiteral("说明"));
-        QCOMPARE(w->q_parameters->item(1, 2)->background().color(), QColor(0xAC, 0xFD, 0xEB));
-        QCOMPARE(w->q_parameters->item(2, 2)->background().style(), Qt::NoBrush);
+        QVERIFY(w->q_parameters->view()->isColumnHidden(0) && w->q_parameters->view()->isColumnHidden(1));
+        QCOMPARE(gridTitle(w->q_parameters, 2), QStringLiteral("名称"));
+        QCOMPARE(gridTitle(w->q_parameters, 3), QStringLiteral("值"));
+        QCOMPARE(gridTitle(w->q_parameters, 4), QStringLiteral("说明"));
+        QCOMPARE(w->q_parameters->model()->index(1, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(0xAC, 0xFD, 0xEB));
+        QVERIFY(!w->q_parameters->model()->index(2, 2).data(Qt::BackgroundRole).isValid());
 
         const int secretRow = rowOfName(w, "passwd");
-        QCOMPARE(w->q_parameters->item(secretRow, 3)->text(), QStringLiteral("******"));
-        // No cell of the grid holds the clear text.
-        for (int c = 0; c < w->q_parameters->columnCount(); ++c)
-            QVERIFY(!w->q_parameters->item(secretRow, c)->text().contains("s3cret"));
-        QCOMPARE(w->q_parameters->item(rowOfName(w, "area"), 3)->text(), QStringLiteral("12000"));
+        QCOMPARE(w->q_parameters->text(secretRow, 3), QStringLiteral("******"));
+        // No cell of the grid holds the clear text, nor what prints and exports read.
+        for (int c = 0; c < w->q_parameters->columns().size(); ++c) {
+            QVERIFY(!w->q_parameters->text(secretRow, c).contains("s3cret"));
+            QVERIFY(!w->q_parameters->exportValue(secretRow, c).toString().contains("s3cret"));
+        }
+        QCOMPARE(w->q_parameters->text(rowOfName(w, "area"), 3), QStringLiteral("12000"));
 
         // While the row is current its value field masks the text (the text itself is the value).
         pick(w, "passwd");
@@ -180,7 +181,7 @@ private slots:
         QCOMPARE(DM.scalar("select count(*) from dict_sysparam where name='elder_birth'").toInt(), 1);
 
         log.clear();
-        w->q_parameters->selectRow(w->rowOfId(id));
+        clickCell(w->q_parameters, w->rowOfId(id));
         log.answers.enqueue(QMessageBox::No);
         QVERIFY(click([&] { w->bt_delete->click(); }));
         QCOMPARE(log.texts(), QStringList{QStringLiteral("确定要删除这个参数吗?")});
@@ -247,7 +248,7 @@ private slots:
         if (saved) {
             QCOMPARE(logs[0].value("op_menu").toString(), QStringLiteral("系统参数"));
             QCOMPARE(logs[0].value("content").toString(), QStringLiteral("修改系统参数生日提醒天数"));
-            QCOMPARE(w->q_parameters->item(w->rowOfId(w->currentId()), 3)->text(), value);
+            QCOMPARE(w->q_parameters->text(w->rowOfId(w->currentId()), 3), value);
         }
     }
 
@@ -278,7 +279,7 @@ private slots:
         const auto logs = logRows();
         QCOMPARE(logs.size(), 1);
         QCOMPARE(logs[0].value("content").toString(), QStringLiteral("修改系统参数上报密码"));
-        QCOMPARE(w->q_parameters->item(rowOfName(w, "passwd"), 3)->text(), QString(10, '*'));
+        QCOMPARE(w->q_parameters->text(rowOfName(w, "passwd"), 3), QString(10, '*'));
         QCOMPARE(w->edit2->echoMode(), QLineEdit::Password);
     }
 
@@ -286,7 +287,7 @@ private slots:
     {
         TestProgramDir dir;
         TFbaseparameter *w = openParams();
-        QHeaderView *h = w->q_parameters->horizontalHeader();
+        QHeaderView *h = w->q_parameters->view()->horizontalHeader();
         auto sorted = [&](int col, bool asc) {
             QStringList got = gridColumn(w->q_parameters, col);
             QStringList want = got;
@@ -298,21 +299,25 @@ private slots:
                 want << r.value(0).toString();
             return got == want;
         };
+        // The clicked title alone carries the mark of the order the list has.
+        auto marked = [&](int col, Qt::SortOrder order) {
+            return h->isSortIndicatorShown() && h->sortIndicatorSection() == col && h->sortIndicatorOrder() == order;
+        };
         emit h->sectionClicked(2);
-        QCOMPARE(w->titleSort()->orderBy(), QStringLiteral(" order by remark   ASC "));
+        QVERIFY(w->q_parameters->executedStatement().endsWith(QStringLiteral("order by \"remark\"")));
         QVERIFY(sorted(2, true));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(2)->text(), QStringLiteral("名称▲"));
+        QVERIFY(marked(2, Qt::AscendingOrder));
         emit h->sectionClicked(2);
         QVERIFY(sorted(2, false));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(2)->text(), QStringLiteral("名称▼"));
+        QVERIFY(marked(2, Qt::DescendingOrder));
         emit h->sectionClicked(3);
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(2)->text(), QStringLiteral("名称"));
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(3)->text(), QStringLiteral("值▲"));
-        QCOMPARE(w->titleSort()->orderBy(), QStringLiteral(" order by value   ASC "));
+        QVERIFY(marked(3, Qt::AscendingOrder));
+        QVERIFY(w->q_parameters->executedStatement().endsWith(QStringLiteral("order by \"value\"")));
         // The order holds across a reload after a change.
         addUserRow(QStringLiteral("备用"), "0");
         w->reload();
-        QCOMPARE(w->q_parameters->horizontalHeaderItem(3)->text(), QStringLiteral("值▲"));
+        QVERIFY(marked(3, Qt::AscendingOrder));
+        QVERIFY(w->q_parameters->executedStatement().endsWith(QStringLiteral("order by \"value\"")));
     }
 };
 

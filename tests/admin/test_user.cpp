@@ -36,7 +36,7 @@ void chooseRole(TFuser *w, const QString &name)
     QFAIL("role not listed");
 }
 
-void chooseRow(TFuser *w, int gridRow) { w->sg_user->selectRow(gridRow); }
+void chooseRow(TFuser *w, int gridRow) { clickCell(w->sg_user, gridRow); }
 
 QSqlRecord op(const QString &code)
 {
@@ -78,11 +78,11 @@ private slots:
         QCOMPARE(w->Lv_role->headerItem()->text(0), QStringLiteral("           角色"));
         QStringList titles;
         for (int c = 0; c < 6; ++c)
-            titles << w->sg_user->horizontalHeaderItem(c)->text();
+            titles << gridTitle(w->sg_user, c);
         QCOMPARE(titles, (QStringList{"序号", "账号", "姓名", "状态", "备注", "ID"}));
         const int widths[] = {53, 76, 80, 64, 216, 64};
         for (int c = 0; c < 6; ++c)
-            QCOMPARE(w->sg_user->columnWidth(c), widths[c]);
+            QCOMPARE(w->sg_user->view()->columnWidth(c), widths[c]);
         QCOMPARE(w->Lv_role->topLevelItemCount(), 2);
         QCOMPARE(w->ComboBox1->count(), 2);
         QCOMPARE(w->ComboBox1->itemText(1), QStringLiteral("护理"));

@@ -4,7 +4,7 @@
 #include "core/DataBus.h"
 #include "masterdata/AddBed.h"
 #include "masterdata/Bed.h"
-#include "masterdata/LayoutCommon.h"
+#include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include <QAction>
 #include <QKeyEvent>
@@ -206,38 +206,42 @@ private slots:
         Home h;
         TFbed w;
         w.show();
-        TFadd_bed d;
-        d.edit_mode = 1;
-        d.opener = &w;
-        d.show();
-        QCOMPARE(d.windowTitle(), QStringLiteral("床位编辑"));
-        QCOMPARE(d.cb_state->currentText(), QStringLiteral("空闲"));
-        QCOMPARE(d.cb_room->currentIndex(), -1);
-        // Each room names its building, as room codes repeat.
-        QCOMPARE(itemTexts(d.cb_room), (QStringList{"松鹤楼 101", "颐康楼 101", "颐康楼 201"}));
-
         MessageLog log;
-        d.e_code->setText("  ");
-        click([&] { d.sb_save->click(); });
-        d.e_code->setText("B2");
-        click([&] { d.sb_save->click(); });
-        QCOMPARE(log.texts(), (QStringList{"床位编号不能为空", "房间编号不能为空"}));
-        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
-        QVERIFY(d.isVisible());
+        bool ran = false;
+        whenModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFadd_bed *>(m);
+            QVERIFY(d);
+            ran = true;
+            QCOMPARE(d->windowTitle(), QStringLiteral("床位编辑"));
+            QCOMPARE(d->cb_state->currentText(), QStringLiteral("空闲"));
+            QCOMPARE(d->cb_room->currentIndex(), -1);
+            // Each room names its building, as room codes repeat.
+            QCOMPARE(itemTexts(d->cb_room), (QStringList{"松鹤楼 101", "颐康楼 101", "颐康楼 201"}));
 
-        d.cb_room->setCurrentIndex(0);
-        QCOMPARE(d.l_zone->text(), QStringLiteral("松鹤楼"));
-        QCOMPARE(d.l_floor->text(), QStringLiteral("1"));
-        d.e_code->setText(" B2 ");
-        d.cb_type->setEditText("双人床 ");
-        const int before = NumberKeys::beeps();
-        QTest::keyClicks(d.e_price, "1a2.5");
-        QCOMPARE(d.e_price->text(), QStringLiteral("12.5"));
-        QCOMPARE(NumberKeys::beeps(), before + 1);
-        d.cb_state->setEditText("预约");
-        d.m_remark->setPlainText(" 靠窗 ");
-        click([&] { d.sb_save->click(); });
-        QVERIFY(!d.isVisible());
+            d->e_code->setText("  ");
+            click([&] { d->sb_save->click(); });
+            d->e_code->setText("B2");
+            click([&] { d->sb_save->click(); });
+            QCOMPARE(log.texts(), (QStringList{"床位编号不能为空", "房间编号不能为空"}));
+            QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+            QVERIFY(d->isVisible());
+
+            d->cb_room->setCurrentIndex(0);
+            QCOMPARE(d->l_zone->text(), QStringLiteral("松鹤楼"));
+            QCOMPARE(d->l_floor->text(), QStringLiteral("1"));
+            d->e_code->setText(" B2 ");
+            d->cb_type->setEditText("双人床 ");
+            const int before = NumberKeys::beeps();
+            QTest::keyClicks(d->e_price, "1a2.5");
+            QCOMPARE(d->e_price->text(), QStringLiteral("12.5"));
+            QCOMPARE(NumberKeys::beeps(), before + 1);
+            d->cb_state->setEditText("预约");
+            d->m_remark->setPlainText(" 靠窗 ");
+            click([&] { d->sb_save->click(); });
+            QVERIFY(!d->isVisible());
+        });
+        click([&] { w.addRecord(); });
+        QVERIFY(ran);
         const auto r = DM.rows("select name,bed_type,price,room_id,state,remark from dict_bed where name='B2'");
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].value("bed_type").toString(), QStringLiteral("双人床"));
@@ -254,16 +258,15 @@ private slots:
         TestProgramDir dir;
         Home h;
         TFadd_bed d;
-        d.edit_mode = 2;
-        d.cur_bed_id = int(h.bedB);
+        d.start(EntryMode::Edit, h.bedB);
         d.show();
         QCOMPARE(d.e_code->text(), QStringLiteral("B1"));
         // Room "101" of building B, not the first "101" in the list.
-        QCOMPARE(Layout::chosenId(d.cb_room), h.roomB101);
+        QCOMPARE(Combos::chosenId(d.cb_room), h.roomB101);
         QCOMPARE(d.l_zone->text(), QStringLiteral("松鹤楼"));
         QCOMPARE(d.cb_state->currentText(), QStringLiteral("预约"));
         QVERIFY(d.cb_room->isEnabled());
-        Layout::selectById(d.cb_room, h.roomA201);
+        Combos::selectId(d.cb_room, h.roomA201);
         d.cb_state->setEditText("请假");
         click([&] { d.sb_save->click(); });
         const auto r = DM.rows("select room_id,state from dict_bed where id=:id", {{":id", h.bedB}});
@@ -272,16 +275,14 @@ private slots:
 
         // A bed in use cannot move to another room.
         TFadd_bed used;
-        used.edit_mode = 2;
-        used.cur_bed_id = int(h.bedUsed);
+        used.start(EntryMode::Edit, h.bedUsed);
         used.show();
         QVERIFY(!used.cb_room->isEnabled());
-        QCOMPARE(Layout::chosenId(used.cb_room), h.roomA101);
+        QCOMPARE(Combos::chosenId(used.cb_room), h.roomA101);
 
         // "退出" leaves the bed as it was.
         TFadd_bed quit;
-        quit.edit_mode = 2;
-        quit.cur_bed_id = int(h.bedFree);
+        quit.start(EntryMode::Edit, h.bedFree);
         quit.show();
         quit.e_code->setText("X");
         click([&] { quit.sb_exit->click(); });
@@ -308,7 +309,7 @@ private slots:
         whenModal([&](QWidget *m) {
             auto *d = qobject_cast<TFadd_bed *>(m);
             QVERIFY(d);
-            QCOMPARE(d->edit_mode, 2);
+            QCOMPARE(d->mode(), EntryMode::Edit);
             code = d->e_code->text();
             d->e_code->setText("B1-改");
             d->sb_save->click();
@@ -323,7 +324,7 @@ private slots:
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedFree));
         log.answers.enqueue(QMessageBox::No);
         click([&] { w.deleteRecord(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n床位：A1（颐康楼 101）"});
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(w.cur_bed_id, 0);
         QCOMPARE(w.grid()->rowCount(), 5);
@@ -340,7 +341,7 @@ private slots:
         w.setResult(QString());
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedUsed));
         click([&] { w.deleteRecord(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录么?", "此床位有老人入住，不能删除"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录么?\n床位：A2（颐康楼 101）", "此床位有老人入住，不能删除"}));
         QCOMPARE(w.grid()->rowCount(), 4);
         QCOMPARE(w.result(), QString());
         // A bed whose resident has moved out goes whatever its state.

@@ -1,5 +1,5 @@
 #include "LayoutTestUtil.h"
-#include "masterdata/LayoutCommon.h"
+#include "ui/Combos.h"
 #include "masterdata/Mansion.h"
 #include "masterdata/Room.h"
 #include "masterdata/RoomElder.h"
@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 namespace {
 QString zoneName(qint64 id) { return DM.scalar("select name from dict_zone where id=:id", {{":id", id}}).toString(); }
@@ -16,7 +15,7 @@ int count(const QString &table) { return DM.scalar("select count(*) from " + tab
 int rowOf(TFmansion &w, const QString &name)
 {
     for (int r = 0; r < w.sg_list->rowCount(); ++r)
-        if (w.sg_list->item(r, 1)->text() == name)
+        if (w.sg_list->value(r, "name").toString() == name)
             return r;
     return -1;
 }
@@ -44,11 +43,12 @@ private slots:
         w.show();
         QCOMPARE(w.sg_list->rowCount(), 2);
         const QStringList expected = {"1", "颐康楼", "4", "8", "主楼", QString::number(a)};
+        QCOMPARE(w.sg_list->visibleColumns(), (QList<int>{0, 1, 2, 3, 4, 5}));
         for (int c = 0; c < 6; ++c)
-            QCOMPARE(w.sg_list->item(0, c)->text(), expected[c]);
-        QCOMPARE(w.sg_list->item(1, 0)->text(), QStringLiteral("2"));
+            QCOMPARE(w.sg_list->text(0, c), expected[c]);
+        QCOMPARE(w.sg_list->text(1, 0), QStringLiteral("2"));
         QCOMPARE(w.selectedRow(), -1);
-        QCOMPARE(w.sg_list->horizontalHeaderItem(5)->text(), QStringLiteral("ID"));
+        QCOMPARE(w.sg_list->columns().at(5).title, QStringLiteral("ID"));
     }
 
     void addBuilding_data()
@@ -125,7 +125,7 @@ private slots:
         w.show();
         w.selectRow(rowOf(w, "颐康楼"));
         QCOMPARE(w.cur_zone_id, int(a));
-        QTest::keyClick(w.sg_list, Qt::Key_Down);
+        QTest::keyClick(w.sg_list->view(), Qt::Key_Down);
         QCOMPARE(w.selectedRow(), rowOf(w, "松鹤楼"));
         QCOMPARE(w.e_name->text(), QStringLiteral("松鹤楼"));
         QCOMPARE(w.e_floor->text(), QStringLiteral("3"));
@@ -189,8 +189,8 @@ private slots:
             QCOMPARE(w.statusText(), QStringLiteral("修改成功"));
             QCOMPARE(zoneName(a), typed);
             // The row shows the new texts in place.
-            QCOMPARE(w.sg_list->item(w.selectedRow(), 1)->text(), typed);
-            QCOMPARE(w.sg_list->item(w.selectedRow(), 2)->text(), QStringLiteral("6"));
+            QCOMPARE(w.sg_list->value(w.selectedRow(), "name").toString(), typed);
+            QCOMPARE(w.sg_list->value(w.selectedRow(), "floor_cnt").toString(), QStringLiteral("6"));
         }
 
         w.e_name->setText("  ");
@@ -214,7 +214,7 @@ private slots:
         // A building with rooms stays.
         w.selectRow(rowOf(w, "颐康楼"));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?", "此楼宇有房间信息，请先删除房间资料?"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?\n楼宇：颐康楼", "此楼宇有房间信息，请先删除房间资料?"}));
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(log.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(!zoneName(a).isEmpty());
@@ -225,7 +225,7 @@ private slots:
         log.answers.enqueue(QMessageBox::No);
         w.selectRow(rowOf(w, "松鹤楼"));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录吗?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录吗?\n楼宇：松鹤楼"});
         QVERIFY(!zoneName(b).isEmpty());
 
         log.clear();
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(w.statusText(), QStringLiteral("所属楼宇不能为空，请选择"));
         QCOMPARE(DM.scalar("select zone_id from dict_room where id=:id", {{":id", room}}).toLongLong(), a);
 
-        Layout::selectById(w.cb_zone, b);
+        Combos::selectId(w.cb_zone, b);
         w.cb_floor->setEditText("1");
         click([&] { w.sb_modify->click(); });
         QCOMPARE(w.statusText(), QStringLiteral("修改成功"));
@@ -407,7 +407,7 @@ private slots:
         MessageLog log;
         w.DBGridEh1->setCurrentRow(gridRowOf(w.DBGridEh1, "id", withBed));
         click([&] { w.sb_del->click(); });
-        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?", "此房间有床位信息，请先删除床位资料?"}));
+        QCOMPARE(log.texts(), (QStringList{"确定要删除此记录吗?\n房间：颐康楼 101", "此房间有床位信息，请先删除床位资料?"}));
         QCOMPARE(count("dict_room"), 2);
 
         log.clear();
@@ -467,8 +467,7 @@ private slots:
             re->close();
         });
         const int row = rowOf(w, "颐康楼");
-        click([&] { emit w.sg_list->cellClicked(row, 1); });
-        click([&] { emit w.sg_list->cellDoubleClicked(row, 1); });
+        doubleClickRow(w.sg_list, row);
         QCOMPARE(title, QStringLiteral("楼宇老人信息"));
         seen.sort();
         QCOMPARE(seen, (QStringList{"刘桂芳", "张德明", "郑宝山", "陈国华"}));

@@ -153,7 +153,7 @@ private slots:
         w->grid()->setCurrentRow(0);
         log.answers.enqueue(QMessageBox::No);
         click([&] { w->deleteRecord(); });
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n项目：体检费"});
         QCOMPARE(log.boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(rows(w->table()), 1);
@@ -261,13 +261,15 @@ private slots:
         QCOMPARE(DM.scalar("select price||state from tini_fee_set where name='体检费'").toString(), QStringLiteral("260.0退还"));
 
         // Closing the tab loses nothing that was confirmed.
+        const QPointer<TFini_fee_set> closed = list;
         const int tab = m->FindTabPage("初始费设置");
         m->closeTabAt(tab);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(rows("tini_fee_set"), 3);
         click([&] { m->runMenuCaption("入住初始费用设定"); });
         auto *again = qobject_cast<TFini_fee_set *>(m->tabWindow("初始费设置"));
-        QVERIFY(again && again != list);
+        QVERIFY(!closed);
+        QVERIFY(again);
         QCOMPARE(again->grid()->rowCount(), 3);
     }
 
@@ -278,8 +280,9 @@ private slots:
         QTest::newRow("phase") << int(Phase);
         QTest::newRow("special") << int(Special);
     }
-    // A price the database cannot take as a number shows the engine's error;
-    // the entry stays in the dialog to be corrected and confirmed again.
+    // A price that is no amount is refused before anything is written, with a
+    // message naming the field (never the engine's text); the entry stays in
+    // the dialog to be corrected and confirmed again.
     void refusedPriceKeepsTheEntry()
     {
         QFETCH(int, kind);
@@ -316,9 +319,11 @@ private slots:
         MessageLog log;
         name->setText("床位押金");
         price->setText("1.2.3");
-        QVERIFY(!click([&] { ok->click(); }));
+        QVERIFY(click([&] { ok->click(); }));
         QCOMPARE(log.boxes.size(), 1);
-        QCOMPARE(log.boxes[0].caption, QStringLiteral("养老院管理系统"));
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        QVERIFY2(log.boxes[0].text.startsWith(QStringLiteral("金额须为")), qPrintable(log.boxes[0].text));
+        QVERIFY(!log.boxes[0].text.contains(QStringLiteral("REAL")));
         QCOMPARE(rows(list->table()), 0);
         QVERIFY(d->isVisible());
         QCOMPARE(name->text(), QStringLiteral("床位押金"));

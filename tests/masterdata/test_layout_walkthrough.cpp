@@ -7,14 +7,13 @@
 #include "masterdata/PhaseFeeSet.h"
 #include "masterdata/AddBed.h"
 #include "masterdata/Bed.h"
-#include "masterdata/LayoutCommon.h"
+#include "ui/Combos.h"
 #include "masterdata/Mansion.h"
 #include "masterdata/Room.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -53,7 +52,7 @@ private slots:
             QVERIFY(d);
             d->e_code->setText("201");
             d->cb_roomtype->setCurrentIndex(d->cb_roomtype->findText("双人间"));
-            Layout::selectById(d->cb_zone, zone);
+            Combos::selectId(d->cb_zone, zone);
             d->cb_floor->setCurrentIndex(d->cb_floor->findText("2"));
             d->e_bedcnt->setText("2");
             d->cb_state->setCurrentIndex(0);
@@ -100,7 +99,7 @@ private slots:
         whenModal([&](QWidget *w) {
             auto *d = qobject_cast<TFmansion *>(w);
             for (int r = 0; r < d->sg_list->rowCount(); ++r)
-                if (d->sg_list->item(r, 1)->text() == QStringLiteral("颐康楼"))
+                if (d->sg_list->value(r, "name").toString() == QStringLiteral("颐康楼"))
                     d->selectRow(r);
             d->e_name->setText("松鹤楼");
             d->sb_modify->click();

@@ -127,6 +127,9 @@ private slots:
         onModal([&](QWidget *modal) {
             auto *d = qobject_cast<TFadd_monthcharge *>(modal);
             QVERIFY(d);
+            // The focus checks below need the dialog to be the active window,
+            // which a loaded machine may take a moment to make it.
+            QVERIFY(QTest::qWaitForWindowActive(d));
             ran = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("月费用编辑"));
             QCOMPARE(w->edit_mode, 1);
@@ -262,7 +265,7 @@ private slots:
         log.clear();
         log.answers << QMessageBox::No;
         QVERIFY(click([&] { w->toolAction(ListTool::Delete)->trigger(); }));
-        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?"});
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n护理级别：全护理，房间类型：单人间"});
         QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
         QCOMPARE(stored().size(), 3);
         QVERIFY(click([&] { w->toolAction(ListTool::Delete)->trigger(); }));

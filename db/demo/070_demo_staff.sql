@@ -1,0 +1,68 @@
+-- The demo home's staff: the director, a doctor, nurses and caregivers on
+-- every shift, one caregiver still on probation, one who was transferred
+-- and one who has left. Dictionary entries are found by name.
+
+INSERT INTO emp_base_info(file_no, card_no, name, gender, birth_date, nation, height, weight, marriage,
+                          political_status, id_no, tel, edu, specialty, native_place, domicile_place, addr,
+                          tend_flag, dept, pos, tech_title, state, entry_date, computer_literacy, remark, health)
+VALUES
+  ('YG001', 'K1001', '周建国', 0, '1968-03-12', '汉族', 172, 75, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='中共党员'),
+   '110105196803120031', '13801234501', '本科', '社会工作', '北京市', '北京市朝阳区', '朝阳区望京西路12号',
+   0, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='院办公室'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='院长'),
+   '社会工作者职业水平证书', 0, '2012-05-02', '熟练', '', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG002', 'K1002', '李慧敏', 1, '1979-09-21', '汉族', 162, 55, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '130102197909210048', '13801234502', '本科', '临床医学', '河北省', '河北省石家庄市', '朝阳区花家地街7号',
+   1, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='医务室'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='医生'),
+   '执业医师资格证书', 0, '2015-03-16', '一般', '全科，每周三坐诊', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG003', 'K1003', '王秀兰', 1, '1985-01-08', '满族', 158, 52, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '210103198501080025', '13801234503', '大专', '护理', '辽宁省', '辽宁省沈阳市', '朝阳区南湖东园3号',
+   1, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='护理部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='护士长'),
+   '护士执业证书', 0, '2016-08-01', '熟练', '', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='良好')),
+  ('YG004', 'K1004', '陈静', 1, '1993-06-30', '汉族', 165, NULL, 0,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='共青团员'),
+   '410105199306300027', '13801234504', '大专', '护理', '河南省', '河南省郑州市', '朝阳区大山子18号',
+   1, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='医务室'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='护士'),
+   '护士执业证书', 0, '2019-04-15', '一般', '', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG005', 'K1005', '张桂芳', 1, '1972-11-02', '汉族', NULL, NULL, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '370102197211020044', '13801234505', '初中', '', '山东省', '山东省济南市', '朝阳区酒仙桥路5号',
+   2, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='护理部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='护理组长'),
+   '养老护理员（高级）', 0, '2014-10-08', '不会', '白班组长', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='良好')),
+  ('YG006', 'K1006', '刘小燕', 1, '1990-02-14', '回族', 160, 58, 0,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '340104199002140061', '13801234506', '高中', '', '安徽省', '安徽省合肥市', '朝阳区将台路22号',
+   2, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='护理部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='护理员'),
+   '养老护理员（中级）', 0, '2020-07-01', '一般', '夜班', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG007', 'K1007', '赵海', 0, '1996-12-05', '汉族', 178, 70, 0,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='共青团员'),
+   '510104199612050012', '13801234507', '中专', '', '四川省', '四川省成都市', '朝阳区东坝乡8号',
+   2, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='护理部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='护理员'),
+   '养老护理员（初级）', 1, '2026-11-02', '熟练', '试用期三个月', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG008', 'K1008', '孙丽', 1, '1988-04-19', '汉族', 163, 54, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '120103198804190020', '13801234508', '本科', '康复治疗', '天津市', '天津市河西区', '朝阳区芍药居2号',
+   1, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='康复部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='康复师'),
+   '康复治疗师资格证书', 0, '2017-09-11', '熟练', '', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康')),
+  ('YG009', 'K1009', '吴晓东', 0, '1983-07-27', '汉族', 175, 80, 1,
+   (SELECT id FROM dict_comm WHERE cat_code='politicalstatus' AND name='群众'),
+   '320102198307270019', '13801234509', '大专', '会计', '江苏省', '江苏省南京市', '朝阳区安贞里4号',
+   0, (SELECT id FROM dict_comm WHERE cat_code='dept' AND name='财务部'),
+   (SELECT id FROM dict_comm WHERE cat_code='pos' AND name='会计'),
+   '会计专业技术资格证书', 2, '2013-02-25', '熟练', '', (SELECT id FROM dict_comm WHERE cat_code='health' AND name='健康'));
+
+-- 刘小燕 came to the nursing department from the kitchen.
+UPDATE emp_base_info SET olddept='膳食部', oldpos='厨师', movestate=1, movereason='本人申请，已取得护理员证书',
+       update_date='2022-03-01' WHERE file_no='YG006';
+-- 吴晓东 has left.
+UPDATE emp_base_info SET dimission_date='2025-06-30', dimission_cause='回原籍工作' WHERE file_no='YG009';

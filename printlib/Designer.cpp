@@ -1,0 +1,362 @@
+#include "Designer.h"
+
+#include "LayoutStore.h"
+#include "PrintError.h"
+#include "Preview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace qvprint {
+
+namespace {
+
+// A ruler along the top or the left of the page: yellow, with red
+// millimetre ticks counted from the page's edge and the centimetres written
+// beside every tenth tick.
+class Ruler : public QWidget {
+public:
+    Ruler(Qt::Orientation orientation, const char *name, QWidget *parent)
+        : QWidget(parent), m_orientation(orientation)
+    {
+        setObjectName(QLatin1String(name));
+    }
+    void SetPixelsPerMm(double v)
+    {
+        m_step = v;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(255, 255, 0));
+        p.setBrush(QColor(255, 255, 0));
+        p.drawRect(rect());
+        QFont f(DefaultFaceName());
+        f.setPointSize(9);
+        p.setFont(f);
+        p.setPen(QColor(255, 0, 0));
+        const bool horizontal = m_orientation == Qt::Horizontal;
+        const int length = horizontal ? width() : height();
+        const int across = horizontal ? height() : width();
+        if (m_step <= 0)
+            return;
+        double pos = 0;
+        for (int k = 0; int(std::trunc(pos)) < length; ++k, pos += m_step) {
+            const int at = int(std::trunc(pos));
+            const int from = k % 10 == 0 ? 0 : (k % 5 == 0 ? 8 : 14);
+            if (horizontal)
+                p.drawLine(at, from, at, across);
+            else
+                p.drawLine(from, at, across, at);
+            if (k >= 10 && k % 10 == 0) {
+                const QString cm = QString::number(k / 10);
+                if (horizontal)
+                    p.drawText(QPoint(at + 2, p.fontMetrics().ascent()), cm);
+                else
+                    p.drawText(QPoint(1, at + 2 + p.fontMetrics().ascent()), cm);
+            }
+        }
+    }
+
+private:
+    Qt::Orientation m_orientation;
+    double m_step = 96.0 / 25.4;
+};
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void paint(QWidget *w, const QColor &colour)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+TFrmDesignMain::TFrmDesignMain(const TPrintContext &context, QWidget *owner) : QDialog(owner), m_context(context)
+{
+    setObjectName(QStringLiteral("FrmDesignMain"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    QFont f(DefaultFaceName());
+    f.setPointSize(9);
+    setFont(f);
+    buildWindow();
+    // 1. caption, 2. the empty page, 3.-4. the module's default layout.
+    setWindowTitle(m_context.ModuleName);
+    UpdatePageSize();
+    const QString defaultName = ReadIniValue(m_context.IniPath(), m_context.ModuleName, QStringLiteral("defaultway"));
+    if (!defaultName.isEmpty()) {
+        m_defaultLayout = true;
+        guarded([&] { LoadLayout(m_context.ModuleName, defaultName); });
+    }
+}
+
+TFrmDesignMain::~TFrmDesignMain()
+{
+    // The items go before the page panel that holds them.
+    m_page.reset();
+}
+
+QToolButton *TFrmDesignMain::toolButton(QWidget *parent, const char *name, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    // No glyphs: the button shows its hint; tooltips stay off.
+    b->setText(hint);
+    b->setAccessibleName(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void TFrmDesignMain::buildWindow()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *menu = new QMenuBar(this);
+    menu->setObjectName(QStringLiteral("MainMenu1"));
+    outer->setMenuBar(menu);
+    QMenu *file = menu->addMenu(QStringLiteral("文件"));
+    file->addAction(QStringLiteral("新建      Ctrl+N"))->setObjectName(QStringLiteral("MnuNew")); // no command
+    connect(file->addAction(QStringLiteral("打开")), &QAction::triggered, this, &TFrmDesignMain::OpenLayout);
+    connect(file->addAction(QStringLiteral("保存")), &QAction::triggered, this, &TFrmDesignMain::SaveLayout);
+    file->addSeparator();
+    // Each item does what its caption says.
+    QAction *preview = file->addAction(QStringLiteral("预览"));
+    preview->setObjectName(QStringLiteral("MnuPreview"));
+    connect(preview, &QAction::triggered, this, &TFrmDesignMain::Preview);
+    QAction *print = file->addAction(QStringLiteral("打印"));
+    print->setObjectName(QStringLiteral("MnuPrint"));
+    connect(print, &QAction::triggered, this, &TFrmDesignMain::Print);
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &TFrmDesignMain::close);
+    QMenu *edit = menu->addMenu(QStringLiteral("编辑"));
+    edit->addAction(QStringLiteral("文字      Ctrl+N"))->setObjectName(QStringLiteral("MnuText"));
+    edit->addAction(QStringLiteral("表格"))->setObjectName(QStringLiteral("MnuGrid"));
+    edit->addAction(QStringLiteral("条码"))->setObjectName(QStringLiteral("MnuBarCode"));
+    QMenu *tools = menu->addMenu(QStringLiteral("工具"));
+    tools->addAction(QStringLiteral("导入方案      Ctrl+I"))->setObjectName(QStringLiteral("MnuImport"));
+    tools->addAction(QStringLiteral("导出方案"))->setObjectName(QStringLiteral("MnuExport"));
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("另存为图片"))->setObjectName(QStringLiteral("MnuSaveImage"));
+
+    QWidget *panel4 = panel(this, "Panel4");
+    panel4->setFixedHeight(33);
+    auto *bar = new QHBoxLayout(panel4);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(1);
+    auto add = [&](const char *name, const QString &hint) {
+        QToolButton *b = toolButton(panel4, name, hint);
+        bar->addWidget(b);
+        return b;
+    };
+    connect(add("BtnNew", QStringLiteral("新建")), &QToolButton::clicked, this, &TFrmDesignMain::NewLayout);
+    connect(add("BtnOpen", QStringLiteral("打开")), &QToolButton::clicked, this, &TFrmDesignMain::OpenLayout);
+    connect(add("BtnSave", QStringLiteral("保存")), &QToolButton::clicked, this, &TFrmDesignMain::SaveLayout);
+    connect(add("BtnPreview", QStringLiteral("打印")), &QToolButton::clicked, this, &TFrmDesignMain::Print);
+    connect(add("BtnPrint", QStringLiteral("预览")), &QToolButton::clicked, this, &TFrmDesignMain::Preview);
+    add("BtnSx", QStringLiteral("属性"));
+    add("SpeedButton1", QStringLiteral("向前"));
+    add("SpeedButton2", QStringLiteral("向后"));
+    bar->addStretch(1);
+    outer->addWidget(panel4);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    QWidget *panel1 = panel(this, "Panel1");
+    panel1->setFixedWidth(51);
+    auto *side = new QVBoxLayout(panel1);
+    side->setContentsMargins(2, 2, 2, 2);
+    QWidget *panel2 = panel(panel1, "Panel2");
+    auto *toolsColumn = new QVBoxLayout(panel2);
+    toolsColumn->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[name, hint] : {std::pair{"BtnAddText", "文字"}, std::pair{"BtnAddGrid", "表格"},
+                                     std::pair{"BtnAddShape", "条码"}, std::pair{"BtnAddBarCode", "形状"},
+                                     std::pair{"BtnAddPic", "图片"}})
+        toolsColumn->addWidget(toolButton(panel2, name, QString::fromUtf8(hint)));
+    side->addWidget(panel2);
+    QWidget *panel3 = panel(panel1, "Panel3");
+    auto *align = new QGridLayout(panel3);
+    align->setContentsMargins(0, 0, 0, 0);
+    const char *alignNames[4][2] = {{"BtnTop", "BtnLeft"}, {"BtnBotton", "BtnRight"},
+                                    {"SpeedButton8", "SpeedButton9"}, {"SpeedButton6", "SpeedButton7"}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 2; ++c)
+            align->addWidget(toolButton(panel3, alignNames[r][c], QString()), r, c);
+    }
+    side->addWidget(panel3);
+    side->addStretch(1);
+    middle->addWidget(panel1);
+
+    QWidget *panMain = panel(this, "PanMain");
+    auto *mainLayout = new QVBoxLayout(panMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(panMain);
+    m_scroll->setObjectName(QStringLiteral("ScrollBox"));
+    m_scroll->setWidgetResizable(false);
+    m_work = new QWidget;
+    paint(m_work, QColor(128, 128, 128));
+    QWidget *panRuler1 = panel(m_work, "PanRuler1");
+    panRuler1->setGeometry(0, 0, 21, 22);
+    m_pbxHorizontal = new Ruler(Qt::Horizontal, "PbxHorizontal", panRuler1);
+    QWidget *panRuler = panel(m_work, "PanRuler");
+    panRuler->setGeometry(0, 21, 20, 2);
+    m_pbxVertical = new Ruler(Qt::Vertical, "PbxVertical", panRuler);
+    m_panPrint = panel(m_work, "PanPrint");
+    paint(m_panPrint, Qt::white);
+    m_panPrint->move(21, 23);
+    m_scroll->setWidget(m_work);
+    mainLayout->addWidget(m_scroll);
+    middle->addWidget(panMain, 1);
+    outer->addLayout(middle, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("RzStatusBar"));
+    m_rzCursor = new QLabel(QStringLiteral("光标："), status);
+    m_rzCursor->setObjectName(QStringLiteral("RzCursor"));
+    m_rzCursor->setFixedWidth(170);
+    m_rzzt = new QLabel(QStringLiteral("状态："), status);
+    m_rzzt->setObjectName(QStringLiteral("rzzt"));
+    m_rzzt->setFixedWidth(258);
+    m_rzText = new QLabel(QStringLiteral("状态："), status);
+    m_rzText->setObjectName(QStringLiteral("RzText"));
+    m_rzText->setFixedWidth(225);
+    status->addWidget(m_rzCursor);
+    status->addWidget(m_rzzt);
+    status->addWidget(m_rzText);
+    outer->addWidget(status);
+    resize(1000, 750);
+}
+
+void TFrmDesignMain::UpdatePageSize()
+{
+    const PixelsPerMm ppm = ScreenPixelsPerMm(this);
+    m_pixelsPerMmX = ppm.x;
+    m_pixelsPerMmY = ppm.y;
+    if (!m_page) {
+        m_page = std::make_unique<TPrintScene>(m_context.ModuleName);
+        m_page->NewLayout();
+    }
+    const int h = int(std::trunc(qBound(0.0, m_page->PageHeight * m_pixelsPerMmY, 1e6)));
+    const int w = int(std::trunc(qBound(0.0, m_page->PageWidth * m_pixelsPerMmX, 1e6)));
+    m_panPrint->resize(w, h);
+    m_pbxHorizontal->parentWidget()->resize(21 + w, 22);
+    m_pbxHorizontal->setGeometry(21, 0, w, 20);
+    static_cast<Ruler *>(m_pbxHorizontal)->SetPixelsPerMm(m_pixelsPerMmX);
+    m_pbxVertical->parentWidget()->resize(20, 2 + h);
+    m_pbxVertical->setGeometry(0, 2, 18, h);
+    static_cast<Ruler *>(m_pbxVertical)->SetPixelsPerMm(m_pixelsPerMmY);
+    // The bottom spacer: 22 px of grey under the page.
+    m_work->resize(21 + w + 20, 23 + h + 22);
+}
+
+void TFrmDesignMain::LoadLayout(const QString &module, const QString &name)
+{
+    m_page->FreeItems();
+    if (!m_context.Store)
+        throw TPrintError(QStringLiteral("打印方案库没有打开"));
+    try {
+        m_context.Store->ReadLayout(*m_page, module, name, m_panPrint, Pixels(),
+                                    [](TCustomTool *item) { item->show(); });
+    } catch (...) {
+        // A refused layout leaves the empty page, not half of one.
+        m_page->NewLayout();
+        m_page->Module = m_context.ModuleName;
+        UpdatePageSize();
+        throw;
+    }
+    UpdatePageSize();
+}
+
+void TFrmDesignMain::SaveLayoutAs(const QString &name)
+{
+    if (!m_context.Store)
+        throw TPrintError(QStringLiteral("打印方案库没有打开"));
+    m_context.Store->SaveLayout(*m_page, m_page->Module, name, Pixels(), m_defaultLayout);
+    m_page->SetLayoutName(name);
+}
+
+void TFrmDesignMain::PreviewLayout()
+{
+    TFrmPreview preview(m_context, this);
+    preview.ShowLayout(m_page.get());
+    preview.setWindowState(Qt::WindowMaximized);
+    if (PreviewOpened)
+        PreviewOpened(&preview);
+    preview.exec();
+}
+
+void TFrmDesignMain::PrintLayout(bool allowLayoutChoice, bool showDialog)
+{
+    TFrmPreview preview(m_context, this);
+    preview.ShowLayout(m_page.get());
+    if (showDialog)
+        preview.PrintWithDialog(allowLayoutChoice);
+    else
+        preview.PrintPages(1, preview.PageCount(), QString(), 100, 0, 1);
+}
+
+void TFrmDesignMain::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const TPrintError &e) {
+        ShowPrintMessage(this, e.Text());
+    } catch (const std::exception &e) {
+        ShowPrintMessage(this, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TFrmDesignMain::NewLayout()
+{
+    m_page->NewLayout();
+    UpdatePageSize();
+}
+
+void TFrmDesignMain::OpenLayout()
+{
+    if (!OpenLayoutChooser)
+        return;
+    QString module = m_page->Module, name = m_page->LayoutName;
+    if (OpenLayoutChooser(module, name))
+        guarded([&] { LoadLayout(module, name); });
+}
+
+void TFrmDesignMain::SaveLayout()
+{
+    QString name = m_page->LayoutName;
+    if (SaveNameChooser && !SaveNameChooser(name))
+        return;
+    guarded([&] { SaveLayoutAs(name); });
+}
+
+void TFrmDesignMain::Preview()
+{
+    guarded([&] { PreviewLayout(); });
+}
+
+void TFrmDesignMain::Print()
+{
+    guarded([&] { PrintLayout(false, true); });
+}
+
+} // namespace qvprint

@@ -1,0 +1,282 @@
+#include "ResidentStore.h"
+#include "AdmissionFees.h"
+#include "ResidentTypes.h"
+#include "core/DataBus.h"
+#include "core/Database.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include <QSqlRecord>
+
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+
+void insertFeeItem(qint64 elderId, const ResidentSave &s, int feeType, const QString &item, Money sum,
+                   const QVariant &start, const QVariant &end, const QVariant &cycle)
+{
+    DM.insert(QStringLiteral("insert into elder_handin_fee(elder_id,fee_type,fee_item,fee_sum,input_id,elder_name,"
+                             "con_code,start_date,end_date,cycle_fee) values(:e,:t,:i,:s,:op,:n,:c,:sd,:ed,:cy)"),
+              {{":e", elderId},
+               {":t", feeType},
+               {":i", item},
+               {":s", sum.toSql()},
+               {":op", Session::opId()},
+               {":n", s.name},
+               {":c", s.contract},
+               {":sd", start},
+               {":ed", end},
+               {":cy", cycle}});
+}
+
+void saveRelatives(qint64 elderId, const RelativesBatch &batch)
+{
+    for (qint64 id : batch.removedIds)
+        DM.execute(QStringLiteral("delete from elder_relation where id=:id and elder_id=:e"), {{":id", id}, {":e", elderId}});
+    for (const RelativeRow &r : batch.rows) {
+        if (r.id > 0) {
+            RecordStore::update(QStringLiteral("elder_relation"), r.id, r.columns());
+        } else if (!r.isEmpty()) {
+            ColumnValues v = r.columns();
+            v.prepend({QStringLiteral("elder_id"), elderId});
+            RecordStore::insert(QStringLiteral("elder_relation"), v);
+        }
+    }
+    DataBus::notifyChanged(QStringLiteral("elder_relation"));
+}
+
+void storeMemo(const QString &table, qint64 elderId, const ResidentSave &s, const QString &memo)
+{
+    const QString m = Text::trim(memo);
+    if (m.isEmpty())
+        return;
+    RecordStore::checkIdentifier(table);
+    DM.insert(QStringLiteral("insert into %1(elder_id,elder_con,elder_name,chg_memo,input_id) values(:e,:c,:n,:m,:op)")
+                  .arg(table),
+              {{":e", elderId}, {":c", s.contract}, {":n", s.name}, {":m", m}, {":op", Session::opId()}});
+    DataBus::notifyChanged(table);
+}
+
+bool receptionTableExists()
+{
+    return DM.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='rec_reg'")).toInt() > 0;
+}
+} // namespace
+
+bool RelativeRow::isEmpty() const
+{
+    for (const QString &s : {name, gender, relation, idCode, telephone, workunit, addr, remark})
+        if (!Text::trim(s).isEmpty())
+            return false;
+    return true;
+}
+
+ColumnValues RelativeRow::columns() const
+{
+    return {{QStringLiteral("name"), Text::trim(name)},          {QStringLiteral("gender"), Text::trim(gender)},
+            {QStringLiteral("relation"), Text::trim(relation)},  {QStringLiteral("id_code"), Text::trim(idCode)},
+            {QStringLiteral("telephone"), Text::trim(telephone)}, {QStringLiteral("workunit"), Text::trim(workunit)},
+            {QStringLiteral("addr"), Text::trim(addr)},          {QStringLiteral("remark"), Text::trim(remark)}};
+}
+
+RelativeRow RelativeRow::fromRecord(const QSqlRecord &r)
+{
+    RelativeRow x;
+    x.id = r.value("id").toLongLong();
+    x.name = r.value("name").toString();
+    x.gender = r.value("gender").toString();
+    x.relation = r.value("relation").toString();
+    x.idCode = r.value("id_code").toString();
+    x.telephone = r.value("telephone").toString();
+    x.workunit = r.value("workunit").toString();
+    x.addr = r.value("addr").toString();
+    x.remark = r.value("remark").toString();
+    return x;
+}
+
+QString SaveResult::message() const
+{
+    switch (refusal) {
+    case SaveRefusal::ContractTaken:
+        return QStringLiteral("合同号重复");
+    case SaveRefusal::BedTaken:
+        return QStringLiteral("已经有人使用");
+    case SaveRefusal::NoBed:
+        return QStringLiteral("请选择床位");
+    case SaveRefusal::Gone:
+        return QStringLiteral("该记录已不存在，请刷新后重试");
+    case SaveRefusal::None:
+        break;
+    }
+    return {};
+}
+
+bool ResidentStore::contractTaken(const QString &contract, qint64 exceptId)
+{
+    return DM.scalar(QStringLiteral("select count(*) from elder_base_info where contract=:c and id<>:id"),
+                     {{":c", contract}, {":id", exceptId}})
+               .toInt() > 0;
+}
+
+bool ResidentStore::bedTaken(qint64 bedId, qint64 exceptResident)
+{
+    const QVariant state = DM.scalar(QStringLiteral("select state from dict_bed where id=:b"), {{":b", bedId}});
+    if (BedState::occupied(state.toString()))
+        return true;
+    return DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1 and id<>:e"),
+                     {{":b", bedId}, {":e", exceptResident}})
+               .toInt() > 0;
+}
+
+SaveResult ResidentStore::admit(const ResidentSave &s)
+{
+    Transaction t;
+    // Checked again inside the save: another window may have taken the
+    // contract or the bed since this one was filled in.
+    if (contractTaken(s.contract))
+        return {0, SaveRefusal::ContractTaken};
+    if (!DM.scalar(QStringLiteral("select id from dict_bed where id=:b"), {{":b", s.bedId}}).isValid())
+        return {0, SaveRefusal::NoBed};
+    if (bedTaken(s.bedId))
+        return {0, SaveRefusal::BedTaken};
+
+    const qint64 id = RecordStore::insert(QStringLiteral("elder_base_info"), s.resident);
+
+    if (s.receptionId > 0 && receptionTableExists()) {
+        DM.execute(QStringLiteral("update rec_reg set sflag=1 where id=:id"), {{":id", s.receptionId}});
+        DataBus::notifyChanged(QStringLiteral("rec_reg"));
+    }
+
+    DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
+               {{":s", BedState::forResident(s.state)}, {":b", s.bedId}});
+
+    ColumnValues health = s.health;
+    health.prepend({QStringLiteral("elder_id"), id});
+    RecordStore::insert(QStringLiteral("elder_health_info"), health);
+
+    // The first month, for the days left of the admission month.
+    insertFeeItem(id, s, FeeType::Month, QStringLiteral("入住月费用"), AdmissionFees::firstMonth(s.admission, s.monthFee),
+                  s.admission.toString(kDate), AdmissionFees::monthEnd(s.admission), s.monthFee.toSql());
+
+    // One item per initial-fee standard, in one statement.
+    DM.execute(QStringLiteral("insert into elder_handin_fee(elder_id,fee_type,fee_item,fee_sum,input_id,elder_name,con_code) "
+                              "select :e,1,name,round(ifnull(price,0),2),:op,:n,:c from tini_fee_set order by id"),
+               {{":e", id}, {":op", Session::opId()}, {":n", s.name}, {":c", s.contract}});
+
+    // One item per phase standard that has not ended by the admission date.
+    const auto phases = DM.rows(QStringLiteral("select name,price,start_date,end_date from tphase_fee_set order by id"));
+    for (const QSqlRecord &p : phases) {
+        const Money price = Money::fromSql(p.value("price"));
+        const auto charge = AdmissionFees::phase(s.admission, QDate::fromString(p.value("start_date").toString().left(10), kDate),
+                                                 QDate::fromString(p.value("end_date").toString().left(10), kDate), price);
+        if (!charge)
+            continue;
+        insertFeeItem(id, s, FeeType::Phase, p.value("name").toString(), charge->amount, charge->start.toString(kDate),
+                      charge->end.toString(kDate), Money::fromYuan(price.fen() / 100).toSql());
+    }
+
+    Session::log(QStringLiteral("老人信息"), QStringLiteral("增加老人") + s.nameAsTyped + QStringLiteral("的记录"));
+    saveRelatives(id, s.relatives);
+
+    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
+    DataBus::notifyChanged(QStringLiteral("elder_health_info"));
+    DataBus::notifyChanged(QStringLiteral("dict_bed"));
+    DataBus::notifyChanged(QStringLiteral("elder_handin_fee"));
+    t.commit();
+    return {id, SaveRefusal::None};
+}
+
+SaveResult ResidentStore::saveEdit(const ResidentSave &s)
+{
+    Transaction t;
+    const auto before = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", s.id}});
+    if (before.isEmpty())
+        return {s.id, SaveRefusal::Gone};
+    if (contractTaken(s.contract, s.id))
+        return {s.id, SaveRefusal::ContractTaken};
+    const int oldState = before.first().value(0).toInt();
+    const qint64 bed = before.first().value(1).toLongLong();
+
+    RecordStore::update(QStringLiteral("elder_base_info"), s.id, s.resident);
+
+    const bool hasHealth =
+        DM.scalar(QStringLiteral("select count(*) from elder_health_info where elder_id=:e"), {{":e", s.id}}).toInt() > 0;
+    if (hasHealth) {
+        RecordStore::update(QStringLiteral("elder_health_info"), s.id, s.health, QStringLiteral("elder_id"));
+    } else {
+        ColumnValues health = s.health;
+        health.prepend({QStringLiteral("elder_id"), s.id});
+        RecordStore::insert(QStringLiteral("elder_health_info"), health);
+    }
+
+    // Trial stay and admitted show on the bed: switching one to the other
+    // moves the bed along, as long as the bed is still this resident's.
+    if (oldState != s.state && ResidentState::isCurrent(oldState) && ResidentState::isCurrent(s.state) && bed > 0
+        && s.bedId == bed
+        && DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1 and id<>:e"),
+                     {{":b", bed}, {":e", s.id}})
+                   .toInt() == 0) {
+        DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
+                   {{":s", BedState::forResident(s.state)}, {":b", bed}});
+        DataBus::notifyChanged(QStringLiteral("dict_bed"));
+    }
+
+    storeMemo(QStringLiteral("elder_chg"), s.id, s, s.basicMemo);
+    storeMemo(QStringLiteral("elder_chg_health"), s.id, s, s.healthMemo);
+    storeMemo(QStringLiteral("elder_chg_manage"), s.id, s, s.manageMemo);
+
+    Session::log(QStringLiteral("老人信息"), QStringLiteral("修改老人") + s.nameAsTyped + QStringLiteral("的记录"));
+    saveRelatives(s.id, s.relatives);
+
+    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
+    DataBus::notifyChanged(QStringLiteral("elder_health_info"));
+    t.commit();
+    return {s.id, SaveRefusal::None};
+}
+
+void ResidentStore::remove(qint64 id)
+{
+    Transaction t;
+    const auto rows = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", id}});
+    if (rows.isEmpty())
+        return;
+    const int state = rows.first().value(0).toInt();
+    const qint64 bed = rows.first().value(1).toLongLong();
+    DM.execute(QStringLiteral("delete from elder_base_info where id=:id"), {{":id", id}});
+    // A former resident's bed may be another's by now: it is freed only while
+    // it is still this resident's.
+    if (bed > 0 && ResidentState::isCurrent(state)
+        && DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1"), {{":b", bed}})
+                   .toInt() == 0) {
+        DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"), {{":s", BedState::free()}, {":b", bed}});
+        DataBus::notifyChanged(QStringLiteral("dict_bed"));
+    }
+    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
+    t.commit();
+}
+
+QList<RelativeRow> ResidentStore::relatives(qint64 elderId)
+{
+    QList<RelativeRow> out;
+    for (const QSqlRecord &r : DM.rows(QStringLiteral("select id,name,gender,relation,id_code,telephone,workunit,addr,remark "
+                                                      "from elder_relation where elder_id=:e order by id"),
+                                       {{":e", elderId}}))
+        out << RelativeRow::fromRecord(r);
+    return out;
+}
+
+QStringList ResidentStore::relativeTelephones()
+{
+    QStringList out;
+    for (const QSqlRecord &r :
+         DM.rows(QStringLiteral("select telephone from elder_relation where telephone is not null and telephone<>'' order by id")))
+        out << r.value(0).toString();
+    return out;
+}
+
+const QStringList &ResidentStore::admissionTables()
+{
+    static const QStringList t = {QStringLiteral("elder_base_info"), QStringLiteral("elder_health_info"),
+                                  QStringLiteral("dict_bed"),        QStringLiteral("elder_handin_fee"),
+                                  QStringLiteral("elder_relation"),  QStringLiteral("sys_op_log")};
+    return t;
+}

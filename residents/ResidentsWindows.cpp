@@ -1,0 +1,14 @@
+#include "ResidentsWindows.h"
+#include "ResidentList.h"
+#include "ResidentRecord.h"
+#include "shell/WindowRegistry.h"
+
+void registerResidentsWindows()
+{
+    WindowRegistry::registerTab(QStringLiteral("老人档案"), [] { return new TFolder_manage(TFolder_manage::Records); });
+    WindowRegistry::registerTab(QStringLiteral("查询老人资料"), [] { return new TFolder_manage(TFolder_manage::Query); });
+    WindowRegistry::registerTab(QStringLiteral("老人费用交费"), [] { return new TFolder_manage(TFolder_manage::Fees); });
+    // The bed list opens an occupant's record for viewing.
+    WindowRegistry::registerRecordViewer(QStringLiteral("TFelder"),
+                                         [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The coded values of an employee row ("emp_base_info") and the texts shown
+// for them. Codes are positions in these lists, as stored.
+#include <QString>
+#include <QStringList>
+
+// "state": where an employee stands. Active staff are those not Left; the
+// staff pickers offer only them.
+enum class StaffState { Regular = 0, Probation = 1, Left = 2 };
+
+// "tend_flag": the kind of work. Medical and nursing staff hand over shifts.
+enum class StaffCategory { Administrative = 0, Medical = 1, Nursing = 2, Other = 3 };
+
+namespace StaffCodes {
+const QStringList &stateTexts();    // 正式 试用 离职
+const QStringList &categoryTexts(); // 行政人员 医护人员 护理人员 其他
+const QStringList &genderTexts();   // 男 女
+const QStringList &marriageTexts(); // 未婚 已婚 离异 丧偶
+// Code -1 (or any code off the list) for "not chosen".
+constexpr int NotChosen = -1;
+}

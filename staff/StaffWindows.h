@@ -1,0 +1,9 @@
+#pragma once
+// The staff subsystem's windows, by caption, class and file:
+//   "员工资料" (tab 员工管理)        TFpeople            People.cpp
+//   "查询员工资料" (tab 查询员工)    TFpeople, read-only People.cpp
+//   "添加员工" / "修改员工资料"       TFaddpeople         AddPeople.cpp
+//   "选择员工"                      TFpeople_select     StaffPicker.cpp
+// The staff file's writes and rules: StaffStore.cpp; its one list query,
+// shared by both openings: StaffQuery.cpp; codes and texts: StaffCodes.h.
+void registerStaffWindows();

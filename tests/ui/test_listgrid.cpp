@@ -290,9 +290,11 @@ private slots:
     void everyDateSearchedTableHasItsIndex()
     {
         TestProgramDir dir;
-        // The operator log's "today" and its search by date range.
+        // The operator log's "today" and its search by date range; the
+        // resident list's search by admission day.
         const QList<QPair<QString, QString>> searches{
             {QStringLiteral("sys_op_log"), QStringLiteral("input_date")},
+            {QStringLiteral("elder_base_info"), QStringLiteral("in_date")},
         };
         for (const auto &[table, column] : searches) {
             SqlFilter f(QStringLiteral("select * from ") + table);

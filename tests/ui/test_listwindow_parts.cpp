@@ -112,11 +112,12 @@ private slots:
         QCOMPARE(a.sql(), QStringLiteral("select * from t "));
         a.addEquals(QStringLiteral("name"), QStringLiteral("x' or '1'='1"));
         a.addDateRange(QStringLiteral("input_date"), QDate(2024, 1, 2), QDate(2024, 1, 3));
-        QCOMPARE(a.sql(), QStringLiteral("select * from t where name=:f1 and date(input_date)>=:f2 and date(input_date)<=:f3"));
+        // Whole days as a half-open range on the stored text: up to the start of the day after.
+        QCOMPARE(a.sql(), QStringLiteral("select * from t where name=:f1 and input_date>=:f2 and input_date<:f3"));
         QCOMPARE(a.params().size(), 3);
         QCOMPARE(a.params()[0].value.toString(), QStringLiteral("x' or '1'='1"));
         QCOMPARE(a.params()[1].value.toString(), QStringLiteral("2024-01-02"));
-        QCOMPARE(a.params()[2].value.toString(), QStringLiteral("2024-01-03"));
+        QCOMPARE(a.params()[2].value.toString(), QStringLiteral("2024-01-04"));
 
         SqlFilter b(QStringLiteral("select * from t where state<2"), SqlFilter::BaseWithWhere);
         b.addContains(QStringLiteral("name"), QStringLiteral("张"));

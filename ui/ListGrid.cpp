@@ -1,4 +1,5 @@
 #include "ListGrid.h"
+#include "core/Money.h"
 #include "GridExport.h"
 #include "core/Text.h"
 #include <QDateTime>
@@ -751,19 +752,21 @@ public:
         }
     }
 
-    // The total of a column as its footer shows it (numbers, and texts read as numbers).
-    double sum(int col) const
+    // The total of a column as its footer shows it (numbers, and texts read as
+    // numbers). Footers total amounts, so each cell counts to the fen and the
+    // sum is exact, whatever the number of rows.
+    Money sum(int col) const
     {
         const StoredColumn *c = stored(col);
         if (!c)
-            return 0;
-        double total = 0;
+            return {};
+        Money total;
         for (int r = 0; r < m_rows; ++r) {
             switch (c->typeAt(r)) {
-            case CellInt: total += double(c->intAt(r)); break;
-            case CellReal: total += c->realAt(r); break;
+            case CellInt: total += Money::fromYuan(c->intAt(r)); break;
+            case CellReal: total += Money::fromSql(c->realAt(r)); break;
             case CellNull: break;
-            default: total += raw(r, col).toDouble(); break;
+            default: total += Money::fromSql(raw(r, col)); break;
             }
         }
         return total;
@@ -1092,9 +1095,7 @@ void ListGrid::updateFooters()
             texts[c] = QString::number(rowCount());
             break;
         case FooterKind::Sum: {
-            const double sum = m_model->sum(c);
-            texts[c] = (std::floor(sum) == sum && std::abs(sum) < 1e15) ? QString::number(qint64(sum))
-                                                                       : QString::number(sum, 'f', 2);
+            texts[c] = m_model->sum(c).toShortString();
             break;
         }
         case FooterKind::None:

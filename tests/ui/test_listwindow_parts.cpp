@@ -267,6 +267,31 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("确定"));
     }
 
+    // Footers total amounts: every cell counts to the fen, so a whole total
+    // reads as whole however the stored REALs drift.
+    void sumFootersAreExactToTheFen_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("ten dimes") << "0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1" << "1";
+        QTest::newRow("fen that do not add up in binary") << "0.1,0.2" << "0.30";
+        QTest::newRow("whole and fen") << "1500,0.05" << "1500.05";
+        QTest::newRow("refund") << "100,-20.5" << "79.50";
+        QTest::newRow("empty cells count nothing") << "12.34," << "12.34";
+    }
+    void sumFootersAreExactToTheFen()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, total);
+        TestProgramDir dir;
+        for (const QString &v : values.split(','))
+            DM.insert("insert into dict_bed(name,price) values('b',:p)", {{":p", v.isEmpty() ? QVariant() : QVariant(v.toDouble())}});
+        ListGrid g;
+        g.setColumns({{.field = "price", .title = "价格", .footer = {FooterKind::Sum}}});
+        g.setStatement("select price from dict_bed");
+        QCOMPARE(g.footerText(0), total);
+    }
+
     void gridShadesSortsAndKeepsFootersOut()
     {
         TestProgramDir dir;

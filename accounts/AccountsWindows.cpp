@@ -1,0 +1,6 @@
+#include "AccountsWindows.h"
+#include "shell/WindowRegistry.h"
+
+void registerAccountsWindows()
+{
+}

@@ -38,13 +38,16 @@ qint64 timed(const std::function<void()> &f)
     return t.elapsed();
 }
 
-// Every row of a statement stepped through libsqlite3 alone, each column read as text.
-qint64 raw(const QString &file, const QString &sql, const QList<QVariant> &binds = {})
+// Every row of a statement stepped through libsqlite3 alone, each column read
+// as text; `times` runs of it on one connection.
+qint64 raw(const QString &file, const QString &sql, const QList<QVariant> &binds = {}, int times = 1)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QElapsedTimer t;
     t.start();
+    long long n = 0;
+    for (int run = 0; run < times; ++run) {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
     for (int i = 0; i < binds.size(); ++i) {
@@ -55,11 +58,11 @@ qint64 raw(const QString &file, const QString &sql, const QList<QVariant> &binds
             sqlite3_bind_int64(st, i + 1, binds.at(i).toLongLong());
         }
     }
-    long long n = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
     sqlite3_finalize(st);
+    }
     const qint64 ms = t.elapsed();
     sqlite3_close(db);
     g_sink += n;
@@ -178,14 +181,9 @@ int main(int argc, char **argv)
 
     // The balance rule, read 1,000 times.
     const qint64 balance = repeated(1000, [&] { g_sink += ElderBankStore::balance(mine).fen(); });
-    const qint64 balanceRaw = [&] {
-        qint64 ms = 0;
-        for (int i = 0; i < 1000; ++i)
-            ms += raw(file, QStringLiteral("select else_fee from elder_bank where elder_id=? order by input_date desc, id desc limit 1"),
-                      {mine});
-        return ms;
-    }();
-    report("read the balance 1,000 times", balance, balanceRaw);
+    report("read the balance 1,000 times", balance,
+           raw(file, QStringLiteral("select else_fee from elder_bank where elder_id=? order by input_date desc, id desc limit 1"),
+               {mine}, 1000));
 
     // One deposit through the dialog, as the operator saves it.
     TFelder_bank dialog;

@@ -48,20 +48,20 @@ qint64 raw(const QString &file, const QString &sql, const QList<QVariant> &binds
     t.start();
     long long n = 0;
     for (int run = 0; run < times; ++run) {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-    for (int i = 0; i < binds.size(); ++i) {
-        if (binds.at(i).typeId() == QMetaType::QString) {
-            const QByteArray b = binds.at(i).toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, i + 1, binds.at(i).toLongLong());
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+        for (int i = 0; i < binds.size(); ++i) {
+            if (binds.at(i).typeId() == QMetaType::QString) {
+                const QByteArray b = binds.at(i).toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, binds.at(i).toLongLong());
+            }
         }
-    }
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
-    sqlite3_finalize(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
+        sqlite3_finalize(st);
     }
     const qint64 ms = t.elapsed();
     sqlite3_close(db);

@@ -1,4 +1,5 @@
 #include "Registration.h"
+#include "accounts/AccountsWindows.h"
 #include "admin/AdminWindows.h"
 #include "masterdata/MasterdataWindows.h"
 #include "residents/ResidentsWindows.h"
@@ -11,5 +12,6 @@ void registerAllWindows()
     registerAdminWindows();
     registerMasterdataWindows();
     registerResidentsWindows();
+    registerAccountsWindows();
     registerStaffWindows();
 }

@@ -129,4 +129,5 @@ CREATE TABLE elder_bank (
   input_id    INTEGER,
   input_date  TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f','now','localtime'))
 ) STRICT;
-CREATE INDEX elder_bank_elder ON elder_bank(elder_id);
+-- The balance is the newest movement of a resident: one index seek.
+CREATE INDEX elder_bank_elder ON elder_bank(elder_id, input_date, id);

@@ -1,0 +1,12 @@
+#pragma once
+// Fees and accounts (费用管理): captions, classes and files.
+//   "老人银行" (deposit and withdrawal)          TFelder_bank      ElderBank.{h,cpp}
+//   "查看老人银行明细" (account detail)           TFq_elder_bank    ElderBank.{h,cpp}
+//   "老人银行清单" (movement list)               TFelder_bank_menu ElderBank.{h,cpp}
+//   "特殊护理管理" (special care services)        TFspec_service    SpecialService.{h,cpp}
+//   "特殊服务管理" (a service's entry)            TFspc_add         SpecialService.{h,cpp}
+//   "选择老人" (the resident picker)             TFelder_select    ResidentPicker.{h,cpp}
+//   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}
+//   special services with their fee items       SpecialServiceStore SpecialServiceStore.{h,cpp}
+//   PayMeans, FeeItemFlag                        AccountTypes.{h,cpp}
+void registerAccountsWindows();

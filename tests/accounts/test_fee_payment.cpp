@@ -145,6 +145,22 @@ private slots:
         QCOMPARE(w.Edue->text(), QStringLiteral("120.50"));
     }
 
+    // The amounts take digits, "." and backspace; other keys are dropped.
+    void amountKeys()
+    {
+        TestProgramDir dir;
+        Payer p;
+        TFhandin_fee w(2, p.elder);
+        w.Edue->clear();
+        QTest::keyClicks(w.Edue, QStringLiteral("1a2-.5 "));
+        QCOMPARE(w.Edue->text(), QStringLiteral("12.5"));
+        QTest::keyClick(w.Edue, Qt::Key_Backspace);
+        QCOMPARE(w.Edue->text(), QStringLiteral("12."));
+        w.Ereceived->clear();
+        QTest::keyClicks(w.Ereceived, QStringLiteral("x9,0"));
+        QCOMPARE(w.Ereceived->text(), QStringLiteral("90"));
+    }
+
     // The resident list's fee menu reaches the window by its class name.
     void openedThroughTheRegistry()
     {

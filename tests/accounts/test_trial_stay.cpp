@@ -80,6 +80,22 @@ private slots:
         QCOMPARE(w.Echarged->text(), QStringLiteral("600"));
     }
 
+    // The four amounts take digits and backspace only.
+    void digitsOnly()
+    {
+        TestProgramDir dir;
+        const qint64 elder = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
+        TFhandin_tryfee w(elder);
+        for (QLineEdit *e : {w.Edays, w.Erate, w.Edue, w.Echarged}) {
+            e->clear();
+            QTest::keyClicks(e, QStringLiteral("6.a0-"));
+            QCOMPARE(e->text(), QStringLiteral("60"));
+            // Typed days and rate recompute the amounts.
+            if (e == w.Erate)
+                QCOMPARE(w.Echarged->text(), QStringLiteral("3600"));
+        }
+    }
+
     // The charged amount is the item's amount, the rate its cycle fee; one
     // outstanding item (flag "交付") and one paid item with the means.
     void savingWritesBothItems()

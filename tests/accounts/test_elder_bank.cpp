@@ -92,7 +92,8 @@ private slots:
         QCOMPARE(d.Edit4->text(), QStringLiteral("0"));
         QCOMPARE(at::comboTexts(d.Edit3), (QStringList{"张建军", "张丽"}));
         d.Edit3->setEditText(QStringLiteral("张建军"));
-        d.cb_relation->setEditable(false);
+        QCOMPARE(at::comboTexts(d.cb_relation).mid(0, 3), (QStringList{"配偶", "儿子", "女儿"}));
+        d.cb_relation->setCurrentIndex(1);
         d.dt_date->setDate(QDate(2026, 3, 4));
         fill(d, true, d.rb_card, QStringLiteral("500"));
         click([&] { d.sb_ok->click(); });
@@ -112,6 +113,7 @@ private slots:
         QCOMPARE(r.value("cash_type").toInt(), 1);
         QCOMPARE(r.value("act_man").toString(), QStringLiteral("张建军"));
         QCOMPARE(r.value("act_date").toString(), QStringLiteral("2026-03-04"));
+        QCOMPARE(r.value("relation").toString(), QStringLiteral("儿子"));
         QCOMPARE(r.value("input_id").toInt(), 1);
         QCOMPARE(DM.scalar("select content from sys_op_log order by id desc limit 1").toString(),
                  QStringLiteral("给老人张德明存款成功"));
@@ -220,13 +222,22 @@ private slots:
 
     // A failure at the save's last statement leaves every table as it was and
     // the dialog showing the old balance; the save then succeeds when repeated.
+    void saveIsAllOrNothing_data()
+    {
+        QTest::addColumn<bool>("deposit");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("deposit") << true << "140";
+        QTest::newRow("withdrawal") << false << "60";
+    }
     void saveIsAllOrNothing()
     {
+        QFETCH(bool, deposit);
+        QFETCH(QString, after);
         ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromYuan(100));
         TFelder_bank d;
         d.show();
         choose(d, zhang);
-        fill(d, false, d.rb_cash, QStringLiteral("40"));
+        fill(d, deposit, d.rb_cash, QStringLiteral("40"));
         const QStringList before = rt::snapshot({"elder_bank", "sys_op_log"});
         {
             at::FailAt fail(QStringLiteral("sys_op_log"));
@@ -241,8 +252,8 @@ private slots:
         log->clear();
         click([&] { d.sb_ok->click(); });
         QCOMPARE(log->lastText(), QStringLiteral("操作成功"));
-        QCOMPARE(ElderBankStore::balance(zhang), Money::fromYuan(60));
-        QCOMPARE(d.Edit4->text(), QStringLiteral("60"));
+        QCOMPARE(ElderBankStore::balance(zhang), *Money::parse(after));
+        QCOMPARE(d.Edit4->text(), after);
         QCOMPARE(movements(zhang), 2);
     }
 

@@ -1,10 +1,15 @@
-// A new user's way through a first payment: money into the resident's elder
-// bank, the admission items paid from it in part and waived in part, the
-// receipt previewed with the demo home's layout and printed to a PDF.
+// A new user's way through a first payment in the running program: money into
+// the resident's elder bank through its window, the admission items paid from
+// it in part and waived in part from the resident list's fee menu, the receipt
+// previewed with the demo home's layout and printed to a PDF.
 #include "FeeTestUtil.h"
+#include "ListTestUtil.h"
 #include "PrintTestKit.h"
+#include "ShellFixture.h"
+#include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
+#include "accounts/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
 #include <QAction>
@@ -36,11 +41,7 @@ class TestPaymentWalkthrough : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0))); }
     void cleanup() { Clock::setFixed({}); }
 
     void depositPayPreviewAndPrint()
@@ -57,18 +58,46 @@ private slots:
         const qint64 deposit = addItem(elder, 1, QStringLiteral("押金"), 150000);
         const qint64 goods = addItem(elder, 1, QStringLiteral("生活用品"), 20050);
 
-        // 2,000.00 into the bank.
-        ElderBankStore::depositOrWithdraw(elder, BankMoveKind::Deposit, Money::fromYuan(2000), {});
+        auto login = loginAsAdmin();
+        TFmain *m = login->mainWindow();
+        QVERIFY(m);
+
+        // 老人银行: 2,000.00 deposited for the resident chosen with the picker.
+        QString balanceAfterDeposit;
+        onModal([&](QWidget *w) {
+            auto *bank = qobject_cast<TFelder_bank *>(w);
+            if (!bank)
+                return;
+            onModal([&](QWidget *p) {
+                auto *picker = qobject_cast<TFelder_select *>(p);
+                if (!picker)
+                    return;
+                picker->grid->setCurrentRow(rowWhere(picker->grid, "id", elder));
+                picker->sb_ok->click();
+            });
+            bank->sb_pick->click();
+            bank->Edit3->setEditText(QStringLiteral("李军"));
+            bank->rb_deposit->setChecked(true);
+            bank->rb_cash->setChecked(true);
+            bank->Edit5->setText(QStringLiteral("2000.00"));
+            MessageLog log;
+            bank->sb_ok->click();
+            balanceAfterDeposit = bank->Edit4->text();
+            bank->sb_cancel->click();
+        });
+        click([&] { m->runMenuCaption(QStringLiteral("老人银行")); });
+        QCOMPARE(balanceAfterDeposit, QStringLiteral("2000"));
         QCOMPARE(ElderBankStore::balance(elder), Money::fromYuan(2000));
 
-        // The resident list's fee menu opens the admission payment.
-        TFolder_manage list(TFolder_manage::Fees);
-        list.show();
-        const int row = rowWhere(list.grid(), "id", elder);
+        // 老人费用交费: the resident list's fee menu opens the admission payment.
+        click([&] { m->runMenuCaption(QStringLiteral("老人费用交费")); });
+        auto *list = qobject_cast<TFolder_manage *>(m->tabWindow(QStringLiteral("交费")));
+        QVERIFY(list);
+        const int row = rowWhere(list->grid(), "id", elder);
         QVERIFY(row >= 0);
-        list.grid()->setCurrentRow(row);
+        list->grid()->setCurrentRow(row);
         QAction *entry = nullptr;
-        for (QAction *a : list.popupMenu()->actions())
+        for (QAction *a : list->popupMenu()->actions())
             if (a->text() == QStringLiteral("入住交费"))
                 entry = a;
         QVERIFY(entry);

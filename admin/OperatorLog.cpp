@@ -9,8 +9,10 @@ const QString kSelect = QStringLiteral("select input_name,input_id,op_menu,conte
 
 Statement ofDay(const QDate &day)
 {
-    return {kSelect + QStringLiteral("where date(input_date)=:today"),
-            {{QStringLiteral(":today"), day.toString(QStringLiteral("yyyy-MM-dd"))}}};
+    // In the order the rows were written, as the log always listed them.
+    return {kSelect + QStringLiteral("where input_date>=:today and input_date<:tomorrow order by id"),
+            {{QStringLiteral(":today"), day.toString(QStringLiteral("yyyy-MM-dd"))},
+             {QStringLiteral(":tomorrow"), SqlFilter::dayAfter(day)}}};
 }
 
 Statement search(const QString &operatorName, const std::optional<QPair<QDate, QDate>> &period)
@@ -20,7 +22,7 @@ Statement search(const QString &operatorName, const std::optional<QPair<QDate, Q
         f.addEquals(QStringLiteral("input_name"), operatorName);
     if (period)
         f.addDateRange(QStringLiteral("input_date"), period->first, period->second);
-    return {f.sql(), f.params()};
+    return {f.sql() + QStringLiteral(" order by id"), f.params()};
 }
 
 PickList accounts() { return pickListFromQuery(QStringLiteral("select id,op_code from dict_op ")); }

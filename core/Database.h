@@ -73,6 +73,9 @@ public:
     // that statement fail (how tests prove a save is all or nothing).
     using StatementHook = std::function<void(const QString &sql)>;
     void setStatementHook(StatementHook hook) { m_hook = std::move(hook); }
+    // Code that runs a statement on the connection's own SQLite handle calls
+    // this first, so the hook sees that statement too.
+    void beforeStatement(const QString &sql) { if (m_hook) m_hook(sql); }
 
 private:
     TDM() = default;

@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
 #include "calendar/SolarLunar.h"
 
 QPointer<TFmain> Fmain;
@@ -34,6 +36,55 @@ QPointer<TFmain> Fmain;
 namespace {
 
 const QString kHomeCaption = QStringLiteral("首页");
+
+// Runs an action once, just after a window's first paint on screen: the
+// window paints while it handles its exposure, and the action is queued from
+// there. A desktop that never reports the exposure gets the action after half a second.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWindow *window, QObject *owner, std::function<void()> action)
+        : QObject(owner), m_window(window), m_action(std::move(action))
+    {
+        setObjectName(QStringLiteral("afterFirstPaint"));
+        window->installEventFilter(this);
+        QTimer::singleShot(500, this, [this] { fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_window && e->type() == QEvent::Expose && m_window->isExposed())
+            QTimer::singleShot(0, this, [this] { fire(); });
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_action();
+        deleteLater();
+    }
+
+    QPointer<QWindow> m_window;
+    std::function<void()> m_action;
+    bool m_done = false;
+};
+
+// Opens "page/lc.html" beside the program in the home page, or says it is missing.
+void loadHomePage(QTextBrowser *home)
+{
+    const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
+    if (QFileInfo::exists(page))
+        home->setSource(QUrl::fromLocalFile(page));
+    else
+        home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
+}
 
 // Toolbar pictures: a coloured disc with one character, drawn here so the
 // program carries no picture files of unknown origin.
@@ -195,6 +246,14 @@ void TFmain::buildPages()
     m_pages->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
     m_pages->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
     connect(m_pages, &QTabWidget::tabCloseRequested, this, &TFmain::closeTabAt);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        // Another page in front before the first paint: the home page waits
+        // until it comes to the front itself.
+        if (index != 0)
+            delete m_home->findChild<QObject *>(QStringLiteral("afterFirstPaint"), Qt::FindDirectChildrenOnly);
+        else if (m_home->source().isEmpty() && isVisible())
+            loadHomePage(m_home);
+    });
     connect(m_pages->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { hideTabAt(m_pages->currentIndex()); });
 }
 
@@ -222,11 +281,21 @@ void TFmain::showEvent(QShowEvent *e)
     // page opens afresh, whatever page a plain link had led to. A restore from
     // minimised by the desktop is no new showing.
     if (!e->spontaneous()) {
-        const QString page = AppPaths::file(QStringLiteral("page/lc.html"));
-        if (QFileInfo::exists(page))
-            m_home->setSource(QUrl::fromLocalFile(page));
-        else
-            m_home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
+        if (m_home->source().isEmpty()) {
+            // The first showing: the page loads just after the window's first
+            // paint, so that paint never waits for the page. When another page
+            // is in front by then, the home page loads when it comes to the front.
+            auto load = [home = QPointer<QTextBrowser>(m_home)] {
+                if (home && home->source().isEmpty() && home->isVisible())
+                    loadHomePage(home);
+            };
+            if (QWindow *w = windowHandle())
+                new AfterFirstPaint(w, m_home, load);
+            else
+                QTimer::singleShot(0, m_home, load);
+        } else {
+            loadHomePage(m_home);
+        }
     }
 }
 
@@ -435,6 +504,9 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
     }
     if (matched)
         return true;
+    // A link followed before the deferred first load still resolves against the home page.
+    if (m_home->source().isEmpty())
+        loadHomePage(m_home);
     const QUrl target = m_home->source().resolved(url);
     if (target.isLocalFile() || target.scheme().isEmpty())
         m_home->setSource(target);

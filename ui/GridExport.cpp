@@ -18,6 +18,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -194,6 +195,8 @@ GridSheet fromGrid(const ListGrid &grid)
     s.rowCount = grid.rowCount();
     const ListGrid *g = &grid;
     s.cell = [g, cols](int row, int col) { return g->exportValue(row, cols.at(col)); };
+    s.cellInto = [g, cols](int row, int col, ExportCell &out) { g->exportCell(row, cols.at(col), out); };
+    s.rowInto = [g, cols](int row, ExportCell *out) { g->exportRow(row, cols, out); };
     bool anyFooter = false;
     QStringList footer;
     for (int c : cols) {
@@ -203,6 +206,16 @@ GridSheet fromGrid(const ListGrid &grid)
     if (anyFooter)
         s.footers << footer;
     return s;
+}
+
+QString fitCell(const QString &text)
+{
+    if (text.size() <= kCellCharacters)
+        return text;
+    qsizetype keep = kCellCharacters - 1;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    return text.left(keep) + QChar(0x2026);
 }
 
 void writeXlsx(const QString &path, const GridSheet &sheet)
@@ -223,7 +236,12 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
         pending.tempPath = tmp.fileName();
     }
     const QByteArray tempName = QFile::encodeName(pending.tempPath);
-    pending.wb = workbook_new(tempName.constData());
+    // Constant memory: each row goes to disk once the next one starts, so a
+    // million rows take no more memory than one. Rows must then be written in
+    // order, the titles and their merges before the data.
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    pending.wb = workbook_new_opt(tempName.constData(), &options);
     if (!pending.wb)
         throw ExportError(QStringLiteral("导出失败：无法创建工作簿 %1").arg(path));
     const QByteArray sheetName = utf8(validSheetName(sheet.sheetName));
@@ -245,25 +263,15 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
     const int n = int(sheet.titles.size());
     lxw_row_t row = 0;
 
+    // A cell is named only when it could not be written.
+    auto checkCell = [](lxw_error err, lxw_row_t r, lxw_col_t c) {
+        if (err != LXW_NO_ERROR)
+            check(err, cellName(int(r), int(c)));
+    };
     auto writeText = [&](lxw_row_t r, lxw_col_t c, const QString &text, lxw_format *fmt) {
-        const QByteArray b = utf8(text);
-        check(worksheet_write_string(ws, r, c, b.constData(), fmt), cellName(int(r), int(c)));
+        const QByteArray b = utf8(fitCell(text));
+        checkCell(worksheet_write_string(ws, r, c, b.constData(), fmt), r, c);
     };
-    // libxlsxwriter refuses a merge of one cell; that cell is simply written.
-    auto merge = [&](lxw_row_t r1, lxw_col_t c1, lxw_row_t r2, lxw_col_t c2, const QString &text, lxw_format *fmt) {
-        if (r1 == r2 && c1 == c2) {
-            writeText(r1, c1, text, fmt);
-            return;
-        }
-        const QByteArray b = utf8(text);
-        check(worksheet_merge_range(ws, r1, c1, r2, c2, b.constData(), fmt), cellName(int(r1), int(c1)));
-    };
-
-    if (!sheet.titleRow.isEmpty() && n > 0) {
-        merge(0, 0, 0, lxw_col_t(n - 1), sheet.titleRow, titleFmt);
-        worksheet_set_row(ws, 0, 24, nullptr);
-        row = 1;
-    }
 
     // Column titles: "group|name" puts the group above the name; neighbours with
     // the same group share one merged group cell; a title with fewer levels
@@ -274,6 +282,12 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
         parts << t.split(QLatin1Char('|'));
         depth = std::max(depth, int(parts.last().size()));
     }
+    struct Range
+    {
+        int r1, c1, r2, c2;
+        QString text;
+    };
+    QList<Range> ranges; // in title rows, counted from the first title row
     for (int level = 0; level < depth; ++level) {
         int c = 0;
         while (c < n) {
@@ -285,18 +299,18 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
                 int end = c;
                 while (end + 1 < n && parts[end + 1].size() - 1 > level && parts[end + 1].mid(0, level + 1) == prefix)
                     ++end;
-                merge(row + level, lxw_col_t(c), row + level, lxw_col_t(end), p.at(level), headFmt);
+                ranges.append({level, c, level, end, p.at(level)});
                 c = end + 1;
             } else if (level == k - 1) {
-                merge(row + level, lxw_col_t(c), row + depth - 1, lxw_col_t(c), p.at(level), headFmt);
+                ranges.append({level, c, depth - 1, c, p.at(level)});
                 ++c;
             } else {
-                ++c; // covered by the merge above
+                ++c; // covered by a range above
             }
         }
     }
-    row += lxw_row_t(depth);
 
+    // Widths and the title row's height go before any row is written.
     for (int c = 0; c < n; ++c) {
         int width = 0;
         for (const QString &p : parts[c])
@@ -304,20 +318,96 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::max(10, width * 2 + 4), nullptr);
     }
 
-    for (int r = 0; r < sheet.rowCount; ++r, ++row) {
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = sheet.cell(r, c);
-            if (!v.isValid() || v.isNull())
+    if (!sheet.titleRow.isEmpty() && n > 0) {
+        worksheet_set_row(ws, 0, 24, nullptr);
+        if (n == 1) {
+            writeText(0, 0, sheet.titleRow, titleFmt); // libxlsxwriter refuses a merge of one cell
+        } else {
+            const QByteArray b = utf8(fitCell(sheet.titleRow));
+            check(worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(n - 1), b.constData(), titleFmt),
+                  QStringLiteral("标题行"));
+        }
+        row = 1;
+    }
+
+    // Title rows one after the other: each row's texts and the framed blanks
+    // its ranges cover; then the merges that end on that row are declared
+    // (what they would write above it is already there).
+    for (int level = 0; level < depth; ++level) {
+        const lxw_row_t r = row + lxw_row_t(level);
+        for (const Range &g : ranges) {
+            if (g.r1 > level || g.r2 < level)
                 continue;
-            if (isNumber(v)) {
-                check(worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), nullptr), cellName(int(row), c));
-            } else {
-                const QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                  : v.typeId() == QMetaType::QDateTime
-                                      ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                      : v.toString();
-                if (!s.isEmpty())
-                    writeText(row, lxw_col_t(c), s, nullptr);
+            for (int c = g.c1; c <= g.c2; ++c) {
+                if (g.r1 == level && c == g.c1)
+                    writeText(r, lxw_col_t(c), g.text, headFmt);
+                else
+                    checkCell(worksheet_write_blank(ws, r, lxw_col_t(c), headFmt), r, lxw_col_t(c));
+            }
+        }
+        for (const Range &g : ranges) {
+            if (g.r2 != level || (g.r1 == g.r2 && g.c1 == g.c2))
+                continue;
+            const QByteArray b = utf8(fitCell(g.text));
+            check(worksheet_merge_range(ws, row + lxw_row_t(g.r1), lxw_col_t(g.c1), row + lxw_row_t(g.r2),
+                                        lxw_col_t(g.c2), b.constData(), headFmt),
+                  cellName(int(row) + g.r1, g.c1));
+        }
+    }
+    row += lxw_row_t(depth);
+
+    std::vector<ExportCell> rowCells(size_t(std::max(n, 1)));
+    ExportCell cell;
+    auto writeCell = [&](const ExportCell &x, lxw_row_t r, lxw_col_t c) {
+        switch (x.kind) {
+        case ExportCell::Empty:
+            break;
+        case ExportCell::Number:
+            checkCell(worksheet_write_number(ws, r, c, x.number, nullptr), r, c);
+            break;
+        case ExportCell::Utf8:
+            if (x.size == 0)
+                break;
+            // A text of at most 32,767 bytes has at most that many characters.
+            if (x.size <= kCellCharacters)
+                checkCell(worksheet_write_string(ws, r, c, x.utf8, nullptr), r, c);
+            else
+                writeText(r, c, QString::fromUtf8(x.utf8, x.size), nullptr);
+            break;
+        case ExportCell::Text:
+            if (!x.text.isEmpty())
+                writeText(r, c, x.text, nullptr);
+            break;
+        }
+    };
+    auto fromVariant = [&](const QVariant &v) {
+        cell.kind = ExportCell::Empty;
+        if (!v.isValid() || v.isNull())
+            return;
+        if (isNumber(v)) {
+            cell.kind = ExportCell::Number;
+            cell.number = v.toDouble();
+            return;
+        }
+        cell.kind = ExportCell::Text;
+        cell.text = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                    : v.typeId() == QMetaType::QDateTime
+                        ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        : v.toString();
+    };
+
+    for (int r = 0; r < sheet.rowCount; ++r, ++row) {
+        if (sheet.rowInto) {
+            sheet.rowInto(r, rowCells.data());
+            for (int c = 0; c < n; ++c)
+                writeCell(rowCells[size_t(c)], row, lxw_col_t(c));
+        } else {
+            for (int c = 0; c < n; ++c) {
+                if (sheet.cellInto)
+                    sheet.cellInto(r, c, cell);
+                else
+                    fromVariant(sheet.cell(r, c));
+                writeCell(cell, row, lxw_col_t(c));
             }
         }
         if (sheet.progress)

@@ -23,8 +23,22 @@ private:
     QString m_text;
 };
 
+// One cell on its way to the workbook without a QVariant: a number, UTF-8
+// bytes that stay valid until the next cell is asked for (NUL-terminated), or
+// a text. An empty text is written as an empty cell.
+struct ExportCell
+{
+    enum Kind { Empty, Number, Utf8, Text };
+    Kind kind = Empty;
+    double number = 0;
+    const char *utf8 = nullptr;
+    qsizetype size = 0;
+    QString text;
+};
+
 // What a sheet holds: column titles ("group|name" for two levels), typed cells
 // (numbers as numbers, texts as texts, invalid as empty) and footer rows.
+// A text longer than a cell holds (32,767 characters) is cut and ends in "…".
 struct GridSheet
 {
     QString titleRow;  // row 1 across all columns when not empty
@@ -32,6 +46,10 @@ struct GridSheet
     QStringList titles;
     int rowCount = 0;
     std::function<QVariant(int row, int column)> cell;
+    // Quicker ways to the same cells, used instead of `cell` when set: one
+    // cell, or a whole row at once (out holds one cell per title).
+    std::function<void(int row, int column, ExportCell &out)> cellInto;
+    std::function<void(int row, ExportCell *out)> rowInto;
     QList<QStringList> footers;
     std::function<void(int rowsDone)> progress;
 };
@@ -39,10 +57,16 @@ struct GridSheet
 namespace GridExport {
 // The sheet of a list grid: its visible columns, all rows, its footer row.
 GridSheet fromGrid(const ListGrid &grid);
-// Writes the workbook; throws ExportError and leaves any old file as it was.
+// Writes the workbook row by row in constant memory (libxlsxwriter's
+// constant-memory mode); throws ExportError naming the cell that could not be
+// written, and leaves any old file as it was.
 void writeXlsx(const QString &path, const GridSheet &sheet);
 // A sheet name Excel accepts.
 QString validSheetName(const QString &name);
+// Excel's limit on the characters of one cell.
+constexpr int kCellCharacters = 32767;
+// A text cut to what a cell holds, its end marked with "…"; shorter texts as they are.
+QString fitCell(const QString &text);
 // A file name with its stem kept and ".xlsx" for its suffix.
 QString xlsxName(const QString &name);
 // True while a program (an office suite's lock file, or no write access) holds the file.

@@ -3,6 +3,9 @@
 // statement, with record shading (or a colour rule by value), sorting by a
 // click on a column title, and a footer strip under the grid that is kept out
 // of the model, so sorting, shading, printing and exporting never see it as data.
+// The rows are read once, straight from SQLite into typed columns; texts are
+// made only for the cells shown, printed or exported, and a title click sorts
+// the rows in memory (SQLite's own order) without running the statement again.
 //
 //   grid->setColumns({
 //       {.field = "id", .title = "id", .visible = false},
@@ -60,6 +63,7 @@ QColor evenRecordColour(); // $00EBFDAC
 
 class ListModel;
 class FooterStrip;
+struct ExportCell;
 
 class ListGrid : public QWidget
 {
@@ -73,18 +77,22 @@ public:
     // Shows the texts of a code column (a value missing from the list shows empty).
     void setPickList(const QString &field, const PickList &pick);
 
-    // Runs the statement (in the current sort order) and shows all its rows.
+    // Runs the statement and shows all its rows (in the current title sort).
     void setStatement(const QString &sql, const SqlParams &params = {});
     // Runs the current statement again ("刷新").
     void reload();
     bool isOpen() const; // a statement has run
     QString statement() const { return m_sql; }
     SqlParams parameters() const { return m_params; }
-    // The statement as last run, with its order by.
+    // The statement whose rows are shown, in their order: the title sort as
+    // an order by around the statement (the sort itself is done in memory).
     QString executedStatement() const;
 
     // A click on a sortable column's title: the first click sorts ascending,
     // the next one descending, and so on; another column starts ascending again.
+    // Rows sort by the stored field as SQLite orders it (NULLs, numbers, texts;
+    // binary or NOCASE as the table column is declared); ties keep the
+    // statement's order.
     void titleClicked(int column);
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
@@ -108,6 +116,10 @@ public:
     // A cell typed for export: the shown text for pick-list and formatted
     // columns, otherwise the stored value (numbers stay numbers).
     QVariant exportValue(int row, int column) const;
+    // The same cell for the export's writer, without a QVariant on the way.
+    void exportCell(int row, int column, ExportCell &out) const;
+    // The cells of one row in the given columns (out holds one cell per column).
+    void exportRow(int row, const QList<int> &columns, ExportCell *out) const;
 
     QTableView *view() const { return m_view; }
     QAbstractTableModel *model() const;
@@ -125,6 +137,7 @@ signals:
 
 private:
     void run(const QString &sql, const SqlParams &params);
+    void updateFooters();
     void updateSortIndicator();
 
     QTableView *m_view = nullptr;

@@ -129,10 +129,22 @@ void SqlFilter::addDateRange(const QString &column, const DateRangeBox &range)
 
 void SqlFilter::addDateRange(const QString &column, const QDate &from, const QDate &to)
 {
+    // The stored ISO text against a half-open range of days: from the first
+    // day's start up to the start of the day after the last. It takes the
+    // same rows as comparing date(column), and lets SQLite use the column's index.
     const QString a = nextParam();
     const QString b = nextParam();
-    add(QStringLiteral("date(%1)>=%2").arg(column, a), {{a, from.toString(kDateFormat)}});
-    add(QStringLiteral("date(%1)<=%2").arg(column, b), {{b, to.toString(kDateFormat)}});
+    add(QStringLiteral("%1>=%2").arg(column, a), {{a, from.toString(kDateFormat)}});
+    add(QStringLiteral("%1<%2").arg(column, b), {{b, dayAfter(to)}});
+}
+
+QString SqlFilter::dayAfter(const QDate &day)
+{
+    const QDate next = day.addDays(1);
+    // Past 9999-12-31 there is no four-digit day: any text of that last day sorts below this.
+    if (!next.isValid() || next.year() > 9999)
+        return day.toString(kDateFormat) + QStringLiteral("~");
+    return next.toString(kDateFormat);
 }
 
 QString SqlFilter::sql() const

@@ -69,12 +69,15 @@ public:
     void addEquals(const QString &column, const QVariant &value);
     // column contains the typed text: like '%text%' with "%", "_" and "\" matched literally.
     void addContains(const QString &column, const QString &text);
-    // date(column) from the first picker to the second, both "yyyy-MM-dd";
-    // nothing when the preset drops the date condition.
+    // The days from the first picker to the second, whole: "column>=from and
+    // column<the day after to" on the stored ISO text (so an index on the
+    // column serves it); nothing when the preset drops the date condition.
     void addDateRange(const QString &column, const DateRangeBox &range);
     void addDateRange(const QString &column, const QDate &from, const QDate &to);
 
     bool isEmpty() const { return m_conditions.isEmpty(); }
+    // The "yyyy-MM-dd" text of the day after a day: the open end of a day range.
+    static QString dayAfter(const QDate &day);
     QString sql() const;
     SqlParams params() const { return m_params; }
 

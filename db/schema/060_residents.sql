@@ -41,3 +41,5 @@ CREATE TABLE elder_base_info (
 ) STRICT;
 CREATE INDEX elder_base_info_contract ON elder_base_info(contract);
 CREATE INDEX elder_base_info_bed ON elder_base_info(bed_id);
+-- The resident list searches by admission day.
+CREATE INDEX elder_base_info_in_date ON elder_base_info(in_date);

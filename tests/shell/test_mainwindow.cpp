@@ -66,7 +66,8 @@ private slots:
         QCOMPARE(m->statusText(5), QStringLiteral("2024年1月5日 星期五"));
         QCOMPARE(m->statusText(6), QStringLiteral("农历："));
         QCOMPARE(m->pages()->tabText(0), QStringLiteral("首页"));
-        QVERIFY(m->homePage()->source().toLocalFile().endsWith("page/lc.html"));
+        // The home page loads just after the window's first showing.
+        QTRY_VERIFY(m->homePage()->source().toLocalFile().endsWith("page/lc.html"));
         QVERIFY(m->homePage()->toPlainText().contains(QStringLiteral("咨询接待")));
     }
 

@@ -255,13 +255,12 @@ private slots:
         TestProgramDir dir;
         FileAnswers files;
         MessageLog log;
-        for (int i = 0; i < 50; ++i)
-            addCharge(QStringLiteral("级别%1").arg(i), 1000 + i, 300, QString());
-        // Excel cells hold at most 32767 characters: this row cannot be written.
-        addCharge(QStringLiteral("过长"), 1, 1, QString(40000, QLatin1Char('x')));
+        // A sheet holds 1,048,576 rows: after the title row and two title
+        // rows, the grid's rows beyond 1,048,573 cannot be written.
         ListGrid g;
         twoLevelColumns(g);
-        g.setStatement("select * from fix_charge");
+        g.setStatement("with recursive n(i) as (select 1 union all select i+1 from n where i<1048580) "
+                       "select i as id, case when i>1048570 then 'x' end as tend_level from n");
         const QString out = dir.file("keep.xlsx");
         {
             QFile f(out);
@@ -288,6 +287,8 @@ private slots:
         QCOMPARE(log.boxes.size(), 2); // the overwrite question, then the error
         QCOMPARE(log.boxes[1].caption, QStringLiteral("养老院管理系统"));
         QVERIFY(log.boxes[1].text.contains(QStringLiteral("导出失败")));
+        // The error names the cell that could not be written.
+        QVERIFY2(log.boxes[1].text.contains(QStringLiteral("第1048577行第1列")), qPrintable(log.boxes[1].text));
         // The old file is as it was, no temporary file is left, and nothing stays busy.
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -345,6 +346,72 @@ private slots:
         QVERIFY(click([&] { x.ExportToExcel(); }));
         QCOMPARE(val(readXlsx(out), 4, 1).toString(), QStringLiteral("自理"));
         QCOMPARE(QFileInfo(out).permissions() & mask, expected & mask);
+    }
+
+    // A text longer than a cell holds is written cut, ending in "…", and the
+    // export goes on; shorter texts, and one of exactly the limit, are whole.
+    void longTextsAreCutToACell()
+    {
+        TestProgramDir dir;
+        FileAnswers files;
+        const QString limit(32767, QLatin1Char('y'));
+        const QString wide(40000, QChar(0x5E8A)); // 床, three bytes in UTF-8
+        // A character outside the BMP straddling the cut is not split.
+        const QString astral = QString(32765, QLatin1Char('z')) + QString::fromUcs4(U"\U0001F600") + QStringLiteral("tail");
+        addCharge(QStringLiteral("过长"), 1, 1, QString(40000, QLatin1Char('x')));
+        addCharge(QStringLiteral("正好"), 2, 2, limit);
+        addCharge(QStringLiteral("汉字"), 3, 3, wide);
+        addCharge(QStringLiteral("表情"), 4, 4, astral);
+        ListGrid g;
+        twoLevelColumns(g);
+        g.setStatement("select * from fix_charge order by id");
+        const QString out = dir.file("long.xlsx");
+        files.paths << out;
+        QVERIFY(click([&] { QVERIFY(GridExport::exportGrid(g, QStringLiteral("长文本"))); }));
+        const QJsonObject b = readXlsx(out);
+        const QString cut = val(b, 3, 5).toString();
+        QCOMPARE(cut.size(), 32767);
+        QVERIFY(cut.endsWith(QStringLiteral("x…")));
+        QCOMPARE(val(b, 4, 5).toString(), limit);
+        QCOMPARE(val(b, 5, 5).toString(), wide.left(32766) + QStringLiteral("…"));
+        QCOMPARE(val(b, 6, 5).toString(), QString(32765, QLatin1Char('z')) + QStringLiteral("…"));
+        // The rows after them are all there.
+        QCOMPARE(val(b, 6, 1).toString(), QStringLiteral("表情"));
+        QCOMPARE(GridExport::fitCell(QStringLiteral("短")), QStringLiteral("短"));
+    }
+
+    // Three title levels: each group merges over its columns on its own row,
+    // shorter titles reach down, and the data starts below the deepest row.
+    void deeperTitlesMergeInOrder()
+    {
+        TestProgramDir dir;
+        addCharge(QStringLiteral("自理"), 800, 300, QStringLiteral("备注"));
+        ListGrid g;
+        g.setColumns({
+            {.field = "bed_fee", .title = "费用|月费|床位费"},
+            {.field = "food_fee", .title = "费用|月费|伙食费"},
+            {.field = "total_fee", .title = "费用|合计"},
+            {.field = "memo", .title = "说明"},
+        });
+        g.setStatement("select * from fix_charge");
+        GridSheet sheet = GridExport::fromGrid(g);
+        sheet.titleRow = QStringLiteral("标准");
+        const QString out = dir.file("deep.xlsx");
+        GridExport::writeXlsx(out, sheet);
+        const QJsonObject b = readXlsx(out);
+        QStringList m;
+        for (const auto &v : b.value("merged").toArray())
+            m << v.toString();
+        QCOMPARE(m, (QStringList{"A1:D1", "A2:C2", "A3:B3", "C3:C4", "D2:D4"}));
+        QCOMPARE(val(b, 2, 1).toString(), QStringLiteral("费用"));
+        QCOMPARE(val(b, 3, 1).toString(), QStringLiteral("月费"));
+        QCOMPARE(val(b, 4, 1).toString(), QStringLiteral("床位费"));
+        QCOMPARE(val(b, 4, 2).toString(), QStringLiteral("伙食费"));
+        QCOMPARE(val(b, 3, 3).toString(), QStringLiteral("合计"));
+        QCOMPARE(val(b, 2, 4).toString(), QStringLiteral("说明"));
+        QCOMPARE(val(b, 5, 1).toDouble(), 800.0);
+        QCOMPARE(val(b, 5, 4).toString(), QStringLiteral("备注"));
+        QCOMPARE(b.value("max_row").toInt(), 5);
     }
 
     void fileNamesAndSheetNames_data()

@@ -112,11 +112,12 @@ private slots:
         QCOMPARE(a.sql(), QStringLiteral("select * from t "));
         a.addEquals(QStringLiteral("name"), QStringLiteral("x' or '1'='1"));
         a.addDateRange(QStringLiteral("input_date"), QDate(2024, 1, 2), QDate(2024, 1, 3));
-        QCOMPARE(a.sql(), QStringLiteral("select * from t where name=:f1 and date(input_date)>=:f2 and date(input_date)<=:f3"));
+        // Whole days as a half-open range on the stored text: up to the start of the day after.
+        QCOMPARE(a.sql(), QStringLiteral("select * from t where name=:f1 and input_date>=:f2 and input_date<:f3"));
         QCOMPARE(a.params().size(), 3);
         QCOMPARE(a.params()[0].value.toString(), QStringLiteral("x' or '1'='1"));
         QCOMPARE(a.params()[1].value.toString(), QStringLiteral("2024-01-02"));
-        QCOMPARE(a.params()[2].value.toString(), QStringLiteral("2024-01-03"));
+        QCOMPARE(a.params()[2].value.toString(), QStringLiteral("2024-01-04"));
 
         SqlFilter b(QStringLiteral("select * from t where state<2"), SqlFilter::BaseWithWhere);
         b.addContains(QStringLiteral("name"), QStringLiteral("张"));
@@ -264,6 +265,31 @@ private slots:
         dlg.setMode(EntryMode::Add);
         QVERIFY(!ok->isHidden());
         QCOMPARE(ok->text(), QStringLiteral("确定"));
+    }
+
+    // Footers total amounts: every cell counts to the fen, so a whole total
+    // reads as whole however the stored REALs drift.
+    void sumFootersAreExactToTheFen_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("ten dimes") << "0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1,0.1" << "1";
+        QTest::newRow("fen that do not add up in binary") << "0.1,0.2" << "0.30";
+        QTest::newRow("whole and fen") << "1500,0.05" << "1500.05";
+        QTest::newRow("refund") << "100,-20.5" << "79.50";
+        QTest::newRow("empty cells count nothing") << "12.34," << "12.34";
+    }
+    void sumFootersAreExactToTheFen()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, total);
+        TestProgramDir dir;
+        for (const QString &v : values.split(','))
+            DM.insert("insert into dict_bed(name,price) values('b',:p)", {{":p", v.isEmpty() ? QVariant() : QVariant(v.toDouble())}});
+        ListGrid g;
+        g.setColumns({{.field = "price", .title = "价格", .footer = {FooterKind::Sum}}});
+        g.setStatement("select price from dict_bed");
+        QCOMPARE(g.footerText(0), total);
     }
 
     void gridShadesSortsAndKeepsFootersOut()

@@ -1,4 +1,5 @@
 #include "RunPrintJob.h"
+#include "core/Messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,9 +22,7 @@ using ShowPrintFn = void (*)(int);
 // the application's window.
 void showJobMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    Msg::show({QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok}, QApplication::activeWindow());
 }
 
 QString loadError()

@@ -1,0 +1,311 @@
+// The list grid's own reading of rows: values as the data module reads them,
+// parameters, errors, the in-memory title sort against SQLite's "order by",
+// the model's contract, and date conditions that SQLite's indexes serve.
+#include "ListTestUtil.h"
+#include "TestSupport.h"
+#include "core/Database.h"
+#include "ui/ListGrid.h"
+#include "ui/SearchPanel.h"
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+
+namespace {
+// A table of mixed cells: NULLs, whole and real numbers that meet, texts
+// that differ in case and trailing spaces, and a blob. The columns declare
+// the three collations SQLite has.
+void makeSortProbe()
+{
+    DM.execute(QStringLiteral("create table sort_probe(id integer primary key, mixed any, nc text collate nocase,"
+                              " bin text, rt text collate rtrim)"));
+    const QList<QVariant> mixed{QVariant(),
+                                qlonglong(1),
+                                1.0,
+                                0.5,
+                                QStringLiteral("a"),
+                                QStringLiteral("B"),
+                                qlonglong(-3),
+                                QVariant(),
+                                QByteArray("\x01\x02", 2),
+                                qlonglong(9007199254740993LL), // 2^53+1: not a double
+                                9007199254740992.0,
+                                QStringLiteral("10"),
+                                QStringLiteral("9"),
+                                -0.0,
+                                qlonglong(0),
+                                QStringLiteral("张三"),
+                                1e300,
+                                qlonglong(1)};
+    const QStringList texts{"b", "B", "a", "A", "ab", "Ab", "a ", "", "张", "Z", "z", "b", "10", "9", "aB", "_", "a", "B"};
+    for (int i = 0; i < mixed.size(); ++i) {
+        const QVariant t = (i % 5 == 3) ? QVariant() : QVariant(texts.at(i));
+        DM.insert(QStringLiteral("insert into sort_probe(id,mixed,nc,bin,rt) values(:i,:m,:t,:t,:t)"),
+                  {{":i", i + 1}, {":m", mixed.at(i)}, {":t", t}});
+    }
+}
+
+QList<qlonglong> gridIds(const ListGrid &g)
+{
+    QList<qlonglong> ids;
+    for (int r = 0; r < g.rowCount(); ++r)
+        ids << g.value(r, QStringLiteral("id")).toLongLong();
+    return ids;
+}
+
+QList<qlonglong> sqlIds(const QString &sql, const SqlParams &params = {})
+{
+    QList<qlonglong> ids;
+    for (const QSqlRecord &r : DM.rows(sql, params))
+        ids << r.value(0).toLongLong();
+    return ids;
+}
+}
+
+class TestListGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each column sorted both ways gives the rows of SQLite's own order by;
+    // rows that tie keep the statement's order (by id here), both ways.
+    void titleSortMatchesSqlite_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("mixed types") << "mixed";
+        QTest::newRow("nocase column") << "nc";
+        QTest::newRow("binary column") << "bin";
+        QTest::newRow("rtrim column") << "rt";
+        QTest::newRow("nocase column under another name") << "alias";
+        QTest::newRow("computed text (binary)") << "expr";
+        QTest::newRow("whole numbers only") << "id";
+    }
+    void titleSortMatchesSqlite()
+    {
+        QFETCH(QString, field);
+        TestProgramDir dir;
+        makeSortProbe();
+        const QString base = QStringLiteral(
+            "select p.id, p.mixed, p.nc, p.bin, p.rt, p.nc as alias, p.nc||'' as expr from sort_probe p order by p.id");
+        ListGrid g;
+        g.setColumns({listColumn("id", u"编号"), listColumn("mixed", u"混合"), listColumn("nc", u"甲"),
+                      listColumn("bin", u"乙"), listColumn("rt", u"丙"), listColumn("alias", u"丁"),
+                      listColumn("expr", u"戊")});
+        g.setStatement(base);
+        const int col = g.columnOf(field);
+        QVERIFY(col >= 0);
+        int statements = 0;
+        DM.setStatementHook([&](const QString &) { ++statements; });
+        g.titleClicked(col);
+        g.titleClicked(col);
+        g.titleClicked(col);
+        DM.setStatementHook({});
+        // Sorting ran no statement.
+        QCOMPARE(statements, 0);
+        QVERIFY(g.sortAscending());
+        QCOMPARE(gridIds(g), sqlIds(QStringLiteral("select id from (%1) order by %2, id").arg(base, field)));
+        g.titleClicked(col);
+        QVERIFY(!g.sortAscending());
+        QCOMPARE(gridIds(g), sqlIds(QStringLiteral("select id from (%1) order by %2 desc, id").arg(base, field)));
+        // A refresh reads the rows again and keeps the order.
+        g.reload();
+        QCOMPARE(gridIds(g), sqlIds(QStringLiteral("select id from (%1) order by %2 desc, id").arg(base, field)));
+    }
+
+    // Cells reach windows as the data module's queries give them.
+    void valuesAndTextsAsTheDataModuleReadsThem()
+    {
+        TestProgramDir dir;
+        makeSortProbe();
+        const QString sql = QStringLiteral("select id, mixed, nc from sort_probe order by id");
+        ListGrid g;
+        g.setColumns({listColumn("id", u"编号"), listColumn("mixed", u"混合"), listColumn("NC", u"甲"),
+                      listColumn("missing", u"无")});
+        g.setStatement(sql);
+        const QList<QSqlRecord> rows = DM.rows(sql);
+        QCOMPARE(g.rowCount(), rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const QVariant want = rows[r].value(c);
+                const QVariant got = g.value(r, c);
+                QCOMPARE(got.typeId(), want.typeId());
+                QCOMPARE(got.isNull(), want.isNull());
+                QCOMPARE(got, want);
+                QCOMPARE(g.text(r, c), want.toString());
+            }
+            QVERIFY(g.value(r, 3).isNull());
+            QCOMPARE(g.text(r, 3), QString());
+        }
+        // The same field twice, and "table.field", find their column.
+        ListGrid h;
+        h.setColumns({listColumn("id", u"编号"), listColumn("sort_probe.nc", u"甲"), listColumn("id", u"又")});
+        h.setStatement(QStringLiteral("select sort_probe.id, sort_probe.nc from sort_probe order by id"));
+        QCOMPARE(h.value(1, 1).toString(), QStringLiteral("B"));
+        QCOMPARE(h.value(1, 2).toLongLong(), 2);
+    }
+
+    // Parameters bind as the data module binds them.
+    void parametersBindAsTheDataModuleDoes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("int") << QVariant(7);
+        QTest::newRow("long long") << QVariant(qlonglong(1) << 40);
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("text") << QVariant(QStringLiteral("张三"));
+        QTest::newRow("empty text") << QVariant(QString(""));
+        QTest::newRow("null text is empty text") << QVariant(QString());
+        QTest::newRow("no value is NULL") << QVariant();
+        QTest::newRow("date") << QVariant(QDate(2024, 2, 29));
+        QTest::newRow("moment") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(8, 5, 9, 12)));
+    }
+    void parametersBindAsTheDataModuleDoes()
+    {
+        QFETCH(QVariant, value);
+        TestProgramDir dir;
+        const QString sql = QStringLiteral("select :v as v, typeof(:v) as t, :unset as u");
+        const SqlParams params{{":v", value}, {":notInTheStatement", 1}};
+        ListGrid g;
+        g.setColumns({listColumn("v", u"值"), listColumn("t", u"类型"), listColumn("u", u"空")});
+        g.setStatement(sql, params);
+        const QList<QSqlRecord> want = DM.rows(QStringLiteral("select :v as v, typeof(:v) as t, null as u"), {{":v", value}});
+        QCOMPARE(g.rowCount(), 1);
+        QCOMPARE(g.value(0, 1).toString(), want[0].value(1).toString());
+        QCOMPARE(g.value(0, 0), want[0].value(0));
+        QVERIFY(g.value(0, 2).isNull());
+    }
+
+    // An engine error is a DbError with the engine's text. Before any row is
+    // read the grid keeps its rows; an error in the middle of the rows leaves
+    // it empty, with its old statement, which a refresh brings back.
+    void enginesErrorsAreDbErrors()
+    {
+        TestProgramDir dir;
+        makeSortProbe();
+        ListGrid g;
+        g.setColumns({{.field = "id", .title = "编号", .footer = {FooterKind::Count}}, listColumn("x", u"值")});
+        const QString good = QStringLiteral("select id, id as x from sort_probe order by id");
+        g.setStatement(good);
+        QCOMPARE(g.rowCount(), 18);
+
+        try {
+            g.setStatement(QStringLiteral("select id, no_such_field as x from sort_probe"));
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("no such column")), qPrintable(e.text()));
+        }
+        QCOMPARE(g.rowCount(), 18);
+        QVERIFY_THROWS_EXCEPTION(DbError, g.setStatement(QStringLiteral("select 1 as id; select 2 as id")));
+        QCOMPARE(g.rowCount(), 18);
+
+        // The data module's statement hook sees the grid's statements too.
+        DM.setStatementHook([](const QString &sql) {
+            if (sql.contains(QStringLiteral("sort_probe")))
+                throw DbError(QStringLiteral("injected"));
+        });
+        QVERIFY_THROWS_EXCEPTION(DbError, g.reload());
+        DM.setStatementHook({});
+        QCOMPARE(g.rowCount(), 18);
+        QCOMPARE(g.statement(), good);
+
+        // abs() of the smallest integer overflows at the fourth row.
+        try {
+            g.setStatement(QStringLiteral("select id, case when id>3 then abs(-9223372036854775807-1) else id end as x "
+                                          "from sort_probe order by id"));
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("integer overflow")), qPrintable(e.text()));
+        }
+        QCOMPARE(g.rowCount(), 0);
+        QCOMPARE(g.footerText(0), QStringLiteral("0"));
+        QCOMPARE(g.statement(), good);
+        g.reload();
+        QCOMPARE(g.rowCount(), 18);
+        QCOMPARE(g.footerText(0), QStringLiteral("18"));
+    }
+
+    // The model keeps Qt's item-model contract through loads, sorts, pick
+    // lists, new columns and failed loads.
+    void modelKeepsTheItemModelContract()
+    {
+        TestProgramDir dir;
+        makeSortProbe();
+        ListGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setColumns({listColumn("id", u"编号"), listColumn("mixed", u"混合"), listColumn("nc", u"甲|乙")});
+        g.setStatement(QStringLiteral("select * from sort_probe"));
+        g.setPickList(QStringLiteral("nc"), {{QStringLiteral("a"), QStringLiteral("甲")}});
+        g.titleClicked(1);
+        g.titleClicked(1);
+        g.setCurrentRow(3);
+        g.reload();
+        QVERIFY_THROWS_EXCEPTION(DbError, g.setStatement(QStringLiteral("select * from nowhere")));
+        QVERIFY_THROWS_EXCEPTION(DbError, g.setStatement(QStringLiteral(
+                                              "select id, case when id>3 then abs(-9223372036854775807-1) end as mixed "
+                                              "from sort_probe order by id")));
+        g.setStatement(QStringLiteral("select * from sort_probe where id<0"));
+        g.setColumns({listColumn("bin", u"乙")});
+        g.setStatement(QStringLiteral("select * from sort_probe"));
+        QCOMPARE(g.model()->rowCount(), 18);
+        QCOMPARE(g.model()->index(2, 0).data().toString(), QStringLiteral("a"));
+    }
+
+    // The half-open range on the stored text takes exactly the rows date()
+    // took, and SQLite answers it from the index.
+    void dateRangesUseTheIndex_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("one day") << QDate(2024, 2, 29) << QDate(2024, 2, 29);
+        QTest::newRow("month") << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+        QTest::newRow("year end") << QDate(2024, 12, 31) << QDate(2025, 1, 1);
+        QTest::newRow("reversed") << QDate(2024, 3, 1) << QDate(2024, 2, 1);
+        QTest::newRow("last day there is") << QDate(9999, 12, 31) << QDate(9999, 12, 31);
+    }
+    void dateRangesUseTheIndex()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        TestProgramDir dir;
+        const QStringList moments{"2024-02-28 23:59:59.999", "2024-02-29", "2024-02-29 00:00:00.000",
+                                  "2024-02-29 23:59:59.999", "2024-03-01 00:00:00.000", "2024-02-01 08:00:00",
+                                  "2024-12-31 23:59:59.999", "2025-01-01 00:00:00.000", "2025-01-02 00:00:00.000",
+                                  "9999-12-31 23:59:59.999", "9999-12-31"};
+        DM.execute(QStringLiteral("delete from sys_op_log"));
+        for (const QString &m : moments)
+            DM.insert(QStringLiteral("insert into sys_op_log(input_id,input_name,op_menu,content,input_date) "
+                                     "values(1,'a','m',:c,:d)"),
+                      {{":c", m}, {":d", m}});
+        SqlFilter f(QStringLiteral("select id from sys_op_log"));
+        f.addDateRange(QStringLiteral("input_date"), from, to);
+        const QList<qlonglong> got = sqlIds(f.sql() + QStringLiteral(" order by id"), f.params());
+        const QList<qlonglong> want = sqlIds(
+            QStringLiteral("select id from sys_op_log where date(input_date)>=:a and date(input_date)<=:b order by id"),
+            {{":a", from.toString(QStringLiteral("yyyy-MM-dd"))}, {":b", to.toString(QStringLiteral("yyyy-MM-dd"))}});
+        QCOMPARE(got, want);
+        QString plan;
+        for (const QSqlRecord &r : DM.rows(QStringLiteral("explain query plan ") + f.sql(), f.params()))
+            plan += r.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(plan.contains(QStringLiteral("INDEX sys_op_log_date")), qPrintable(plan));
+    }
+
+    // Every date condition a list searches with is served by an index.
+    void everyDateSearchedTableHasItsIndex()
+    {
+        TestProgramDir dir;
+        // The operator log's "today" and its search by date range; the
+        // resident list's search by admission day.
+        const QList<QPair<QString, QString>> searches{
+            {QStringLiteral("sys_op_log"), QStringLiteral("input_date")},
+            {QStringLiteral("elder_base_info"), QStringLiteral("in_date")},
+        };
+        for (const auto &[table, column] : searches) {
+            SqlFilter f(QStringLiteral("select * from ") + table);
+            f.addDateRange(column, QDate(2024, 1, 1), QDate(2024, 1, 31));
+            QString plan;
+            for (const QSqlRecord &r : DM.rows(QStringLiteral("explain query plan ") + f.sql(), f.params()))
+                plan += r.value(3).toString();
+            QVERIFY2(plan.contains(QStringLiteral("INDEX")), qPrintable(table + QLatin1Char(' ') + plan));
+        }
+    }
+};
+
+ARDVALE_TEST_MAIN(TestListGrid)
+#include "test_listgrid.moc"

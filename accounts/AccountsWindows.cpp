@@ -1,6 +1,8 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
+#include "FeePayment.h"
 #include "SpecialService.h"
+#include "TrialStay.h"
 #include "shell/WindowRegistry.h"
 
 void registerAccountsWindows()
@@ -8,4 +10,11 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
+    for (int mode : {1, 2, 4, 5, 6})
+        WindowRegistry::registerRecordViewer(QStringLiteral("TFhandin_fee:%1").arg(mode), [mode](qint64 id, QWidget *parent) {
+            TFhandin_fee::open(mode, id, parent);
+        });
+    WindowRegistry::registerRecordViewer(QStringLiteral("TFhandin_tryfee"),
+                                         [](qint64 id, QWidget *parent) { TFhandin_tryfee::open(id, parent); });
 }

@@ -3,7 +3,7 @@
 # The demo folder keeps its database between runs; delete build/demo to start afresh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/build.sh" ardvale qvPrintcrt ardvale_demo_database
+bash "$here/scripts/build.sh" ardvale qvPrintcrt ardvale_demo_database ardvale_demo_receipt
 demo="$here/build/demo"
 mkdir -p "$demo"
 # The program and its files are refreshed; the demo's own data is kept.
@@ -16,6 +16,8 @@ if [ -f "$demo/zadazu.mdb" ] && [ "$(version "$demo/zadazu.mdb")" != "$(version 
   rm -f "$demo/zadazu.mdb"
 fi
 [ -f "$demo/zadazu.mdb" ] || cp "$here/build/demo-db/zadazu.mdb" "$demo/zadazu.mdb"
+# The demo's receipt layouts, until the demo has layouts of its own.
+[ -f "$demo/qvPrint.mdb" ] || cp -r "$here/build/demo-db/qvPrint.mdb" "$here/build/demo-db/parameter" "$demo/"
 cd "$demo"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No desktop display found: starting Ardvale on a virtual display (xvfb-run)."

@@ -1,0 +1,127 @@
+#pragma once
+// The fee items of a resident: the outstanding ones ("elder_handin_fee"), the
+// paid ones ("elder_handin_all"), and the two saves that move money between
+// them (a payment and the trial-stay charge). Each save is one transaction:
+// all of it is written or none of it.
+#include "core/Money.h"
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// "fee_type" of the fee items.
+namespace FeeKind {
+enum Value { Month = 0, Initial = 1, SpecialCare = 2, Phase = 3, TrialStay = 5 };
+QString label(int kind); // "入住" "初始费用" "特殊费用" "阶段性费用"; empty otherwise
+}
+
+// The resident a fee window works on, read once when it opens.
+struct FeeResident
+{
+    qint64 id = 0;
+    QString name;
+    QString contract;
+    QString careLevel;
+    Money monthFee;
+    QDate admission;
+};
+
+// One outstanding item as the payment grid shows it.
+struct FeeItemRow
+{
+    qint64 id = 0;
+    int feeType = 0;
+    QString feeItem;
+    Money sum;
+    std::optional<int> flag; // none: not decided yet
+    QString startDate;
+    QString endDate;
+    Money cycleFee;
+    QString remark;
+    bool print = false;
+    qint64 specId = 0;
+};
+
+// What the operator decided on one listed item.
+struct FeeDecision
+{
+    qint64 id = 0;
+    std::optional<int> flag;
+    QString remark;
+    bool print = false;
+};
+
+struct FeePayment
+{
+    qint64 elderId = 0;
+    QString elderName;
+    QString contract;
+    int payMode = 0;
+    Money due;
+    Money received;
+    QString dueText;      // both as typed, for the receipt
+    QString receivedText;
+    int means = 0; // PayMeans
+    QList<FeeDecision> decisions;
+};
+
+// The two receipt grids, titles in the first row.
+struct FeeReceipt
+{
+    QList<QStringList> items; // "打印单"
+    QList<QStringList> info;  // "基本信息"
+    Money balanceAfter;       // the bank balance after the payment
+};
+
+struct TrialStayCharge
+{
+    qint64 elderId = 0;
+    QString elderName;
+    QString contract;
+    QDate first;
+    QDate last;
+    Money rate;
+    Money charged;
+    int means = 0; // PayMeans
+};
+
+namespace FeeStore {
+
+std::optional<FeeResident> resident(qint64 elderId);
+
+// The resident's outstanding items, of one kind or (none) of every kind.
+QList<FeeItemRow> items(qint64 elderId, std::optional<int> feeType);
+
+// The month "追加月费用" appends next: the month after the latest monthly item
+// (outstanding or paid), or the admission month when there is none (this
+// month when the admission date is unknown). Gives its first day.
+QDate nextMonth(qint64 elderId);
+
+// Appends the monthly item of the month starting at monthStart (undecided,
+// flag 3), stamped with the logged-in operator. Returns its id.
+qint64 appendMonth(const FeeResident &r, const QDate &monthStart);
+
+// The payment, all or nothing: the decisions, the elder-bank movement when
+// paid from the bank, special services paid or waived marked paid (special
+// care payments), the paid items moved into the paid table, and the receipt
+// grids built from what was written. The trial-stay item is never moved: the
+// trial-stay charge wrote it to the paid items already.
+FeeReceipt pay(const FeePayment &p, const QString &operatorName);
+
+// Clears the resident's print marks (the payment window closing).
+void clearPrintMarks(qint64 elderId);
+
+// Whether the resident has a trial-stay item in either table.
+bool hasTrialStay(qint64 elderId);
+
+// The trial-stay charge: its outstanding and its paid item, all or nothing,
+// both existence tests before any write. False when the resident has one
+// already (nothing written).
+bool chargeTrialStay(const TrialStayCharge &c);
+
+// The remark of a trial-stay item: "<first>到<last>的试住费用".
+QString trialStayRemark(const QDate &first, const QDate &last);
+
+} // namespace FeeStore

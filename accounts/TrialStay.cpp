@@ -1,0 +1,156 @@
+#include "TrialStay.h"
+#include "AccountTypes.h"
+#include "FeeStore.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/Messages.h"
+#include "core/Text.h"
+#include "ui/EntryDialog.h"
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+void TFhandin_tryfee::open(qint64 elderId, QWidget *parent)
+{
+    if (elderId <= 0)
+        return;
+    TFhandin_tryfee w(elderId, parent);
+    w.exec();
+}
+
+TFhandin_tryfee::TFhandin_tryfee(qint64 elderId, QWidget *parent) : QDialog(parent), m_elderId(elderId)
+{
+    setWindowTitle(QStringLiteral("试住收费"));
+    Lname = new QLabel(this);
+    Lcare = new QLabel(this);
+    auto edit = [this](const QString &text) {
+        auto *e = new QLineEdit(text, this);
+        NumberKeys::install(e, NumberKeys::Digits);
+        return e;
+    };
+    Edays = edit(QStringLiteral("0"));
+    Erate = edit(QStringLiteral("50"));
+    Edue = edit(QString());
+    Echarged = edit(QString());
+    auto dateEdit = [this] {
+        auto *d = new QDateEdit(this);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return d;
+    };
+    Dfirst = dateEdit();
+    Dlast = dateEdit();
+
+    auto *means = new QGroupBox(QStringLiteral("付款方式"), this);
+    auto *meansRow = new QHBoxLayout(means);
+    rbCash = new QRadioButton(QStringLiteral("现金"), means);
+    rbCard = new QRadioButton(QStringLiteral("刷卡"), means);
+    rbTransfer = new QRadioButton(QStringLiteral("银行转账"), means);
+    for (QRadioButton *b : {rbCash, rbCard, rbTransfer})
+        meansRow->addWidget(b);
+    rbCash->setChecked(true);
+
+    auto *form = new QGridLayout;
+    auto row = [&](int r, const QString &label, QWidget *w, const QString &unit = {}) {
+        form->addWidget(new QLabel(label, this), r, 0);
+        form->addWidget(w, r, 1);
+        if (!unit.isEmpty())
+            form->addWidget(new QLabel(unit, this), r, 2);
+    };
+    row(0, QStringLiteral("老人姓名:"), Lname);
+    row(1, QStringLiteral("护理级别:"), Lcare);
+    row(2, QStringLiteral("试住时间:"), Edays, QStringLiteral("天"));
+    row(3, QStringLiteral("收费标准:"), Erate, QStringLiteral("元/天"));
+    row(4, QStringLiteral("应收费用:"), Edue, QStringLiteral("元"));
+    row(5, QStringLiteral("实际收费:"), Echarged, QStringLiteral("元"));
+    row(6, QStringLiteral("入住时间:"), Dfirst);
+    row(7, QStringLiteral("退住日期:"), Dlast);
+    form->addWidget(means, 8, 0, 1, 3);
+
+    btnOk = new QPushButton(QStringLiteral("确定"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    connect(btnOk, &QPushButton::clicked, this, &TFhandin_tryfee::save);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    layOutWithButtons(this, form, btnOk, btnCancel);
+
+    // The opening's values: the admission day to today at 50 a day.
+    const auto r = FeeStore::resident(elderId);
+    if (r) {
+        Lname->setText(r->name);
+        Lcare->setText(r->careLevel);
+        m_contract = r->contract;
+    }
+    const QDate today = Clock::today();
+    Dfirst->setDate(r && r->admission.isValid() ? r->admission : today);
+    Dlast->setDate(today);
+    datesChanged();
+    connect(Dfirst, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
+    connect(Dlast, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
+    connect(Edays, &QLineEdit::textEdited, this, [this] { amountsFromDays(); });
+    connect(Erate, &QLineEdit::textEdited, this, [this] { amountsFromDays(); });
+}
+
+void TFhandin_tryfee::datesChanged()
+{
+    Edays->setText(QString::number(qAbs(Dfirst->date().daysTo(Dlast->date()))));
+    amountsFromDays();
+}
+
+void TFhandin_tryfee::amountsFromDays()
+{
+    // A field emptied while typing leaves the amounts as they were.
+    bool daysOk = false, rateOk = false;
+    const qint64 days = Text::trim(Edays->text()).toLongLong(&daysOk);
+    const qint64 rate = Text::trim(Erate->text()).toLongLong(&rateOk);
+    if (!daysOk || !rateOk)
+        return;
+    Edue->setText(QString::number(days * rate));
+    Echarged->setText(Edue->text());
+}
+
+void TFhandin_tryfee::save()
+{
+    if (!Msg::ask(QStringLiteral("确定交费吗?"), this))
+        return;
+    const QString days = Text::trim(Edays->text()), rate = Text::trim(Erate->text()), due = Text::trim(Edue->text()),
+                  charged = Text::trim(Echarged->text());
+    if (days.isEmpty() || rate.isEmpty() || due.isEmpty() || charged.isEmpty()) {
+        Msg::info(QStringLiteral("信息不完整!"), this);
+        return;
+    }
+    if (Text::trim(Lname->text()).isEmpty()) {
+        Msg::info(QStringLiteral("老人姓名为空!"), this);
+        return;
+    }
+    const auto rateMoney = Money::parse(rate), chargedMoney = Money::parse(charged);
+    if (!rateMoney || !chargedMoney) {
+        Msg::info(QStringLiteral("信息不完整!"), this);
+        return;
+    }
+    TrialStayCharge c;
+    c.elderId = m_elderId;
+    c.elderName = Text::trim(Lname->text());
+    c.contract = m_contract;
+    c.first = Dfirst->date();
+    c.last = Dlast->date();
+    c.rate = *rateMoney;
+    c.charged = *chargedMoney;
+    c.means = rbCard->isChecked() ? PayMeans::Card : rbTransfer->isChecked() ? PayMeans::Transfer : PayMeans::Cash;
+    bool written = false;
+    try {
+        written = FeeStore::chargeTrialStay(c);
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("试住收费保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
+        return;
+    }
+    if (!written) {
+        Msg::info(QStringLiteral("错误,数据库中已经存在记录!"), this);
+        return;
+    }
+    accept();
+}

@@ -1,7 +1,7 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
 #include "FeePayment.h"
-#include "SpecialService.h"
+#include "CareServices.h"
 #include "TrialStay.h"
 #include "shell/WindowRegistry.h"
 

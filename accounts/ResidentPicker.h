@@ -26,7 +26,7 @@ class QShowEvent;
 enum class ResidentCallerKind {
     None = 0,
     Leave = 1,          // the leave entry
-    SpecialService = 2, // the special service entry
+    CareService = 2, // the special service entry
     Visit = 3,          // the visit entry: also the relatives
     CareRecord = 4,     // the care record entry
     Accident = 5,       // the accident record entry

@@ -5,7 +5,7 @@
 #include "ListTestUtil.h"
 #include "ShellFixture.h"
 #include "accounts/ElderBank.h"
-#include "accounts/SpecialService.h"
+#include "accounts/CareServices.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -78,7 +78,7 @@ private slots:
             onModal([&](QWidget *p) {
                 auto *picker = qobject_cast<TFelder_select *>(p);
                 QVERIFY(picker);
-                QCOMPARE(picker->caller_kind, int(ResidentCallerKind::SpecialService));
+                QCOMPARE(picker->caller_kind, int(ResidentCallerKind::CareService));
                 at::clickGridRow(picker->grid, at::rowOf(picker->grid, "id", elder));
                 picker->sb_ok->click();
             });

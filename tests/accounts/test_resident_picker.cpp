@@ -63,7 +63,7 @@ public:
             Edit2->setText(c.contract);
             Edit3->setText(c.roomCode);
             break;
-        case ResidentCallerKind::SpecialService:
+        case ResidentCallerKind::CareService:
             cur_contract = c.contract;
             Edit1->setText(c.name);
             break;
@@ -357,7 +357,7 @@ private slots:
             const QModelIndex i = p->grid->view()->currentIndex();
             emit p->grid->view()->doubleClicked(i);
         });
-        caller.pick(int(ResidentCallerKind::SpecialService));
+        caller.pick(int(ResidentCallerKind::CareService));
         QCOMPARE(caller.cur_elder_id, r.li);
         QCOMPARE(caller.cur_contract, QStringLiteral("HT002"));
 
@@ -367,7 +367,7 @@ private slots:
             at::clickGridRow(p->grid, 0);
             p->sb_cancel->click();
         });
-        other.pick(int(ResidentCallerKind::SpecialService));
+        other.pick(int(ResidentCallerKind::CareService));
         QCOMPARE(other.handOvers, 0);
         QCOMPARE(other.Edit1->text(), QString());
     }

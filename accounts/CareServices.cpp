@@ -1,4 +1,4 @@
-#include "SpecialService.h"
+#include "CareServices.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Messages.h"
@@ -153,7 +153,7 @@ void TFspc_add::prepareModify(qint64 serviceId)
 void TFspc_add::pickElder()
 {
     TFelder_select picker(this);
-    picker.caller_kind = int(ResidentCallerKind::SpecialService);
+    picker.caller_kind = int(ResidentCallerKind::CareService);
     connect(&picker, &TFelder_select::residentChosen, this, &TFspc_add::takeResident);
     picker.exec();
 }
@@ -200,7 +200,7 @@ bool TFspc_add::checks(ColumnValues &values)
 
 qint64 TFspc_add::persist(const ColumnValues &values)
 {
-    SpecialService s;
+    CareService s;
     s.id = recordId();
     s.elderId = cur_elder_id;
     s.elderName = Text::trim(Edit1->text());
@@ -213,8 +213,8 @@ qint64 TFspc_add::persist(const ColumnValues &values)
     s.state = edit_mode == 1 ? int(ServiceState::Added) : cb_state->currentIndex();
     s.cycle = ServiceCycle::fromText(cb_cycle->currentText());
     if (edit_mode == 1)
-        return SpecialServiceStore::add(s);
-    return SpecialServiceStore::modify(s) ? s.id : 0;
+        return CareServiceStore::add(s);
+    return CareServiceStore::modify(s) ? s.id : 0;
 }
 
 // ------------------------------------------------------------------ the list
@@ -327,7 +327,7 @@ void TFspec_service::deleteRecord()
     const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;
-    if (SpecialServiceStore::remove(id) == SpecialServiceStore::RemoveResult::Paid) {
+    if (CareServiceStore::remove(id) == CareServiceStore::RemoveResult::Paid) {
         Msg::info(QStringLiteral("客户已交费，不能删除"), this);
         return;
     }

@@ -3,7 +3,7 @@
 // "特殊服务管理". The dialog checks, the store writes the service with its
 // outstanding fee item in one transaction.
 #include "ResidentPicker.h"
-#include "SpecialServiceStore.h"
+#include "CareServiceStore.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListWindow.h"
 
@@ -51,7 +51,7 @@ protected:
     qint64 persist(const ColumnValues &values) override;
 
 private:
-    SpecialService m_service;
+    CareService m_service;
 };
 
 class TFspec_service : public TListWindow

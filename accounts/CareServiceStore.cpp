@@ -1,4 +1,4 @@
-#include "SpecialServiceStore.h"
+#include "CareServiceStore.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -48,7 +48,7 @@ QDate ServiceCycle::endDate(int cycle, const QDate &start)
     }
 }
 
-qint64 SpecialServiceStore::add(const SpecialService &s)
+qint64 CareServiceStore::add(const CareService &s)
 {
     Transaction t;
     const qint64 id = DM.insert(
@@ -66,7 +66,7 @@ qint64 SpecialServiceStore::add(const SpecialService &s)
     return id;
 }
 
-bool SpecialServiceStore::modify(const SpecialService &s)
+bool CareServiceStore::modify(const CareService &s)
 {
     Transaction t;
     // A paid service keeps what was paid for: only its state and remark change.
@@ -92,13 +92,13 @@ bool SpecialServiceStore::modify(const SpecialService &s)
     return true;
 }
 
-bool SpecialServiceStore::isPaid(qint64 id)
+bool CareServiceStore::isPaid(qint64 id)
 {
     return DM.scalar(QStringLiteral("select ifnull(valid_flag,0) from elder_spec_service where id=:id"), {{":id", id}})
                .toInt() == 1;
 }
 
-SpecialServiceStore::RemoveResult SpecialServiceStore::remove(qint64 id)
+CareServiceStore::RemoveResult CareServiceStore::remove(qint64 id)
 {
     Transaction t;
     const QVariant paid =

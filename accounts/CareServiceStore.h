@@ -23,7 +23,7 @@ int multiplier(int cycle);                  // 1, 7, 30, 365; 0 outside the list
 QDate endDate(int cycle, const QDate &start); // start, +7 days, +1 month, +12 months
 }
 
-struct SpecialService
+struct CareService
 {
     qint64 id = 0;        // 0 for a new service
     qint64 elderId = 0;
@@ -38,14 +38,14 @@ struct SpecialService
     int cycle = ServiceCycle::Day;
 };
 
-namespace SpecialServiceStore {
+namespace CareServiceStore {
 
 // Books a new service ("增加", not paid) with its outstanding fee item; returns its id.
-qint64 add(const SpecialService &s);
+qint64 add(const CareService &s);
 // Changes a service and its fee item while that is outstanding (a paid item
 // has left the outstanding items and stays as paid); of a paid service only
 // the state and the remark change. False when the service is gone.
-bool modify(const SpecialService &s);
+bool modify(const CareService &s);
 
 enum class RemoveResult { Removed, Paid, Gone };
 // Deletes an unpaid service with its outstanding fee item; a paid service stays.
@@ -53,4 +53,4 @@ RemoveResult remove(qint64 id);
 
 bool isPaid(qint64 id);
 
-} // namespace SpecialServiceStore
+} // namespace CareServiceStore

@@ -2,7 +2,7 @@
 // of a service with its fee item (all or nothing), the paid service's limits,
 // the delete that takes the unpaid item with it, and the list.
 #include "AccountsTestUtil.h"
-#include "accounts/SpecialService.h"
+#include "accounts/CareServices.h"
 #include "shell/WindowRegistry.h"
 #include <QDateEdit>
 #include <QLabel>
@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-class TestSpecialService : public QObject
+class TestCareServices : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestProgramDir> dir;
@@ -399,5 +399,5 @@ private:
     static ListGrid *g(TFspec_service &w) { return w.grid(); }
 };
 
-ARDVALE_TEST_MAIN(TestSpecialService)
-#include "test_special_service.moc"
+ARDVALE_TEST_MAIN(TestCareServices)
+#include "test_care_services.moc"

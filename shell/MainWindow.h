@@ -80,6 +80,7 @@ private:
     void runOtherItem(const MenuItemDef &item);
     void updateToolbarVisibility();
     void minimiseToTray();
+    void dropWindowsOfReplacedData();
 
     QHash<int, QAction *> m_actions;
     QHash<QString, QToolButton *> m_toolButtons;

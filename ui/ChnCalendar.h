@@ -63,6 +63,17 @@ public:
     // Opens the month sheet as a press on the drop-down button does.
     void dropDown();
 
+    // Where the parts lie in this font: the three boxes (their y is set when
+    // placed), the x of the two dashes and of the lunar text.
+    struct Layout
+    {
+        QRect year, month, day;
+        int dash1 = 0, dash2 = 0, lunar = 0, boxHeight = 0;
+    };
+    Layout layout() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void DateTimeChanged(const QDateTime &value);
 
@@ -72,6 +83,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

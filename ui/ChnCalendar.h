@@ -15,7 +15,9 @@ class TFRM_Date;
 // A date typed into the boxes is committed as soon as the three boxes form a
 // valid date of the years 1901 to 2050 (at midnight, as a picked day is);
 // while they do not, the date held before the typing stands, and when the
-// focus leaves the control the boxes show that date again.
+// focus leaves the control the boxes show that date again. Opening the month
+// sheet repairs what the boxes show but changes the date only when a day is
+// picked. The boxes are as wide as the control's font needs for their digits.
 class TChnCalendar : public QWidget
 {
     Q_OBJECT

@@ -5,7 +5,7 @@
 // The windows this build has are the ones registered with the main menu.
 // Every registration names a menu entry that opens a window, and every menu
 // entry that opens a window is either registered or listed below as not yet
-// part of the program (greyed in the menu): a window that arrives, or one
+// part of the program (greyed in the menu): a window added to the program, or one
 // that is dropped, changes this list on purpose.
 class TestRegistry : public QObject
 {

@@ -28,7 +28,9 @@ private slots:
     // the program speaks Chinese.
     void theProgramIsChineseWhateverTheMachine()
     {
-        QCOMPARE(qgetenv("LC_ALL"), QByteArray("C.UTF-8"));
+        // CTest runs the tests under LC_ALL=C.UTF-8: the machine's locale is then C.
+        if (qgetenv("LC_ALL") == "C.UTF-8")
+            QCOMPARE(QLocale::system().language(), QLocale::C);
         const QLocale l;
         QCOMPARE(l.language(), QLocale::Chinese);
         QCOMPARE(l.territory(), QLocale::China);

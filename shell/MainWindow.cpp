@@ -6,6 +6,8 @@
 #include "core/ArdvaleApplication.h"
 #include "core/Clock.h"
 #include "core/DataBus.h"
+#include "core/Database.h"
+#include "core/Session.h"
 #include "ui/FileDialogs.h"
 #include "ui/ListWindow.h"
 #include "core/Messages.h"
@@ -631,6 +633,34 @@ void TFmain::restoreDatabase()
     }
     dropWindowsOfReplacedData();
     Msg::info(QStringLiteral("恢复成功"), this);
+    takeOperatorFromRestoredData();
+}
+
+void TFmain::takeOperatorFromRestoredData()
+{
+    // The operator's id and rights came from the replaced file. In the
+    // restored one the id may be nobody, somebody else or a disabled account,
+    // and the role may grant other rights: the menu follows the restored
+    // rights, and without the same operator there the program ends, so that
+    // nothing is written under another person's id.
+    Operator op = Session::current();
+    const auto rows = DM.rows(QStringLiteral("select role_id from dict_op where id=:id and op_code=:code and state=0"),
+                              {{QStringLiteral(":id"), op.id}, {QStringLiteral(":code"), op.account}});
+    if (rows.isEmpty()) {
+        Msg::info(QStringLiteral("恢复的数据库中没有操作员“%1”，请重新登录").arg(op.name), this);
+        Session::end();
+        emit exitRequested();
+        return;
+    }
+    op.roleId = rows.first().value(0).toInt();
+    Session::begin(op);
+    const QVariant rights = DM.scalar(QStringLiteral("select allright from dict_role_right where id=:id"),
+                                      {{QStringLiteral(":id"), op.roleId}});
+    const QString text = rights.isNull() ? QString() : rights.toString();
+    // As at login: no rights row or an empty string leaves every item shown.
+    applyRightsString(QString(), false);
+    if (!text.isEmpty())
+        applyRightsString(text, true);
 }
 
 void TFmain::dropWindowsOfReplacedData()

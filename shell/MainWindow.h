@@ -81,6 +81,7 @@ private:
     void updateToolbarVisibility();
     void minimiseToTray();
     void dropWindowsOfReplacedData();
+    void takeOperatorFromRestoredData();
 
     QHash<int, QAction *> m_actions;
     QHash<QString, QToolButton *> m_toolButtons;

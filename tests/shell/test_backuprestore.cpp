@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 #include "shell/BackupRestore.h"
+#include "shell/MenuTable.h"
+#include "core/Session.h"
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 #include "core/AppPaths.h"
@@ -206,6 +208,42 @@ private slots:
         // A later opening builds a fresh window on the restored data.
         m->runMenuCaption(QStringLiteral("床位管理"));
         QVERIFY(m->tabWindow(QStringLiteral("床位管理")));
+    }
+
+    // The operator and the rights come from the restored data too.
+    void restoreTakesTheOperatorFromTheRestoredData()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        FileAnswers files;
+        auto w = loginAsAdmin();
+        TFmain *m = w->mainWindow();
+        QTemporaryDir out;
+        const QString narrower = out.filePath("1zadazu.mdb");
+        BackupRestore::backupTo(narrower);
+        QString rights(MenuTable::ItemCount, QLatin1Char('1'));
+        rights[69 - 1] = QLatin1Char('0'); // "床位管理"
+        QVERIFY(sqliteExec(narrower, QStringLiteral("update dict_role_right set allright='%1' where id=1").arg(rights)));
+        const QString withoutAdmin = out.filePath("2zadazu.mdb");
+        BackupRestore::backupTo(withoutAdmin);
+        QVERIFY(sqliteExec(withoutAdmin, "insert into dict_op(op_code,name,passwd,role_id,state) values('x','某人','',1,0);"
+                                         "update dict_op set state=1 where op_code='admin'"));
+
+        QVERIFY(m->isItemReachable(69));
+        files.paths.enqueue(narrower);
+        m->restoreDatabase();
+        QCOMPARE(log.lastText(), QStringLiteral("恢复成功"));
+        QVERIFY(!m->isItemReachable(69));
+        QVERIFY(m->isItemReachable(68));
+        QCOMPARE(Session::opId(), 1);
+
+        QSignalSpy exit(m, &TFmain::exitRequested);
+        log.clear();
+        files.paths.enqueue(withoutAdmin);
+        m->restoreDatabase();
+        QCOMPARE(log.texts(), (QStringList{QStringLiteral("恢复成功"), QStringLiteral("恢复的数据库中没有操作员“系统管理员”，请重新登录")}));
+        QCOMPARE(exit.count(), 1);
+        QVERIFY(!Session::isActive());
     }
 
     void backupOntoTheLiveFileIsRefused_data()

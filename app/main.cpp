@@ -1,5 +1,6 @@
 #include "Registration.h"
 #include "shell/Login.h"
+#include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
@@ -8,9 +9,7 @@ int main(int argc, char **argv)
 {
     ArdvaleApplication app(argc, argv);
     registerAllWindows();
-    // A database that cannot be opened is reported once here; the login
-    // window still opens, and each later statement tries again.
-    ArdvaleApplication::guarded([] { DM.connect(); });
+    Startup::openDatabase();
     auto *login = new TFlogin;
     QObject::connect(login, &TFlogin::programEnd, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     login->show();

@@ -1,8 +1,10 @@
 #include "ArdvaleApplication.h"
 #include "Database.h"
 #include "Messages.h"
+#include <QCalendarWidget>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 ArdvaleApplication::ArdvaleApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -11,10 +13,15 @@ ArdvaleApplication::ArdvaleApplication(int &argc, char **argv) : QApplication(ar
     // No display name: the desktop platforms append it to every window title
     // ("提示 — 养老院管理系统"), and each box and dialog must carry exactly its
     // own caption. The main and login windows name the program themselves.
-    // Qt's own texts (message-box buttons) in Chinese, like the rest of the program.
+    // A Chinese program whatever the machine's language: month and weekday
+    // names of calendar pop-ups, numbers shown by Qt's widgets, and Qt's own
+    // texts (message-box buttons, file dialogs) in Chinese.
+    QLocale::setDefault(chineseLocale());
     auto *qtTr = new QTranslator(this);
     if (qtTr->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTr);
+    else
+        delete qtTr;
     // The home's layouts name "宋体"; the installed CJK serif face stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
                                {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
@@ -39,8 +46,17 @@ bool ArdvaleApplication::guarded(const std::function<void()> &action)
     }
 }
 
+QLocale ArdvaleApplication::chineseLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
+
 bool ArdvaleApplication::notify(QObject *receiver, QEvent *event)
 {
+    // Calendar pop-ups start the week on Monday and head their columns
+    // "一 二 … 日", as Chinese calendars do, rather than "周一 周二 …".
+    if (event->type() == QEvent::Polish)
+        if (auto *cal = qobject_cast<QCalendarWidget *>(receiver)) {
+            cal->setFirstDayOfWeek(Qt::Monday);
+            cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {

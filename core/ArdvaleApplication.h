@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <QLocale>
 #include <functional>
 
 // The application object. Errors that no window handles (above all DbError
@@ -15,4 +16,6 @@ public:
     // Runs an action the way an event handler runs: an error is shown, not thrown.
     static bool guarded(const std::function<void()> &action);
     static void showError(const std::exception &e);
+    // The locale of the program's texts, set as the default at start-up.
+    static QLocale chineseLocale();
 };

@@ -1,5 +1,8 @@
 #include "About.h"
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include "core/Messages.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -69,7 +72,11 @@ TFabout::TFabout(QWidget *parent) : QDialog(parent)
     auto *web = new QHBoxLayout;
     web->addWidget(new QLabel(QStringLiteral("网址："), this));
     auto *link = new QLabel(QStringLiteral("<a href=\"https://ardvale.example.org/\">https://ardvale.example.org/</a>"), this);
-    link->setOpenExternalLinks(true);
+    // Without a browser the desktop cannot open the address: say so, and show it.
+    connect(link, &QLabel::linkActivated, this, [this](const QString &address) {
+        if (!QDesktopServices::openUrl(QUrl(address)))
+            Msg::info(QStringLiteral("本机没有可以打开网页的浏览器。\n网址：%1").arg(address), this);
+    });
     link->setObjectName(QStringLiteral("address"));
     web->addWidget(link);
     web->addStretch();

@@ -5,6 +5,9 @@
 #include "core/AppPaths.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Clock.h"
+#include "core/DataBus.h"
+#include "core/Database.h"
+#include "core/Session.h"
 #include "ui/FileDialogs.h"
 #include "ui/ListWindow.h"
 #include "core/Messages.h"
@@ -85,6 +88,13 @@ void loadHomePage(QTextBrowser *home)
     else
         home->setHtml(QStringLiteral("<p>找不到首页文件 %1</p>").arg(page.toHtmlEscaped()));
 }
+
+// The folder the last backup or restore went to or came from; the next file
+// dialog of either opens there. Kept while the program runs.
+QString g_lastFolder;
+
+QString lastFolder() { return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder; }
+void rememberFolderOf(const QString &file) { g_lastFolder = QFileInfo(file).absolutePath(); }
 
 // Toolbar pictures: a coloured disc with one character, drawn here so the
 // program carries no picture files of unknown origin.
@@ -499,7 +509,16 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
         if (!address.contains(kw.keyword))
             continue;
         matched = true;
-        if (!kw.menuCaption.isEmpty())
+        if (kw.menuCaption.isEmpty())
+            continue;
+        // A link is no menu: its window may be out of the operator's reach or
+        // not part of this build, and a click that does nothing would look broken.
+        const MenuItemDef *item = MenuTable::byCaption(kw.menuCaption);
+        if (item && item->rightsCheck && !isItemReachable(item->pos))
+            Msg::info(QStringLiteral("您没有使用“%1”的权限").arg(kw.menuCaption), this);
+        else if (item && (item->kind == MenuKind::Tab || item->kind == MenuKind::Modal) && !WindowRegistry::has(item->caption))
+            Msg::info(QStringLiteral("本系统尚未提供“%1”").arg(kw.menuCaption), this);
+        else
             runMenuCaption(kw.menuCaption);
     }
     if (matched)
@@ -579,12 +598,13 @@ void TFmain::changeEvent(QEvent *e)
 
 void TFmain::backupDatabase()
 {
-    const QString proposed = AppPaths::joinPath(QDir::homePath(),
+    const QString proposed = AppPaths::joinPath(lastFolder(),
                                                 Clock::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("zadazu.mdb"));
     const QString target = FileDialogs::saveFile(this, QStringLiteral("备份数据库"), proposed,
                                                  QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"));
     if (target.isEmpty())
         return;
+    rememberFolderOf(target);
     try {
         BackupRestore::backupTo(target);
     } catch (const std::exception &e) {
@@ -596,10 +616,11 @@ void TFmain::backupDatabase()
 
 void TFmain::restoreDatabase()
 {
-    const QString source = FileDialogs::openFile(this, QStringLiteral("还原数据库"), QDir::homePath(),
+    const QString source = FileDialogs::openFile(this, QStringLiteral("还原数据库"), lastFolder(),
                                                  QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"));
     if (source.isEmpty())
         return;
+    rememberFolderOf(source);
     if (!source.endsWith(QStringLiteral("zadazu.mdb"), Qt::CaseSensitive)) {
         Msg::info(QStringLiteral("请选择zadazu.mdb文件"), this);
         return;
@@ -610,5 +631,51 @@ void TFmain::restoreDatabase()
         Msg::error(QStringLiteral("恢复失败：%1").arg(QString::fromUtf8(e.what())), this);
         return;
     }
+    dropWindowsOfReplacedData();
     Msg::info(QStringLiteral("恢复成功"), this);
+    takeOperatorFromRestoredData();
+}
+
+void TFmain::takeOperatorFromRestoredData()
+{
+    // The operator's id and rights came from the replaced file. In the
+    // restored one the id may be nobody, somebody else or a disabled account,
+    // and the role may grant other rights: the menu follows the restored
+    // rights, and without the same operator there the program ends, so that
+    // nothing is written under another person's id.
+    Operator op = Session::current();
+    const auto rows = DM.rows(QStringLiteral("select role_id from dict_op where id=:id and op_code=:code and state=0"),
+                              {{QStringLiteral(":id"), op.id}, {QStringLiteral(":code"), op.account}});
+    if (rows.isEmpty()) {
+        Msg::info(QStringLiteral("恢复的数据库中没有操作员“%1”，请重新登录").arg(op.name), this);
+        Session::end();
+        emit exitRequested();
+        return;
+    }
+    op.roleId = rows.first().value(0).toInt();
+    Session::begin(op);
+    const QVariant rights = DM.scalar(QStringLiteral("select allright from dict_role_right where id=:id"),
+                                      {{QStringLiteral(":id"), op.roleId}});
+    const QString text = rights.isNull() ? QString() : rights.toString();
+    // As at login: no rights row or an empty string leaves every item shown.
+    applyRightsString(QString(), false);
+    if (!text.isEmpty())
+        applyRightsString(text, true);
+}
+
+void TFmain::dropWindowsOfReplacedData()
+{
+    // Rows on show came from the replaced file; their ids may name other rows
+    // of the restored one, so no window may act on them any more. The pages go
+    // with their windows (a later opening builds them afresh), the kept
+    // dialogs are freed, and every list still alive reloads.
+    for (int i = m_pages->count() - 1; i > 0; --i) {
+        QWidget *page = m_pages->widget(i);
+        m_pages->removeTab(i);
+        delete page;
+    }
+    m_pages->setCurrentIndex(0);
+    WindowRegistry::destroyModals();
+    for (const QString &table : BackupRestore::requiredTables())
+        DataBus::notifyChanged(table);
 }

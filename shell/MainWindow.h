@@ -80,6 +80,8 @@ private:
     void runOtherItem(const MenuItemDef &item);
     void updateToolbarVisibility();
     void minimiseToTray();
+    void dropWindowsOfReplacedData();
+    void takeOperatorFromRestoredData();
 
     QHash<int, QAction *> m_actions;
     QHash<QString, QToolButton *> m_toolButtons;

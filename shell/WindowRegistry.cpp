@@ -25,6 +25,15 @@ void registerModal(const QString &menuCaption, ModalFactory factory)
     reg().modals.insert(menuCaption, std::move(factory));
 }
 bool has(const QString &menuCaption) { return reg().tabs.contains(menuCaption) || reg().modals.contains(menuCaption); }
+QStringList registeredCaptions()
+{
+    QStringList out = reg().tabs.keys();
+    out += reg().modals.keys();
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
 TabFactory tabFactory(const QString &menuCaption) { return reg().tabs.value(menuCaption); }
 
 QDialog *existingModal(const QString &menuCaption) { return reg().kept.value(menuCaption).data(); }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -18,6 +19,8 @@ using ModalFactory = std::function<QDialog *()>;
 void registerTab(const QString &menuCaption, TabFactory factory);
 void registerModal(const QString &menuCaption, ModalFactory factory);
 bool has(const QString &menuCaption);
+// Every menu caption a window is registered for, tab or modal.
+QStringList registeredCaptions();
 TabFactory tabFactory(const QString &menuCaption);
 // The kept dialog of a modal item, built at its first use.
 QDialog *modalInstance(const QString &menuCaption);

@@ -11,10 +11,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
-constexpr int kBoxHeight = 13;
 constexpr int kFirstYear = 1901; // the years the lunar texts and the sheet cover
 constexpr int kLastYear = 2050;
 
@@ -36,30 +36,79 @@ TChnCalendar::TChnCalendar(QWidget *parent)
     resize(186, 21);
     setFocusPolicy(Qt::StrongFocus);
 
-    auto makeBox = [this](int x, int width, const char *name) {
+    auto makeBox = [this](const char *name) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
         box->setFrame(false);
         box->setTextMargins(0, 0, 0, 0);
         box->setContentsMargins(0, 0, 0, 0);
-        box->setGeometry(x, 0, width, kBoxHeight);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, &TChnCalendar::commitTypedDate);
         return box;
     };
-    m_year = makeBox(3, 31, "year");
-    m_month = makeBox(41, 15, "month");
-    m_day = makeBox(65, 15, "day");
+    m_year = makeBox("year");
+    m_month = makeBox("month");
+    m_day = makeBox("day");
     setTabOrder(m_year, m_month);
     setTabOrder(m_month, m_day);
     // The control itself has nothing to type into: focus given to it (a Tab
     // from the field before, a click on the lunar text) goes to the year box.
     setFocusProxy(m_year);
     setColor(palette().color(QPalette::Base));
-    placeBoxes();
 
     m_sheet = new TFRM_Date(this);
     setDateTime(Clock::now());
+    // The designed size, or what the font needs to show every digit whole.
+    const QSize need = sizeHint();
+    resize(std::max(186, need.width()), std::max(21, need.height()));
+    placeBoxes();
+}
+
+TChnCalendar::Layout TChnCalendar::layout() const
+{
+    // A borderless line edit still keeps two pixels on either side of its
+    // text and one for the cursor; a box narrower than its digits scrolls
+    // them and shows the first one cut. So each box is as wide as its widest
+    // possible number in this font, and the dashes sit between the boxes.
+    const QFontMetrics fm(font());
+    const QFontMetricsF fmf(font());
+    qreal digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, fmf.horizontalAdvance(QLatin1Char(c)));
+    const int extra = 2 * 2 + 2;
+    const int dash = fm.horizontalAdvance(QLatin1Char('-'));
+    const int yearWidth = int(std::ceil(4 * digit)) + extra;
+    const int twoDigits = int(std::ceil(2 * digit)) + extra;
+    Layout l;
+    l.boxHeight = fm.height() + 2;
+    l.year = QRect(3, 0, yearWidth, l.boxHeight);
+    l.dash1 = l.year.right() + 2;
+    l.month = QRect(l.dash1 + dash + 2, 0, twoDigits, l.boxHeight);
+    l.dash2 = l.month.right() + 2;
+    l.day = QRect(l.dash2 + dash + 2, 0, twoDigits, l.boxHeight);
+    l.lunar = l.day.right() + 4;
+    return l;
+}
+
+QSize TChnCalendar::sizeHint() const
+{
+    const Layout l = layout();
+    // Room for the longest lunar text ("子鼠闰十二月廿九" is no longer than
+    // seven characters) and the drop-down button.
+    const int lunar = QFontMetrics(font()).horizontalAdvance(QStringLiteral("子鼠闰十二廿九"));
+    return QSize(l.lunar + lunar + 4 + 20 + 3, std::max(21, l.boxHeight + 6));
+}
+
+QSize TChnCalendar::minimumSizeHint() const { return sizeHint(); }
+
+void TChnCalendar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        placeBoxes();
+        update();
+    }
 }
 
 TChnCalendar::~TChnCalendar() = default;
@@ -187,10 +236,13 @@ void TChnCalendar::setCtl3D(bool on)
 
 void TChnCalendar::placeBoxes()
 {
-    const int y = (height() - kBoxHeight) / 2;
-    m_year->move(m_year->x(), y);
-    m_month->move(m_month->x(), y);
-    m_day->move(m_day->x(), y);
+    if (!m_year)
+        return;
+    const Layout l = layout();
+    const int y = (height() - l.boxHeight) / 2;
+    m_year->setGeometry(l.year.translated(0, y));
+    m_month->setGeometry(l.month.translated(0, y));
+    m_day->setGeometry(l.day.translated(0, y));
     m_buttonRect = computeButtonRect();
 }
 
@@ -241,7 +293,13 @@ void TChnCalendar::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-void TChnCalendar::sheetClosed() { setButtonDown(false); }
+void TChnCalendar::sheetClosed()
+{
+    setButtonDown(false);
+    // Closed without a pick: the boxes show the date the control holds again.
+    if (m_dateTime.isValid())
+        writeBoxes();
+}
 
 // The pointer as the open sheet sees it: the button is drawn released once
 // the mouse button comes up over it or the pointer leaves the control.
@@ -276,11 +334,13 @@ void TChnCalendar::dropDown()
         d = last;
     if (d < 1) // a day of 0 or below names no day: the month's first
         d = 1;
+    // The boxes show the repaired date while the sheet is open; the control's
+    // date changes only when a day is picked.
     m_year->setText(QStringLiteral("%1").arg(y, 4, 10, QLatin1Char('0')));
     m_month->setText(QString::number(m));
     m_day->setText(QString::number(d));
-    commitTypedDate(); // the boxes now show a valid date: hold it
-    m_settled = m_dateTime;
+    for (QLineEdit *box : {m_year, m_month, m_day})
+        box->setCursorPosition(0);
 
     m_sheet->setDate(QDate(y, m, d));
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -318,13 +378,14 @@ void TChnCalendar::paintEvent(QPaintEvent *)
 
     p.setFont(font());
     const QFontMetrics fm(font());
+    const Layout l = layout();
     // Texts are centred vertically by the height of a line of the font.
     const int baseline = (height() - fm.height()) / 2 + fm.ascent();
     p.setPen(pal.color(QPalette::WindowText));
-    p.drawText(33, baseline, QStringLiteral("-"));
-    p.drawText(60, baseline, QStringLiteral("-"));
+    p.drawText(l.dash1, baseline, QStringLiteral("-"));
+    p.drawText(l.dash2, baseline, QStringLiteral("-"));
     p.setPen(m_cnDateColor);
-    p.drawText(84, baseline, m_lunarText);
+    p.drawText(l.lunar, baseline, m_lunarText);
 
     // The drop-down button.
     m_buttonRect = computeButtonRect();

@@ -15,7 +15,9 @@ class TFRM_Date;
 // A date typed into the boxes is committed as soon as the three boxes form a
 // valid date of the years 1901 to 2050 (at midnight, as a picked day is);
 // while they do not, the date held before the typing stands, and when the
-// focus leaves the control the boxes show that date again.
+// focus leaves the control the boxes show that date again. Opening the month
+// sheet repairs what the boxes show but changes the date only when a day is
+// picked. The boxes are as wide as the control's font needs for their digits.
 class TChnCalendar : public QWidget
 {
     Q_OBJECT
@@ -63,6 +65,17 @@ public:
     // Opens the month sheet as a press on the drop-down button does.
     void dropDown();
 
+    // Where the parts lie in this font: the three boxes (their y is set when
+    // placed), the x of the two dashes and of the lunar text.
+    struct Layout
+    {
+        QRect year, month, day;
+        int dash1 = 0, dash2 = 0, lunar = 0, boxHeight = 0;
+    };
+    Layout layout() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void DateTimeChanged(const QDateTime &value);
 
@@ -72,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

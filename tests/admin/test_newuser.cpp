@@ -181,6 +181,8 @@ private slots:
                 QVERIFY(it->parentPos != 70);
         n->dispatchHomeLink(QUrl(QStringLiteral("go/楼宇资料")));
         QCOMPARE(g_recorded, QStringList{});
+        QCOMPARE(log.lastText(), QStringLiteral("您没有使用“楼宇管理”的权限"));
+        log.clear();
         n->dispatchHomeLink(QUrl(QStringLiteral("go/房间资料")));
         QCOMPARE(g_recorded, QStringList{"rooms"});
         // The dictionary stays in reach: its menu is shown.

@@ -4,7 +4,11 @@
 #include "shell/WindowRegistry.h"
 #include "core/AppPaths.h"
 #include "core/Database.h"
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,3 +93,52 @@ FileAnswers::FileAnswers()
 }
 
 FileAnswers::~FileAnswers() { FileDialogs::setAnswerer({}); }
+
+bool runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &answer, int timeoutMs)
+{
+    QWidget *const before = QApplication::activeModalWidget();
+    QPointer<QWidget> dialog;
+    bool seen = false;
+    const char *failure = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    auto giveUp = [&](const char *why) {
+        failure = why;
+        if (QWidget *m = QApplication::activeModalWidget(); m && m != before) {
+            if (auto *d = qobject_cast<QDialog *>(m))
+                d->reject();
+            else
+                m->close();
+        }
+    };
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (failure)
+            return;
+        QWidget *m = QApplication::activeModalWidget();
+        if (!seen) {
+            if (m && m != before) {
+                seen = true;
+                dialog = m;
+                clock.restart();
+                answer(m);
+            } else if (clock.elapsed() > timeoutMs) {
+                giveUp("no modal dialog came up");
+            }
+            return;
+        }
+        if (dialog && dialog->isVisible() && clock.elapsed() > timeoutMs)
+            giveUp("the modal dialog was still open after the answer");
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!failure && !seen)
+        failure = "no modal dialog came up";
+    if (failure) {
+        qWarning("runModal: %s", failure);
+        return false;
+    }
+    return true;
+}

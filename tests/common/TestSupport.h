@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 // A program folder of its own for one test: a fresh copy of the shipped
 // "zadazu.mdb" and the files that lie beside the program, connected.
@@ -45,6 +46,15 @@ public:
     QQueue<QString> paths;
     QList<FileDialogs::Request> requests;
 };
+
+// Drives one modal dialog: runs `open` (which shows the dialog modally and
+// returns when it closes), hands the dialog to `answer` as soon as it is the
+// active modal window, and returns true once `open` has returned. Returns
+// false, with a warning naming the reason, when no dialog came up within
+// `timeoutMs`, or when the dialog was still open `timeoutMs` after the
+// answer; the dialog is then rejected so the test goes on instead of hanging.
+// Failing QCOMPARE/QVERIFY checks inside `answer` fail the test as usual.
+bool runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &answer, int timeoutMs = 5000);
 
 // Runs a slot the way a click does: an error is shown in the error box.
 inline bool click(const std::function<void()> &action) { return ArdvaleApplication::guarded(action); }

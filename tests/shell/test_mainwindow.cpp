@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "shell/About.h"
 #include "shell/BackupRestore.h"
+#include "shell/MenuTable.h"
 #include "shell/WindowRegistry.h"
 #include "core/Clock.h"
 #include <QAction>
@@ -241,6 +242,61 @@ private slots:
         }
         QVERIFY(qobject_cast<TFabout *>(seen[0].data()));
         QCOMPARE(seen[0].data(), seen[1].data());
+    }
+
+    void aboutLinkWithoutABrowserSaysSo()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto w = loginAsAdmin();
+        for (const char *browser : {"xdg-open", "google-chrome", "firefox", "mozilla", "opera"})
+            if (!QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty())
+                QSKIP("this machine has a browser");
+        QVERIFY(runModal([&] { w->mainWindow()->menuAction(81)->trigger(); },
+                         [&](QWidget *about) {
+                             auto *address = about->findChild<QLabel *>(QStringLiteral("address"));
+                             QVERIFY(address);
+                             emit address->linkActivated(QStringLiteral("https://ardvale.example.org/"));
+                             about->findChild<QPushButton *>()->click();
+                         }));
+        QCOMPARE(log.boxes.size(), 1);
+        QVERIFY2(log.lastText().startsWith(QStringLiteral("本机没有可以打开网页的浏览器")), qPrintable(log.lastText()));
+        QVERIFY(log.lastText().contains(QStringLiteral("https://ardvale.example.org/")));
+    }
+
+    // A link is no menu: a window out of the operator's reach, or one this
+    // build does not have, is named instead of nothing happening.
+    void homeLinkToAWindowOutOfReachSaysSo()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        QString rights(MenuTable::ItemCount, QLatin1Char('1'));
+        rights[67 - 1] = QLatin1Char('0'); // "楼宇管理"
+        addOperator(QStringLiteral("hg02"), QStringLiteral("123"), rights);
+        TFlogin login;
+        login.show();
+        typeLogin(login, QStringLiteral("hg02"), QStringLiteral("123"));
+        TFmain *m = login.mainWindow();
+        QVERIFY(m);
+        QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/楼宇资料"))));
+        QCOMPARE(g_opened, QStringList());
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("您没有使用“楼宇管理”的权限")});
+        // A window within reach opens without a word.
+        log.clear();
+        QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/月收费"))));
+        QCOMPARE(g_opened, QStringList{"monthly"});
+        QCOMPARE(log.texts(), QStringList());
+
+        QString notBuilt;
+        for (const auto &kw : MenuTable::homeKeywords())
+            if (!kw.menuCaption.isEmpty() && !WindowRegistry::has(kw.menuCaption)) {
+                notBuilt = kw.menuCaption;
+                QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/") + kw.keyword)));
+                break;
+            }
+        if (notBuilt.isEmpty())
+            QSKIP("every window a home link reaches is built");
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("本系统尚未提供“%1”").arg(notBuilt)});
     }
 
     void helpWithoutAViewerSaysSo()

@@ -25,7 +25,7 @@ struct Host {
         cal->move(10, 10);
         other = new QLineEdit(&window);
         other->setGeometry(10, 40, 100, 20);
-        window.resize(220, 80);
+        window.resize(320, 80);
     }
     bool show()
     {
@@ -46,6 +46,8 @@ private slots:
     void settingTheDate_data();
     void settingTheDate();
     void settingTheSameDateDoesNothing();
+    void digitsAreDrawnWhole_data();
+    void digitsAreDrawnWhole();
     void boxesRecentreOnResize();
     void typedDateIsCommitted_data();
     void typedDateIsCommitted();
@@ -87,11 +89,10 @@ void TestChnCalendar::cleanup()
 void TestChnCalendar::construction()
 {
     TChnCalendar cal;
-    QCOMPARE(cal.size(), QSize(186, 21));
+    // The designed size at least, and what the font needs.
+    QVERIFY(cal.width() >= 186 && cal.height() >= 21);
+    QVERIFY(cal.width() >= cal.sizeHint().width() && cal.height() >= cal.sizeHint().height());
     QCOMPARE(cal.DateTime(), QDateTime(QDate(2020, 1, 1), QTime(10, 30)));
-    QCOMPARE(cal.yearEdit()->geometry(), QRect(3, 4, 31, 13));
-    QCOMPARE(cal.monthEdit()->geometry(), QRect(41, 4, 15, 13));
-    QCOMPARE(cal.dayEdit()->geometry(), QRect(65, 4, 15, 13));
     for (QLineEdit *box : {cal.yearEdit(), cal.monthEdit(), cal.dayEdit()})
         QVERIFY(!box->hasFrame());
     QCOMPARE(cal.yearEdit()->text(), QStringLiteral("2020"));
@@ -107,7 +108,62 @@ void TestChnCalendar::construction()
     QVERIFY(cal.focusPolicy() & Qt::TabFocus);
     QVERIFY(cal.monthSheet());
     QVERIFY(!cal.monthSheet()->isVisible());
-    QCOMPARE(cal.buttonRect(), QRect(QPoint(166, 3), QPoint(183, 18)));
+    QCOMPARE(cal.buttonRect(), QRect(QPoint(cal.width() - 20, 3), QPoint(cal.width() - 3, cal.height() - 3)));
+}
+
+// Every digit is drawn whole: each box is wide enough for its widest number
+// in the control's font (a line edit keeps two pixels on either side and one
+// for the cursor, and scrolls what does not fit), and the dashes and the
+// lunar text sit between the boxes, never over them.
+void TestChnCalendar::digitsAreDrawnWhole_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("default font") << 0 << QString();
+    QTest::newRow("12 px") << 12 << QString();
+    QTest::newRow("16 px") << 16 << QString();
+    QTest::newRow("22 px CJK serif") << 22 << QStringLiteral("Noto Serif CJK SC");
+}
+
+void TestChnCalendar::digitsAreDrawnWhole()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(QString, family);
+    Host host;
+    if (pixelSize > 0) {
+        QFont f = host.cal->font();
+        f.setPixelSize(pixelSize);
+        if (!family.isEmpty())
+            f.setFamily(family);
+        host.cal->setFont(f);
+        host.cal->resize(host.cal->sizeHint());
+    }
+    host.window.resize(host.cal->width() + 40, host.cal->height() + 60);
+    QVERIFY(host.show());
+    host.cal->setDateTime(QDateTime(QDate(2048, 12, 28), QTime(0, 0)));
+    const QFontMetrics fm(host.cal->font());
+    const int dash = fm.horizontalAdvance(QLatin1Char('-'));
+    const TChnCalendar::Layout l = host.cal->layout();
+    for (QLineEdit *box : {host.cal->yearEdit(), host.cal->monthEdit(), host.cal->dayEdit()}) {
+        const QString widest = box == host.cal->yearEdit() ? QStringLiteral("2048") : QStringLiteral("28");
+        QVERIFY2(box->width() >= QFontMetrics(box->font()).horizontalAdvance(widest) + 6,
+                 qPrintable(QStringLiteral("%1: %2 wide, %3 px font, box font %4 px").arg(box->objectName()).arg(box->width())
+                                .arg(host.cal->font().pixelSize()).arg(box->font().pixelSize())));
+        QVERIFY(box->height() >= QFontMetrics(box->font()).height());
+        QVERIFY(box->y() >= 0 && box->geometry().bottom() < host.cal->height());
+        // Nothing scrolled out of sight: the cursor at the end of the text
+        // stands where the text ends, within the box.
+        box->setCursorPosition(box->text().size());
+        QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().right() <= box->width());
+        QVERIFY(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+                >= QFontMetrics(box->font()).horizontalAdvance(box->text()));
+    }
+    QVERIFY(host.cal->yearEdit()->geometry().right() < l.dash1);
+    QVERIFY(l.dash1 + dash < host.cal->monthEdit()->x());
+    QVERIFY(host.cal->monthEdit()->geometry().right() < l.dash2);
+    QVERIFY(l.dash2 + dash < host.cal->dayEdit()->x());
+    QVERIFY(host.cal->dayEdit()->geometry().right() < l.lunar);
+    QVERIFY(l.lunar + fm.horizontalAdvance(host.cal->lunarText()) < host.cal->buttonRect().left());
 }
 
 void TestChnCalendar::settingTheDate_data()
@@ -156,10 +212,12 @@ void TestChnCalendar::boxesRecentreOnResize()
 {
     Host host;
     QVERIFY(host.show());
-    host.cal->resize(200, 41);
-    QCOMPARE(host.cal->yearEdit()->y(), 14);
-    QCOMPARE(host.cal->dayEdit()->y(), 14);
-    QCOMPARE(host.cal->buttonRect().right(), 197);
+    host.cal->resize(host.cal->width() + 14, 41);
+    for (QLineEdit *box : {host.cal->yearEdit(), host.cal->monthEdit(), host.cal->dayEdit()}) {
+        const int above = box->y(), below = 41 - box->geometry().bottom() - 1;
+        QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
+    }
+    QCOMPARE(host.cal->buttonRect().right(), host.cal->width() - 3);
     QCOMPARE(host.cal->buttonRect().bottom(), 38);
 }
 
@@ -294,7 +352,7 @@ void TestChnCalendar::buttonDrawnPressedWhileHeld_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("release");
     QTest::addColumn<bool>("down");
-    const QPoint button(174, 10); // the centre of the button
+    const QPoint button(-1, -1); // the centre of the button
     QTest::newRow("held over the button") << button << false << true;
     QTest::newRow("released over the button") << button << true << false;
     QTest::newRow("moved within the control") << QPoint(100, 10) << false << true;
@@ -309,10 +367,12 @@ void TestChnCalendar::buttonDrawnPressedWhileHeld()
     Host host;
     host.window.resize(220, 400); // room below the control for the pointer
     QVERIFY(host.show());
-    QCOMPARE(host.cal->buttonRect().center(), QPoint(174, 10)); // as the table assumes
+    const QPoint button = host.cal->buttonRect().center();
+    if (to == QPoint(-1, -1))
+        to = button;
     // Through the window, as the platform delivers it: the open sheet holds the mouse.
     QWindow *window = host.window.windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, host.cal->mapTo(&host.window, QPoint(174, 10)));
+    QTest::mousePress(window, Qt::LeftButton, {}, host.cal->mapTo(&host.window, button));
     TFRM_Date *sheet = host.cal->monthSheet();
     QTRY_VERIFY(sheet->isVisible());
     QVERIFY(host.cal->isButtonDown());
@@ -367,12 +427,17 @@ void TestChnCalendar::openingRepairsTheBoxes()
     QCOMPARE(host.cal->yearEdit()->text(), QString::number(shown.year()));
     QCOMPARE(host.cal->monthEdit()->text(), QString::number(shown.month()));
     QCOMPARE(host.cal->dayEdit()->text(), QString::number(shown.day()));
-    // What the boxes now show is what the control holds.
-    QCOMPARE(host.cal->DateTime().date(), shown);
+    // Opening the sheet does not change the control's date; only a picked day does.
+    QCOMPARE(host.cal->DateTime(), QDateTime(QDate(2020, 1, 1), QTime(10, 30)));
     QCOMPARE(sheet->yearSpin()->value(), shown.year());
     QCOMPARE(sheet->monthSpin()->value(), shown.month());
     sheet->close();
     QVERIFY(!sheet->isVisible());
+    // Closed without a pick: the boxes show the date the control holds.
+    QCOMPARE(host.cal->DateTime(), QDateTime(QDate(2020, 1, 1), QTime(10, 30)));
+    QCOMPARE(host.cal->yearEdit()->text(), QStringLiteral("2020"));
+    QCOMPARE(host.cal->monthEdit()->text(), QStringLiteral("1"));
+    QCOMPARE(host.cal->dayEdit()->text(), QStringLiteral("1"));
 }
 
 void TestChnCalendar::sheetShowsTheMonth_data()

@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+#include "shell/MenuTable.h"
+#include "shell/WindowRegistry.h"
+
+// The windows this build has are the ones registered with the main menu.
+// Every registration names a menu entry that opens a window, and every menu
+// entry that opens a window is either registered or listed below as not yet
+// part of the program (greyed in the menu): a window added to the program, or one
+// that is dropped, changes this list on purpose.
+class TestRegistry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyRegistrationNamesAWindowOfTheMenu()
+    {
+        const QStringList registered = WindowRegistry::registeredCaptions();
+        QVERIFY(!registered.isEmpty());
+        for (const QString &caption : registered) {
+            const MenuItemDef *item = MenuTable::byCaption(caption);
+            QVERIFY2(item, qPrintable(QStringLiteral("no menu entry \"%1\"").arg(caption)));
+            QVERIFY2(item->kind == MenuKind::Tab || item->kind == MenuKind::Modal,
+                     qPrintable(QStringLiteral("\"%1\" opens no window").arg(caption)));
+        }
+    }
+
+    void everyWindowOfTheMenuIsRegisteredOrKnownMissing()
+    {
+        const QStringList notYetBuilt = {
+            "咨询接待管理", "来访登记", "老人生日提醒",
+            "请假外出管理", "护理记录", "事故记录", "退住老人列表", "满意度调查",
+            "床位变更记录", "基础信息变更记录", "健康档案变更记录", "管理信息变更记录", "白班交班记录表",
+            "夜班交班记录表", "交费明细查询", "员工调动", "员工离职",
+            "请假/加班管理", "入库管理", "出库管理", "库存管理", "财务出纳",
+            "老人数量渠道统计", "老人信息统计", "老人数综合统计", "事故统计", "老人交费统计", "出库报表",
+            "入库报表", "库存报表", "出纳报表", "上报数据",
+        };
+        QStringList missing;
+        for (const MenuItemDef &item : MenuTable::items())
+            if ((item.kind == MenuKind::Tab || item.kind == MenuKind::Modal) && !WindowRegistry::has(item.caption))
+                missing << item.caption;
+        QCOMPARE(missing, notYetBuilt);
+    }
+};
+
+ARDVALE_TEST_MAIN(TestRegistry)
+#include "test_registry.moc"

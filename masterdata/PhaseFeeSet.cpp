@@ -1,4 +1,5 @@
 #include "PhaseFeeSet.h"
+#include "ui/OptionalDateEdit.h"
 #include "IniFeeSet.h"
 #include <QDateEdit>
 #include <QFormLayout>
@@ -19,16 +20,9 @@ QList<ListColumn> phaseColumns()
     return cols;
 }
 
-QDateEdit *optionalDateEdit(QWidget *parent)
-{
-    auto *e = new QDateEdit(parent);
-    e->setDisplayFormat(kDateFormat);
-    e->setCalendarPopup(true);
-    e->setMinimumDate(kNoDate);
-    e->setSpecialValueText(QStringLiteral(" "));
-    e->setDate(kNoDate);
-    return e;
-}
+// A date that may be blank: its calendar opens at today, and a date typed
+// whole is kept when the field is left.
+QDateEdit *optionalDateEdit(QWidget *parent) { return new TOptionalDateEdit(parent); }
 }
 
 Tfphase_fee_set::Tfphase_fee_set(QWidget *parent)

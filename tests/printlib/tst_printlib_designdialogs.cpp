@@ -5,6 +5,7 @@
 #include "Designer.h"
 #include "LayoutStore.h"
 #include "PageSetup.h"
+#include "Preview.h"
 #include "PixelsPerMm.h"
 #include "PrintError.h"
 #include "ToolProperty.h"
@@ -578,6 +579,29 @@ private slots:
         QCOMPARE(stored(), QStringList{QStringLiteral("A")});
         QVERIFY(refused(m_dir->filePath(QStringLiteral("x.mdb")), {}));
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.mdb"))));
+    }
+
+    // The preview's open button opens a stored layout through the open dialog.
+    void previewOpensThroughTheOpenDialog()
+    {
+        storeLayouts({QStringLiteral("A"), QStringLiteral("B")});
+        TPrintScene empty(kModule);
+        TFrmPreview pv(context(), nullptr);
+        pv.ShowLayout(&empty);
+        pv.show();
+        QString caption;
+        ModalScript script;
+        script.on(named("FrmOpenWay"), [&](QWidget *w) {
+            caption = own(w->windowTitle());
+            w->findChild<QListWidget *>(QStringLiteral("LstWay"))->setCurrentItem(entry(w, QStringLiteral("B")));
+            clickSoon(w, "BtnOpen");
+        });
+        script.start();
+        clickChild(&pv, "BtnOpen");
+        QVERIFY(script.done());
+        QCOMPARE(caption, QStringLiteral("打印方案"));
+        QVERIFY(pv.ShownLayout());
+        QCOMPARE(pv.ShownLayout()->LayoutName, QStringLiteral("B"));
     }
 };
 

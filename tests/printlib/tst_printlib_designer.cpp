@@ -358,6 +358,38 @@ private slots:
         QCOMPARE(loaded.Items.Get(0)->Order(), -1);
         QCOMPARE(loaded.Items.Get(0)->pos(), QPoint(10, 10));
     }
+
+    // A right click with a tool armed places the item in the last band
+    // recorded (none yet: at 0, 0 with the dialog), then the page menu pops up.
+    void rightClickWithAToolArmed()
+    {
+        auto d = designer();
+        bool dialog = false;
+        d->PropertyDialogOpened = [&](QDialog *p) {
+            dialog = true;
+            p->reject();
+        };
+        clickChild(d.get(), "BtnAddShape");
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("条码工具..."));
+        click(d->PagePanel(), QPoint(300, 300), Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(d->Page().Items.Count(), 1);
+        auto *bar = qobject_cast<TptBarCode *>(d->Page().Items.Get(0));
+        QVERIFY(bar);
+        QCOMPARE(bar->geometry(), QRect(0, 0, 121, 30));
+        QCOMPARE(bar->Caption(), QStringLiteral("01234567"));
+        QVERIFY(dialog);
+        auto *menu = d->findChild<QMenu *>(QStringLiteral("PmView"));
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+        // After a band, the right click uses that band.
+        drag(d->PagePanel(), QPoint(40, 400), QPoint(140, 460));
+        clickChild(d.get(), "BtnAddText");
+        dialog = false;
+        click(d->PagePanel(), QPoint(500, 500), Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(d->Page().Items.Last()->geometry(), QRect(40, 400, 100, 60));
+        QVERIFY(!dialog);
+        d->findChild<QMenu *>(QStringLiteral("PmView"))->close();
+    }
 };
 
 QTEST_MAIN(TestDesigner)

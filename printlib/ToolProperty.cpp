@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -476,6 +480,8 @@ void TFrmToolProperty::buildColumns()
     m_cellEditor->hide();
     m_columns->viewport()->installEventFilter(this);
     m_columns->installEventFilter(this);
+    m_fieldEditor->installEventFilter(this);
+    m_cellEditor->installEventFilter(this);
     connect(m_fieldEditor, &QComboBox::activated, this, [this](int index) {
         if (m_editRow < 1)
             return;
@@ -709,6 +715,42 @@ bool TFrmToolProperty::eventFilter(QObject *watched, QEvent *event)
             columnEditorClick(index.row(), index.column(), e->button());
             return true;
         }
+    } else if ((watched == m_fieldEditor || watched == m_cellEditor) && event->type() == QEvent::KeyPress) {
+        // Keys in the editors move to a neighbouring cell and open its editor.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = m_editRow, col = m_editCol;
+        if (row < 1)
+            return QDialog::eventFilter(watched, event);
+        const int lastRow = m_columns->RowCount() - 1;
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const int to = key == Qt::Key_Up ? row - 1 : row + 1;
+            if (to >= 1 && to <= lastRow)
+                openEditor(to, col);
+            return true;
+        }
+        if (watched == m_fieldEditor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            openEditor(row, col + 1);
+            return true;
+        }
+        if (watched == m_cellEditor && !m_cellEditor->hasSelectedText()) {
+            if (key == Qt::Key_Left && m_cellEditor->cursorPosition() == 0 && col > ColField) {
+                openEditor(row, col - 1);
+                return true;
+            }
+            if (key == Qt::Key_Right && m_cellEditor->cursorPosition() == m_cellEditor->text().size() &&
+                col < ColWidth) {
+                openEditor(row, col + 1);
+                return true;
+            }
+        }
+    } else if ((watched == m_fieldEditor || watched == m_cellEditor) && event->type() == QEvent::FocusOut) {
+        // Leaving an editor hides it, unless its own list took the focus.
+        auto *w = static_cast<QWidget *>(watched);
+        QTimer::singleShot(0, w, [this, w] {
+            if (w->isVisible() && !w->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != w &&
+                !(w == m_fieldEditor && m_fieldEditor->view()->isVisible()))
+                w->hide();
+        });
     } else if (watched == m_columns && event->type() == QEvent::KeyPress) {
         // The space bar acts as a left click on the current cell.
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {

@@ -262,6 +262,23 @@ private slots:
             const int at = fieldEditor->findText(QStringLiteral("交费金额"));
             fieldEditor->setCurrentIndex(at);
             emit fieldEditor->activated(at);
+            // Keys in the editors: Enter to the title, Right at the end to
+            // the width, Down to the next row, Left at the start back.
+            QTest::keyClick(fieldEditor, Qt::Key_Return);
+            auto *cellEditor = p->findChild<QLineEdit *>(QStringLiteral("EdtCell"));
+            QVERIFY(cellEditor->isVisible());
+            QCOMPARE(cellEditor->text(), QStringLiteral("交费金额"));
+            QTest::keyClicks(cellEditor, QStringLiteral("X"));
+            cellEditor->end(false);
+            QTest::keyClick(cellEditor, Qt::Key_Right);
+            QCOMPARE(editor->currentColumn(), 3);
+            cellEditor->selectAll();
+            QTest::keyClicks(cellEditor, QStringLiteral("25"));
+            QTest::keyClick(cellEditor, Qt::Key_Down);
+            QCOMPARE(editor->currentRow(), 2);
+            cellEditor->home(false);
+            QTest::keyClick(cellEditor, Qt::Key_Left);
+            QCOMPARE(editor->currentColumn(), 2);
             // A grid needs a data row below its head and subtotal.
             p->findChild<QCheckBox *>(QStringLiteral("ChkShowSum"))->setChecked(true);
             p->findChild<QSpinBox *>(QStringLiteral("SpnRowCount"))->setValue(2);
@@ -285,7 +302,8 @@ private slots:
         QCOMPARE(grid->Column(0).Precision, 0);
         QVERIFY(grid->Column(0).Sum);
         QCOMPARE(grid->Column(0).Field, QStringLiteral("交费金额"));
-        QCOMPARE(grid->Column(0).Caption, QStringLiteral("交费金额"));
+        QCOMPARE(grid->Column(0).Caption, QStringLiteral("交费金额X"));
+        QCOMPARE(grid->Column(0).Width, 25.0);
         QCOMPARE(grid->Column(6).Width, 10.0);
     }
 

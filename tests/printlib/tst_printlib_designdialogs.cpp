@@ -2,6 +2,7 @@
 #include "ReceiptFixture.h"
 
 #include "CvGrids.h"
+#include "CvPrinter.h"
 #include "Designer.h"
 #include "LayoutStore.h"
 #include "PageSetup.h"
@@ -102,7 +103,12 @@ class TestDesignDialogs : public QObject {
     }
 
 private slots:
-    void initTestCase() { SetPixelsPerMmOverride(PixelsPerMmAtDpi(96, 96)); }
+    void initTestCase()
+    {
+        // No printer of the machine's takes part: its CUPS is not asked.
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+        SetPixelsPerMmOverride(PixelsPerMmAtDpi(96, 96));
+    }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -620,6 +626,94 @@ private slots:
         QCOMPARE(caption, QStringLiteral("打印方案"));
         QVERIFY(pv.ShownLayout());
         QCOMPARE(pv.ShownLayout()->LayoutName, QStringLiteral("B"));
+    }
+
+    // A receipt designed from nothing: a title, a grid with a subtotal and a
+    // barcode, saved as the default, previewed, printed, and found as left
+    // when the designer opens again.
+    void receiptDesignedSavedPrintedAndReopened()
+    {
+        const QString pdf = m_dir->filePath(QStringLiteral("receipt.pdf"));
+        TCvPrinter::SetPdfFilePrinter(pdf);
+        {
+            auto d = designer();
+            // The title: a text tool click, then its constant text.
+            d->PropertyDialogOpened = [](QDialog *p) {
+                p->findChild<QComboBox *>(QStringLiteral("CmbSource"))->setCurrentIndex(tsConst);
+                p->findChild<QLineEdit *>(QStringLiteral("EdtText"))->setText(QStringLiteral("收费收据"));
+                p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
+            };
+            clickChild(d.get(), "BtnAddText");
+            click(d->PagePanel(), QPoint(200, 20));
+            // The grid: dragged, then bound to 打印单 with three columns and a subtotal.
+            TCustomTool *grid = place(*d, "BtnAddGrid", QRect(20, 80, 500, 300));
+            d->PropertyDialogOpened = [](QDialog *p) {
+                p->findChild<QComboBox *>(QStringLiteral("CmbGridName"))->setCurrentIndex(0);
+                p->findChild<QSpinBox *>(QStringLiteral("SpnColCount"))->setValue(3);
+                p->findChild<QCheckBox *>(QStringLiteral("ChkShowSum"))->setChecked(true);
+                TCvStringGrid *editor = static_cast<TFrmToolProperty *>(p)->ColumnEditor();
+                const QStringList fields{QStringLiteral("序号"), QStringLiteral("交费项目"), QStringLiteral("交费金额")};
+                for (int r = 1; r <= 3; ++r) {
+                    editor->SetCells(1, r, fields.at(r - 1));
+                    editor->SetCells(2, r, fields.at(r - 1));
+                }
+                editor->SetCells(7, 3, QStringLiteral("√"));
+                p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
+            };
+            click(grid, QPoint(100, 100));
+            clickChild(d.get(), "BtnSx");
+            place(*d, "BtnAddShape", QRect(20, 420, 200, 60));
+            // Page setup: the default mark.
+            d->PageSetupOpened = [](QDialog *p) {
+                p->findChild<QCheckBox *>(QStringLiteral("ChkDefault"))->setChecked(true);
+                p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
+            };
+            d->findChild<QAction *>(QStringLiteral("MnuPageSetup"))->trigger();
+            ModalScript save;
+            save.on(named("FrmSaveWay"), [](QWidget *w) {
+                w->findChild<QLineEdit *>(QStringLiteral("EdtName"))->setText(QStringLiteral("收据"));
+                clickSoon(w, "BtnSave");
+            });
+            save.start();
+            clickChild(d.get(), "BtnSave");
+            QVERIFY(save.done());
+            QCOMPARE(m_store->DefaultLayoutName(kModule), QStringLiteral("收据"));
+            // Preview, then print to the file printer through the dialog.
+            int pages = 0;
+            d->PreviewOpened = [&](QDialog *preview) {
+                QTimer::singleShot(0, preview, [&pages, preview] {
+                    pages = static_cast<TFrmPreview *>(preview)->PageCount();
+                    preview->close();
+                });
+            };
+            clickChild(d.get(), "BtnPrint");
+            QCOMPARE(pages, 1);
+            ModalScript print;
+            print.on(named("FrmPrint"), [](QWidget *w) { clickSoon(w, "BtnOk"); });
+            print.start();
+            clickChild(d.get(), "BtnPreview");
+            QVERIFY(print.done());
+            QVERIFY(!d->Modified());
+            d->close();
+            QVERIFY(!d->isVisible());
+        }
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("收费收据")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("本页小计")));
+        QVERIFY(text.contains(QStringLiteral("交费项目")));
+        // Opened again: the receipt as it was left.
+        auto again = designer();
+        QCOMPARE(again->Page().LayoutName, QStringLiteral("收据"));
+        QCOMPARE(again->Page().Items.Count(), 3);
+        QVERIFY(again->DefaultLayout());
+        auto *grid = qobject_cast<TptGrid *>(again->Page().Items.Get(1));
+        QVERIFY(grid);
+        QCOMPARE(grid->ColCount(), 3);
+        QVERIFY(grid->ShowSum());
+        QVERIFY(grid->Column(2).Sum);
+        QCOMPARE(again->Page().Items.Get(0)->Caption(), QStringLiteral("收费收据"));
+        QCOMPARE(again->Page().Items.Get(2)->ItemType(), quint8(itBarCode));
+        TCvPrinter::SetPdfFilePrinter(QString());
     }
 };
 

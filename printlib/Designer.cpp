@@ -218,6 +218,17 @@ void TFrmDesignMain::buildWindow()
         if (tool != 0) {
             const int armed = tool;
             connect(b, &QToolButton::clicked, this, [this, armed] { ArmTool(armed); });
+        } else if (b->objectName() == QLatin1String("BtnAddBarCode")) {
+            // The shapes have no item class yet: the menu offers them only.
+            auto *shapes = new QMenu(b);
+            shapes->setObjectName(QStringLiteral("mmShape"));
+            shapes->addAction(QStringLiteral("直线"));
+            shapes->addAction(QStringLiteral("矩形"));
+            shapes->addAction(QStringLiteral("圆形"));
+            b->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(b, &QToolButton::clicked, shapes, [shapes] { shapes->popup(QCursor::pos()); });
+            connect(b, &QWidget::customContextMenuRequested, shapes,
+                    [b, shapes](const QPoint &at) { shapes->popup(b->mapToGlobal(at)); });
         }
     }
     side->addWidget(panel2);

@@ -715,6 +715,42 @@ private slots:
         QCOMPARE(again->Page().Items.Get(2)->ItemType(), quint8(itBarCode));
         TCvPrinter::SetPdfFilePrinter(QString());
     }
+
+    // A failed export says so, leaves no file and the dialog usable.
+    void failedExportLeavesTheDialogUsable()
+    {
+        storeLayouts({QStringLiteral("A")});
+        auto d = designer();
+        const QString target = m_dir->filePath(QStringLiteral("missing/x.mdb"));
+        QString message;
+        bool okEnabled = false;
+        ModalScript script;
+        script
+            .on(named("FrmOutputWay"),
+                [](QWidget *w) {
+                    entry(w, QStringLiteral("A"))->setCheckState(Qt::Checked);
+                    clickSoon(w, "BtnOk");
+                })
+            .on(ofType<QFileDialog>(), [target](QWidget *w) { chooseFile(w, target); })
+            .on(ofType<QMessageBox>(),
+                [&](QWidget *w) {
+                    message = own(static_cast<QMessageBox *>(w)->text());
+                    QTimer::singleShot(0, static_cast<QMessageBox *>(w)->button(QMessageBox::Ok),
+                                       &QAbstractButton::click);
+                })
+            .on(named("FrmOutputWay"), [&](QWidget *w) {
+                okEnabled = w->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->isEnabled();
+                clickSoon(w, "BtnCancel");
+            });
+        script.start();
+        d->findChild<QAction *>(QStringLiteral("MnuExport"))->trigger();
+        QVERIFY(script.done());
+        QVERIFY(!message.isEmpty());
+        QVERIFY(message != QStringLiteral("方案导出成功！"));
+        QVERIFY(okEnabled);
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(stored(), QStringList{QStringLiteral("A")});
+    }
 };
 
 QTEST_MAIN(TestDesignDialogs)

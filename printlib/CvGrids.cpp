@@ -91,7 +91,7 @@ QString TCvStringGrid::StoredText(int col, int row, const QString &value) const
     bool whole = false;
     const int decimals = entry.toInt(&whole, 10);
     if (whole && decimals >= 0)
-        return FormatFixed(TextToFloat(value), decimals);
+        return FormatFixedText(value, decimals);
     return value; // any other entry, negative numbers included, keeps the text
 }
 

@@ -1,15 +1,24 @@
 #include "Designer.h"
 
+#include "LayoutDialogs.h"
 #include "LayoutStore.h"
+#include "PageSetup.h"
+#include "ToolProperty.h"
 #include "PrintError.h"
 #include "Preview.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRubberBand>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -102,11 +111,14 @@ TFrmDesignMain::TFrmDesignMain(const TPrintContext &context, QWidget *owner) : Q
     // 1. caption, 2. the empty page, 3.-4. the module's default layout.
     setWindowTitle(m_context.ModuleName);
     UpdatePageSize();
+    // Key preview: the window sees every key of its controls first.
+    qApp->installEventFilter(this);
     const QString defaultName = ReadIniValue(m_context.IniPath(), m_context.ModuleName, QStringLiteral("defaultway"));
     if (!defaultName.isEmpty()) {
         m_defaultLayout = true;
         guarded([&] { LoadLayout(m_context.ModuleName, defaultName); });
     }
+    m_modified = false;
 }
 
 TFrmDesignMain::~TFrmDesignMain()
@@ -150,12 +162,20 @@ void TFrmDesignMain::buildWindow()
     file->addSeparator();
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &TFrmDesignMain::close);
     QMenu *edit = menu->addMenu(QStringLiteral("编辑"));
-    edit->addAction(QStringLiteral("文字      Ctrl+N"))->setObjectName(QStringLiteral("MnuText"));
-    edit->addAction(QStringLiteral("表格"))->setObjectName(QStringLiteral("MnuGrid"));
+    QAction *mnuText = edit->addAction(QStringLiteral("文字      Ctrl+N"));
+    mnuText->setObjectName(QStringLiteral("MnuText"));
+    connect(mnuText, &QAction::triggered, this, [this] { ArmTool(itText); });
+    QAction *mnuGrid = edit->addAction(QStringLiteral("表格"));
+    mnuGrid->setObjectName(QStringLiteral("MnuGrid"));
+    connect(mnuGrid, &QAction::triggered, this, [this] { ArmTool(itGrid); });
     edit->addAction(QStringLiteral("条码"))->setObjectName(QStringLiteral("MnuBarCode"));
     QMenu *tools = menu->addMenu(QStringLiteral("工具"));
-    tools->addAction(QStringLiteral("导入方案      Ctrl+I"))->setObjectName(QStringLiteral("MnuImport"));
-    tools->addAction(QStringLiteral("导出方案"))->setObjectName(QStringLiteral("MnuExport"));
+    QAction *mnuImport = tools->addAction(QStringLiteral("导入方案      Ctrl+I"));
+    mnuImport->setObjectName(QStringLiteral("MnuImport"));
+    connect(mnuImport, &QAction::triggered, this, &TFrmDesignMain::ImportLayouts);
+    QAction *mnuExport = tools->addAction(QStringLiteral("导出方案"));
+    mnuExport->setObjectName(QStringLiteral("MnuExport"));
+    connect(mnuExport, &QAction::triggered, this, &TFrmDesignMain::ExportLayouts);
     tools->addSeparator();
     tools->addAction(QStringLiteral("另存为图片"))->setObjectName(QStringLiteral("MnuSaveImage"));
 
@@ -174,9 +194,9 @@ void TFrmDesignMain::buildWindow()
     connect(add("BtnSave", QStringLiteral("保存")), &QToolButton::clicked, this, &TFrmDesignMain::SaveLayout);
     connect(add("BtnPreview", QStringLiteral("打印")), &QToolButton::clicked, this, &TFrmDesignMain::Print);
     connect(add("BtnPrint", QStringLiteral("预览")), &QToolButton::clicked, this, &TFrmDesignMain::Preview);
-    add("BtnSx", QStringLiteral("属性"));
-    add("SpeedButton1", QStringLiteral("向前"));
-    add("SpeedButton2", QStringLiteral("向后"));
+    connect(add("BtnSx", QStringLiteral("属性")), &QToolButton::clicked, this, &TFrmDesignMain::ItemProperties);
+    connect(add("SpeedButton1", QStringLiteral("向前")), &QToolButton::clicked, this, &TFrmDesignMain::BringForward);
+    connect(add("SpeedButton2", QStringLiteral("向后")), &QToolButton::clicked, this, &TFrmDesignMain::SendBackward);
     bar->addStretch(1);
     outer->addWidget(panel4);
 
@@ -189,19 +209,45 @@ void TFrmDesignMain::buildWindow()
     QWidget *panel2 = panel(panel1, "Panel2");
     auto *toolsColumn = new QVBoxLayout(panel2);
     toolsColumn->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[name, hint] : {std::pair{"BtnAddText", "文字"}, std::pair{"BtnAddGrid", "表格"},
-                                     std::pair{"BtnAddShape", "条码"}, std::pair{"BtnAddBarCode", "形状"},
-                                     std::pair{"BtnAddPic", "图片"}})
-        toolsColumn->addWidget(toolButton(panel2, name, QString::fromUtf8(hint)));
+    for (const auto &[name, hint, tool] : {std::tuple{"BtnAddText", "文字", int(itText)},
+                                           std::tuple{"BtnAddGrid", "表格", int(itGrid)},
+                                           std::tuple{"BtnAddShape", "条码", int(itBarCode)},
+                                           std::tuple{"BtnAddBarCode", "形状", 0}, std::tuple{"BtnAddPic", "图片", 0}}) {
+        QToolButton *b = toolButton(panel2, name, QString::fromUtf8(hint));
+        toolsColumn->addWidget(b);
+        if (tool != 0) {
+            const int armed = tool;
+            connect(b, &QToolButton::clicked, this, [this, armed] { ArmTool(armed); });
+        } else if (b->objectName() == QLatin1String("BtnAddBarCode")) {
+            // The shapes have no item class yet: the menu offers them only.
+            auto *shapes = new QMenu(b);
+            shapes->setObjectName(QStringLiteral("mmShape"));
+            shapes->addAction(QStringLiteral("直线"));
+            shapes->addAction(QStringLiteral("矩形"));
+            shapes->addAction(QStringLiteral("圆形"));
+            b->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(b, &QToolButton::clicked, shapes, [shapes] { shapes->popup(QCursor::pos()); });
+            connect(b, &QWidget::customContextMenuRequested, shapes,
+                    [b, shapes](const QPoint &at) { shapes->popup(b->mapToGlobal(at)); });
+        }
+    }
     side->addWidget(panel2);
     QWidget *panel3 = panel(panel1, "Panel3");
     auto *align = new QGridLayout(panel3);
     align->setContentsMargins(0, 0, 0, 0);
     const char *alignNames[4][2] = {{"BtnTop", "BtnLeft"}, {"BtnBotton", "BtnRight"},
                                     {"SpeedButton8", "SpeedButton9"}, {"SpeedButton6", "SpeedButton7"}};
+    using Command = void (TFrmDesignMain::*)();
+    const Command alignCommands[4][2] = {{&TFrmDesignMain::AlignTops, &TFrmDesignMain::AlignLefts},
+                                         {&TFrmDesignMain::AlignBottoms, &TFrmDesignMain::AlignRights},
+                                         {&TFrmDesignMain::SameHeight, &TFrmDesignMain::SameWidth},
+                                         {&TFrmDesignMain::SpaceVertically, &TFrmDesignMain::SpaceHorizontally}};
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 2; ++c)
-            align->addWidget(toolButton(panel3, alignNames[r][c], QString()), r, c);
+        for (int c = 0; c < 2; ++c) {
+            QToolButton *b = toolButton(panel3, alignNames[r][c], QString());
+            align->addWidget(b, r, c);
+            connect(b, &QToolButton::clicked, this, alignCommands[r][c]);
+        }
     }
     side->addWidget(panel3);
     side->addStretch(1);
@@ -224,6 +270,19 @@ void TFrmDesignMain::buildWindow()
     m_panPrint = panel(m_work, "PanPrint");
     paint(m_panPrint, Qt::white);
     m_panPrint->move(21, 23);
+    m_panPrint->setMouseTracking(true);
+    m_panPrint->installEventFilter(this);
+    // The band lies over the page, not on it: the page's children are its items.
+    m_band = new QRubberBand(QRubberBand::Rectangle, m_work);
+    m_band->setObjectName(QStringLiteral("SelectionBand"));
+    m_pmView = new QMenu(this);
+    m_pmView->setObjectName(QStringLiteral("PmView"));
+    m_pmView->addAction(QStringLiteral("打开方案"));
+    m_pmView->addAction(QStringLiteral("保存方案"));
+    m_pmView->addSeparator();
+    QAction *pageSetup = m_pmView->addAction(QStringLiteral("页面设置..."));
+    pageSetup->setObjectName(QStringLiteral("MnuPageSetup"));
+    connect(pageSetup, &QAction::triggered, this, &TFrmDesignMain::PageSetup);
     m_scroll->setWidget(m_work);
     mainLayout->addWidget(m_scroll);
     middle->addWidget(panMain, 1);
@@ -276,7 +335,10 @@ void TFrmDesignMain::LoadLayout(const QString &module, const QString &name)
         throw TPrintError(QStringLiteral("打印方案库没有打开"));
     try {
         m_context.Store->ReadLayout(*m_page, module, name, m_panPrint, Pixels(),
-                                    [](TCustomTool *item) { item->show(); });
+                                    [this](TCustomTool *item) {
+                                        wireItem(item);
+                                        item->show();
+                                    });
     } catch (...) {
         // A refused layout leaves the empty page, not half of one.
         m_page->NewLayout();
@@ -293,6 +355,7 @@ void TFrmDesignMain::SaveLayoutAs(const QString &name)
         throw TPrintError(QStringLiteral("打印方案库没有打开"));
     m_context.Store->SaveLayout(*m_page, m_page->Module, name, Pixels(), m_defaultLayout);
     m_page->SetLayoutName(name);
+    m_modified = false;
 }
 
 void TFrmDesignMain::PreviewLayout()
@@ -326,27 +389,81 @@ void TFrmDesignMain::guarded(const std::function<void()> &command)
     }
 }
 
+bool TFrmDesignMain::ConfirmDiscard()
+{
+    if (!m_modified)
+        return true;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("方案已经修改，是否保存？"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        SaveLayout();
+        // A cancelled or failed save keeps the page.
+        return !m_modified;
+    case QMessageBox::No: return true;
+    default: return false;
+    }
+}
+
 void TFrmDesignMain::NewLayout()
 {
+    if (!ConfirmDiscard())
+        return;
     m_page->NewLayout();
     UpdatePageSize();
+    showCounts(true);
+    m_modified = false;
 }
 
 void TFrmDesignMain::OpenLayout()
 {
-    if (!OpenLayoutChooser)
+    if (!ConfirmDiscard())
         return;
     QString module = m_page->Module, name = m_page->LayoutName;
-    if (OpenLayoutChooser(module, name))
-        guarded([&] { LoadLayout(module, name); });
+    bool chosen = false;
+    if (OpenLayoutChooser)
+        chosen = OpenLayoutChooser(module, name);
+    else
+        guarded([&] { chosen = ChooseLayoutToOpen(m_context, this, module, name); });
+    if (chosen) {
+        guarded([&] {
+            LoadLayout(module, name);
+            m_modified = false;
+        });
+        showCounts(true);
+    }
 }
 
 void TFrmDesignMain::SaveLayout()
 {
     QString name = m_page->LayoutName;
-    if (SaveNameChooser && !SaveNameChooser(name))
+    bool chosen = false;
+    if (SaveNameChooser)
+        chosen = SaveNameChooser(name);
+    else
+        guarded([&] { chosen = ChooseNameToSave(m_context, this, m_page->Module, name); });
+    if (!chosen)
         return;
     guarded([&] { SaveLayoutAs(name); });
+}
+
+void TFrmDesignMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing && isVisible() && !ConfirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFrmDesignMain::reject()
+{
+    if (isVisible() && !ConfirmDiscard())
+        return;
+    // Asked once: the close that follows does not ask again.
+    m_closing = true;
+    QDialog::reject();
+    m_closing = false;
 }
 
 void TFrmDesignMain::Preview()
@@ -357,6 +474,67 @@ void TFrmDesignMain::Preview()
 void TFrmDesignMain::Print()
 {
     guarded([&] { PrintLayout(false, true); });
+}
+
+void TFrmDesignMain::ItemProperties()
+{
+    if (m_page->Selection.Count() != 1)
+        return;
+    TCustomTool *item = m_page->Selection.Get(0);
+    // The item ignores its next mouse move, so it does not jump when the
+    // dialog closes under the mouse.
+    item->SetMoveArmed(false);
+    TFrmToolProperty d(*m_page, m_pixelsPerMmX, m_pixelsPerMmY, m_context.Grids, this);
+    if (PropertyDialogOpened)
+        QTimer::singleShot(0, &d, [this, &d] { PropertyDialogOpened(&d); });
+    d.exec();
+    if (d.AppliedOnce)
+        m_modified = true;
+}
+
+void TFrmDesignMain::PageSetup()
+{
+    {
+        TFrmPageSetup d(*m_page, true, m_defaultLayout, this);
+        if (PageSetupOpened)
+            QTimer::singleShot(0, &d, [this, &d] { PageSetupOpened(&d); });
+        d.exec();
+        if (d.Confirmed) {
+            m_defaultLayout = d.DefaultChecked;
+            m_modified = true;
+        }
+    }
+    UpdatePageSize();
+}
+
+void TFrmDesignMain::ExportLayouts()
+{
+    guarded([&] {
+        TFrmOutputWay d(m_context.Store, m_page->Module, this);
+        d.exec();
+    });
+}
+
+void TFrmDesignMain::ImportLayouts()
+{
+    const QString path = ChooseLayoutFile(this, false, QString());
+    if (path.isEmpty() || !path.right(4).toUpper().endsWith(QLatin1String(".MDB")))
+        return;
+    guarded([&] {
+        if (!m_context.Store)
+            throw TPrintError(QStringLiteral("打印方案库没有打开"));
+        const QStringList names = m_context.Store->ImportableLayouts(path, m_context.ModuleName);
+        if (names.isEmpty()) {
+            ShowPrintMessage(this, QStringLiteral("没有方案可供导入!"));
+            return;
+        }
+        TFrmInputWay d(names, this);
+        d.exec();
+        if (!d.Confirmed)
+            return;
+        m_context.Store->ImportLayouts(path, m_context.ModuleName, d.CheckedNames());
+        ShowPrintMessage(this, QStringLiteral("成功导入选中方案!"));
+    });
 }
 
 } // namespace qvprint

@@ -5,12 +5,16 @@
 #include "ttext.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
 class QMenu;
+class QMouseEvent;
+class QKeyEvent;
+class QRubberBand;
 class QScrollArea;
 class QToolButton;
 
@@ -63,15 +67,77 @@ public:
     // is open.
     std::function<void(QDialog *preview)> PreviewOpened;
 
+    // ---- Editing -----------------------------------------------------------
+    // The armed item tool: 0 none, else the item type it creates.
+    int ArmedTool() const { return m_armedTool; }
+    void ArmTool(int tool);
+    // Appends the item to the selection (once) and re-marks the selection.
+    void SelectItem(TCustomTool *item);
+    // Takes the item out of the selection; without an item, empties it.
+    void DeselectItem(TCustomTool *item = nullptr);
+    void AddItem(TCustomTool *item);
+    // Frees the item; without an item, frees every item of the page.
+    void DeleteItem(TCustomTool *item = nullptr);
+    // Creates the armed tool's item with its top-left corner at (left, top);
+    // a width or height of 0 or less keeps the default size and opens the
+    // property dialog.
+    TCustomTool *CreateItemAt(int left, int top, int width, int height);
+    // The page differs from what was last loaded, saved or newly begun.
+    bool Modified() const { return m_modified; }
+    void SetModified(bool v) { m_modified = v; }
+    // Asks before unsaved changes are lost; false when the user keeps them.
+    bool ConfirmDiscard();
+    // Lets tests reach the property dialog while it is open.
+    std::function<void(QDialog *dialog)> PropertyDialogOpened;
+    std::function<void(QDialog *dialog)> PageSetupOpened;
+
 public slots:
     void NewLayout();
     void OpenLayout();
     void SaveLayout();
     void Preview();
     void Print();
+    void ItemProperties();
+    void BringForward();
+    void SendBackward();
+    void AlignTops();
+    void AlignBottoms();
+    void AlignLefts();
+    void AlignRights();
+    void SameWidth();
+    void SameHeight();
+    void SpaceVertically();
+    void SpaceHorizontally();
+    void DeleteSelection();
+    void PageSetup();
+    void ExportLayouts();
+    void ImportLayouts();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void buildWindow();
+    void wireItem(TCustomTool *item);
+    void remarkSelection();
+    void showCounts(bool withStatePrefix);
+    void pageMousePress(QMouseEvent *event);
+    void pageMouseMove(QMouseEvent *event);
+    void pageMouseRelease(QMouseEvent *event);
+    void itemMouseDown(TCustomTool *item, QMouseEvent *event);
+    void itemMouseMove(TCustomTool *item, QMouseEvent *event);
+    void itemMouseUp(TCustomTool *item, QMouseEvent *event);
+    void followDrag(TCustomTool *item);
+    bool keyPreview(QKeyEvent *event);
+    void alignEdges(bool vertical, bool farEdge);
+    void sameSize(bool width);
+    void space(bool vertical);
+    void restack(bool front);
+    // Items holds the items in drawing order, which follows Order.
+    void sortItemsByOrder();
+    QList<TCustomTool *> selectedItems() const;
     QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint);
     // Runs a command, showing a failure in the library's box.
     void guarded(const std::function<void()> &command);
@@ -81,6 +147,19 @@ private:
     double m_pixelsPerMmX = 96.0 / 25.4;
     double m_pixelsPerMmY = 96.0 / 25.4;
     bool m_defaultLayout = false;
+    bool m_modified = false;
+    bool m_closing = false;
+
+    int m_armedTool = 0;
+    bool m_bandActive = false;
+    QPoint m_bandStart;
+    QPoint m_bandEnd;
+    bool m_groupDrag = false;
+    QPoint m_dragAnchor;
+    QPointer<TCustomTool> m_dragItem;
+    QRect m_pressGeometry;
+    QRubberBand *m_band = nullptr;
+    QMenu *m_pmView = nullptr;
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_work = nullptr;

@@ -29,13 +29,8 @@ bool absoluteFen(double amount, qint64 *fen)
     const double a = std::fabs(amount);
     if (!std::isfinite(a) || a >= 1e12)
         return false;
-    const QString t = QString::number(a, 'f', 6);
-    const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    const qint64 whole = t.left(dot).toLongLong();
-    const QString frac = t.mid(dot + 1);
-    qint64 f = whole * 100 + frac.left(2).toLongLong();
-    if (frac.at(2).unicode() >= '5')
-        ++f;
+    // Rounded once to fen, from the amount itself.
+    const qint64 f = std::llround(static_cast<long double>(a) * 100.0L);
     if (f >= kFenLimit)
         return false;
     *fen = f;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSqlError>
@@ -647,6 +648,197 @@ QString TLayoutStore::DefaultLayoutName(const QString &module) const
 void TLayoutStore::WriteDefaultLayout(const QString &module, const QString &name) const
 {
     WriteIniValue(IniPath(), module, QStringLiteral("defaultway"), name);
+}
+
+// ---- Deleting, exporting and importing --------------------------------------
+
+namespace {
+
+// A connection of its own to a layout file, removed when it goes.
+class FileConnection {
+public:
+    FileConnection(const QString &path, bool readOnly)
+        : m_name(QStringLiteral("qvprint_file_%1").arg(++connectionCounter))
+    {
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            db.setDatabaseName(path);
+            if (readOnly)
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (!db.open())
+                error = db.lastError().text();
+        }
+        if (!error.isEmpty()) {
+            QSqlDatabase::removeDatabase(m_name);
+            throw TPrintError(error);
+        }
+    }
+    ~FileConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    FileConnection(const FileConnection &) = delete;
+    FileConnection &operator=(const FileConnection &) = delete;
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+const QStringList &copyOrder()
+{
+    static const QStringList order{QStringLiteral("qvpnt_gridcol"), QStringLiteral("qvpnt_item"),
+                                   QStringLiteral("qvpnt_scene"), QStringLiteral("qvpnt_way")};
+    return order;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+QString wrongFormat()
+{
+    return QStringLiteral("请选择正确的文件格式！");
+}
+
+// The file holds the four tables with exactly the store's columns.
+void checkLayoutFile(QSqlDatabase db)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    if (db.lastError().isValid())
+        throw TPrintError(wrongFormat());
+    for (const TableDef *def : allTables()) {
+        QString found;
+        for (const QString &t : tables) {
+            if (t.compare(QLatin1String(def->name), Qt::CaseInsensitive) == 0)
+                found = t;
+        }
+        if (found.isEmpty())
+            throw TPrintError(wrongFormat());
+        const QSqlRecord rec = db.record(found);
+        if (rec.count() != int(def->columns.size()))
+            throw TPrintError(wrongFormat());
+        for (const ColumnDef &c : def->columns) {
+            if (rec.indexOf(QLatin1String(c.name)) < 0)
+                throw TPrintError(wrongFormat());
+        }
+    }
+}
+
+} // namespace
+
+void TLayoutStore::DeleteLayout(const QString &module, const QString &name)
+{
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        throw TPrintError(db.lastError().text());
+    try {
+        for (const QString &table : {QStringLiteral("qvpnt_way"), QStringLiteral("qvpnt_scene"),
+                                     QStringLiteral("qvpnt_item"), QStringLiteral("qvpnt_gridcol")}) {
+            QSqlQuery q(db);
+            prepareOrFail(q, QStringLiteral("DELETE FROM %1 WHERE \"v_module\" = ? AND \"v_name\" = ?").arg(quoted(table)));
+            q.addBindValue(module);
+            q.addBindValue(name);
+            exec(q);
+        }
+        if (!db.commit())
+            throw TPrintError(db.lastError().text());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+void TLayoutStore::ExportLayouts(const QString &path, const QString &module, const QStringList &names) const
+{
+    if (names.isEmpty())
+        throw TPrintError(QStringLiteral("请选择要导出的方案！"));
+    if (sameFile(path, FilePath()) || QFileInfo(path).absoluteFilePath() == QFileInfo(FilePath()).absoluteFilePath())
+        throw TPrintError(QStringLiteral("不能导出到打印方案库本身！"));
+    // Built beside the target and moved into place once complete, so a
+    // failed export leaves an existing file as it was.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    try {
+        {
+            FileConnection file(partial, false);
+            CreateLayoutTables(file.db());
+            QSqlDatabase target = file.db();
+            if (!target.transaction())
+                throw TPrintError(target.lastError().text());
+            try {
+                for (const QString &name : names) {
+                    for (const QString &table : copyOrder())
+                        CopyLayoutRows(Connection(), target, table, QString(), name, module);
+                }
+                if (!target.commit())
+                    throw TPrintError(target.lastError().text());
+            } catch (...) {
+                target.rollback();
+                throw;
+            }
+        }
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw TPrintError(QStringLiteral("覆盖文件失败！"));
+        if (!QFile::rename(partial, path))
+            throw TPrintError(QStringLiteral("覆盖文件失败！"));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+}
+
+QStringList TLayoutStore::ImportableLayouts(const QString &path, const QString &module) const
+{
+    if (!QFileInfo(path).isFile())
+        throw TPrintError(wrongFormat());
+    FileConnection file(path, true);
+    checkLayoutFile(file.db());
+    QSqlQuery q(file.db());
+    if (!q.prepare(QStringLiteral("SELECT \"v_name\" FROM \"qvpnt_way\" WHERE \"v_module\" = ?")))
+        throw TPrintError(wrongFormat());
+    q.addBindValue(module);
+    if (!q.exec())
+        throw TPrintError(wrongFormat());
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList TLayoutStore::ImportLayouts(const QString &path, const QString &module, const QStringList &names)
+{
+    if (!QFileInfo(path).isFile())
+        throw TPrintError(wrongFormat());
+    FileConnection file(path, true);
+    checkLayoutFile(file.db());
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        throw TPrintError(db.lastError().text());
+    QStringList stored;
+    try {
+        for (const QString &name : names) {
+            QString target = name;
+            while (LayoutExists(module, target) || stored.contains(target))
+                target += QStringLiteral("~1");
+            for (const QString &table : copyOrder())
+                CopyLayoutRows(file.db(), db, table, target, name, module);
+            stored << target;
+        }
+        if (!db.commit())
+            throw TPrintError(db.lastError().text());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    return stored;
 }
 
 // ---- Copying between stores ---------------------------------------------------

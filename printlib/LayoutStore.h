@@ -66,6 +66,22 @@ public:
     // The names of the module's stored layouts, in the order the store gives them.
     QStringList LayoutNames(const QString &module) const;
 
+    // Deletes the layout's rows from the four tables in one transaction.
+    void DeleteLayout(const QString &module, const QString &name);
+
+    // Writes the named layouts of the module into a new layout file at path,
+    // which replaces an existing file only once it is complete. The store's
+    // own file is never a target, and an empty list is refused.
+    void ExportLayouts(const QString &path, const QString &module, const QStringList &names) const;
+    // The module's layouts in a layout file, opened read-only; a file whose
+    // tables and columns are not the store's is refused with
+    // "请选择正确的文件格式！".
+    QStringList ImportableLayouts(const QString &path, const QString &module) const;
+    // Copies the named layouts of the file into the store in one transaction,
+    // each under its name with "~1" appended while the store holds that name.
+    // Gives the names they were stored under.
+    QStringList ImportLayouts(const QString &path, const QString &module, const QStringList &names);
+
     // The module's default layout name from the ini file, empty when none.
     QString DefaultLayoutName(const QString &module) const;
     void WriteDefaultLayout(const QString &module, const QString &name) const;

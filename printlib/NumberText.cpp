@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace qvprint {
@@ -65,11 +67,64 @@ QString FormatFixed(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 0;
+    // From 2^53 on a double holds no fraction: nothing to round, and
+    // multiplying by the factor could overflow.
+    if (!std::isfinite(value))
+        return QString::number(0.0, 'f', decimals);
+    if (std::fabs(value) >= 9007199254740992.0)
+        return QString::number(value, 'f', decimals);
     const double factor = std::pow(10.0, decimals);
     double rounded = std::round(value * factor) / factor;
     if (rounded == 0)
         rounded = 0; // no "-0.00"
     return QString::number(rounded, 'f', decimals);
+}
+
+QString FormatFixedText(const QString &numberText, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    const QString t = trimBlanks(numberText);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        negative = t.at(i++) == QLatin1Char('-');
+    QString whole, frac;
+    bool dot = false, plain = i < t.size();
+    for (; i < t.size() && plain; ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('.') && !dot)
+            dot = true;
+        else if (c.unicode() >= '0' && c.unicode() <= '9')
+            (dot ? frac : whole).append(c);
+        else
+            plain = false;
+    }
+    if (!plain || (whole.isEmpty() && frac.isEmpty()))
+        return FormatFixed(TextToFloat(numberText), decimals);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    // Digits kept, then half away from zero on the first dropped digit.
+    QString digits = whole + frac.leftJustified(decimals, QLatin1Char('0'), true);
+    const bool up = frac.size() > decimals && frac.at(decimals).unicode() >= '5';
+    if (up) {
+        qsizetype k = digits.size() - 1;
+        while (k >= 0 && digits.at(k) == QLatin1Char('9'))
+            digits[k--] = QLatin1Char('0');
+        if (k >= 0)
+            digits[k] = QChar(digits.at(k).unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    QString intPart = digits.left(digits.size() - decimals);
+    const QString fracPart = digits.right(decimals);
+    while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
+        intPart.remove(0, 1);
+    const bool zero = intPart == QLatin1String("0") && !fracPart.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString out = (negative && !zero ? QStringLiteral("-") : QString()) + intPart;
+    if (decimals > 0)
+        out += QLatin1Char('.') + fracPart;
+    return out;
 }
 
 QString FloatToStr(double value)

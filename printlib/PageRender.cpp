@@ -176,7 +176,7 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
                         bool numeric = false;
                         TextToFloat(cell, &numeric);
                         text = column.Precision >= 0 && (numeric || cell.trimmed().isEmpty())
-                                   ? FormatFixed(TextToFloat(cell), column.Precision)
+                                   ? FormatFixedText(cell, column.Precision)
                                    : cell;
                     } else {
                         text = GridCellText(cell, column.Precision);
@@ -303,8 +303,8 @@ QString GridCellText(const QString &cell, int precision)
     if (precision < 0)
         return cell;
     bool ok = false;
-    const double v = TextToFloat(cell, &ok);
-    return ok ? FormatFixed(v, qMin(precision, MaxPrecisionDigits)) : cell;
+    TextToFloat(cell, &ok);
+    return ok ? FormatFixedText(cell, qMin(precision, MaxPrecisionDigits)) : cell;
 }
 
 QString GridSumText(double sum, int precision)

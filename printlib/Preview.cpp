@@ -1,6 +1,7 @@
 #include "Preview.h"
 
 #include "CvGrids.h"
+#include "LayoutDialogs.h"
 #include "LayoutStore.h"
 #include "NumberText.h"
 #include "PixelsPerMm.h"
@@ -296,12 +297,14 @@ void TFrmPreview::LoadOtherLayout(const QString &name)
 
 void TFrmPreview::OpenLayout()
 {
-    if (m_printing || !OpenLayoutChooser)
+    if (m_printing)
         return;
     QString name = m_shown ? m_shown->LayoutName : QString();
-    if (!OpenLayoutChooser(name))
-        return;
     try {
+        QString module = m_context.ModuleName;
+        // Without a chooser of the caller's, the library's open dialog.
+        if (!(OpenLayoutChooser ? OpenLayoutChooser(name) : ChooseLayoutToOpen(m_context, this, module, name)))
+            return;
         LoadOtherLayout(name);
     } catch (const std::exception &e) {
         ShowPrintMessage(this, QString::fromStdString(e.what()));

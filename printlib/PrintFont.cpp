@@ -61,7 +61,8 @@ QString FontToText(const TItemFont &font)
     QString t;
     t += font.Name + QLatin1Char(',');
     t += QString::number(font.Size) + QLatin1Char(',');
-    t += QString::number(TColorFromColor(font.Color)) + QLatin1Char(',');
+    const qint32 color = ColorFromTColor(font.StoredColor) == font.Color ? font.StoredColor : TColorFromColor(font.Color);
+    t += QString::number(color) + QLatin1Char(',');
     t += QString::number(font.Charset & 0xFF) + QLatin1Char(',');
     t += flag(font.Bold) + QLatin1Char(',');
     t += flag(font.Italic) + QLatin1Char(',');
@@ -93,7 +94,8 @@ TItemFont TextToFont(const QString &text)
         }
         case 3: {
             const qint32 v = piece.toInt(&ok);
-            font.Color = ColorFromTColor(ok ? v : 0);
+            font.StoredColor = ok ? v : 0;
+            font.Color = ColorFromTColor(font.StoredColor);
             break;
         }
         case 4: {

@@ -26,6 +26,10 @@ struct TItemFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    // The colour value as the layout stored it, written back unchanged while
+    // Color is still what it names: a system colour ($80000008) keeps its
+    // high byte through a load and a save.
+    qint32 StoredColor = 0;
 
     // The font items start with: "宋体", 9 points, character set 134.
     static TItemFont ItemDefault();
@@ -36,7 +40,13 @@ struct TItemFont {
     // A font to draw with, at the given pixel height.
     QFont ToQFont(int pixelHeight) const;
 
-    bool operator==(const TItemFont &other) const = default;
+    // The same font; how its colour was stored does not count.
+    bool operator==(const TItemFont &other) const
+    {
+        return Name == other.Name && Size == other.Size && Color == other.Color && Charset == other.Charset &&
+               Bold == other.Bold && Italic == other.Italic && Underline == other.Underline &&
+               StrikeOut == other.StrikeOut;
+    }
 };
 
 // The stored text form: face, size, colour (signed decimal), character set,

@@ -1,4 +1,6 @@
 #include "ItemValues.h"
+#include "NumberText.h"
+#include "PrintFont.h"
 #include "ttext.h"
 
 #include <QSqlDatabase>
@@ -47,6 +49,7 @@ private slots:
         QTest::newRow("10^12 refused") << 1e12 << CapitalRefusal();
         QTest::newRow("-10^12 refused") << -1e12 << CapitalRefusal();
         QTest::newRow("rounds to 10^12, refused") << 999999999999.996 << CapitalRefusal();
+        QTest::newRow("rounded once, not again from six decimals") << 5455.35499999999 << "伍仟肆佰伍拾伍元叁角伍分";
     }
     void capitalAmount()
     {
@@ -301,6 +304,40 @@ private slots:
         item.SetDateFormat(pattern);
         const QDateTime moment(QDate(2024, 2, 29), QTime(13, 5, 9, 7));
         QCOMPARE(ItemText(item, 1, {nullptr, 1, moment}), text);
+    }
+
+    // Fixed-point texts keep every digit of huge values.
+    void fixedPointOfHugeValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beyond a double's digits") << "123456789012345678" << 2 << "123456789012345678.00";
+        QTest::newRow("rounding carries") << "-99.995" << 2 << "-100.00";
+        QTest::newRow("half away from zero") << "1.005" << 2 << "1.01";
+        QTest::newRow("negative zero") << "-0.001" << 2 << "0.00";
+        QTest::newRow("no decimals") << "2.5" << 0 << "3";
+    }
+    void fixedPointOfHugeValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatFixedText(text, decimals), expected);
+        QVERIFY(!FormatFixed(1e300, 2).contains(QLatin1String("inf")));
+        QVERIFY(FormatFixed(1e300, 15).startsWith(QLatin1String("1000000000000000052504760255204420248704468")));
+        QCOMPARE(FormatFixed(1.0e16, 2), QStringLiteral("10000000000000000.00"));
+    }
+
+    // A system colour (high byte set) survives a load and a save; a changed
+    // colour is written as itself.
+    void fontColourHighByteSurvives()
+    {
+        const QString stored = QStringLiteral("宋体,9,-2147483640,134,0,0,0,0,");
+        TItemFont f = TextToFont(stored);
+        QCOMPARE(FontToText(f), stored);
+        f.Color = Qt::red;
+        QCOMPARE(FontToText(f), QStringLiteral("宋体,9,255,134,0,0,0,0,"));
     }
 };
 

@@ -1,0 +1,125 @@
+#pragma once
+
+// Driving the designer as a user does: mouse events on the page panel and
+// on items, keys on its controls.
+
+#include "Designer.h"
+#include "PrintTestKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+
+namespace printtest {
+
+inline void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// A press, moves in steps and a release, all on one widget (which holds the
+// mouse while the button is down), in that widget's coordinates.
+inline void drag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier, int steps = 4)
+{
+    sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, mods);
+    for (int i = 1; i <= steps; ++i)
+        sendMouse(w, QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton, mods);
+    sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, mods);
+}
+
+// A drag of an item that moves under the mouse: the mouse travels by delta
+// over the page, and each event's position is taken relative to where the
+// item is at that moment, as the window system reports it.
+inline void dragItem(QWidget *item, QPoint at, QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     int steps = 4)
+{
+    const QPoint start = item->mapToParent(at);
+    sendMouse(item, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, mods);
+    for (int i = 1; i <= steps; ++i)
+        sendMouse(item, QEvent::MouseMove, start + delta * i / steps - item->pos(), Qt::NoButton, Qt::LeftButton,
+                  mods);
+    sendMouse(item, QEvent::MouseButtonRelease, start + delta - item->pos(), Qt::LeftButton, Qt::NoButton, mods);
+}
+
+// Answers modal windows in turn: each step waits for the active modal
+// window it matches and acts on it without blocking (a button it clicks is
+// clicked once the step returns).
+class ModalScript : public QObject {
+public:
+    using Match = std::function<bool(QWidget *)>;
+    using Act = std::function<void(QWidget *)>;
+    ModalScript &on(Match match, Act act)
+    {
+        m_steps.push_back({std::move(match), std::move(act)});
+        return *this;
+    }
+    void start()
+    {
+        m_deadline = QDeadlineTimer(20000);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!m_steps.empty() && w && m_steps.front().first(w)) {
+                auto step = m_steps.front();
+                m_steps.erase(m_steps.begin());
+                step.second(w);
+            }
+            if (m_steps.empty() || m_deadline.hasExpired())
+                m_timer.stop();
+        });
+        m_timer.start();
+    }
+    bool done() const { return m_steps.empty(); }
+
+private:
+    std::vector<std::pair<Match, Act>> m_steps;
+    QTimer m_timer;
+    QDeadlineTimer m_deadline;
+};
+
+inline ModalScript::Match named(const char *objectName)
+{
+    return [objectName](QWidget *w) { return w->objectName() == QLatin1String(objectName); };
+}
+template <typename T> ModalScript::Match ofType()
+{
+    return [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; };
+}
+inline void clickSoon(QWidget *window, const char *name)
+{
+    if (auto *b = window->findChild<QAbstractButton *>(QLatin1String(name)))
+        QTimer::singleShot(0, b, &QAbstractButton::click);
+}
+
+inline void click(QWidget *w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                  Qt::MouseButton button = Qt::LeftButton)
+{
+    sendMouse(w, QEvent::MouseButtonPress, at, button, button, mods);
+    sendMouse(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton, mods);
+}
+
+inline QString pane(QWidget *d, const char *name)
+{
+    auto *l = d->findChild<QLabel *>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<no pane %1>").arg(QLatin1String(name));
+}
+
+// Places an item with a tool button and a drag over the page.
+inline qvprint::TCustomTool *place(qvprint::TFrmDesignMain &d, const char *toolButton, QRect r)
+{
+    clickChild(&d, toolButton);
+    drag(d.PagePanel(), r.topLeft(), r.topLeft() + QPoint(r.width(), r.height()));
+    return d.Page().Items.Last();
+}
+
+// A key as the user types it into one of the designer's controls.
+inline void key(qvprint::TFrmDesignMain &d, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = d.findChild<QScrollArea *>(QStringLiteral("ScrollBox"));
+    QTest::keyClick(target, k, mods);
+}
+
+} // namespace printtest

@@ -1,0 +1,396 @@
+#include "DesignerKit.h"
+#include "ReceiptFixture.h"
+
+#include "Designer.h"
+#include "LayoutStore.h"
+#include "PageRender.h"
+#include "PixelsPerMm.h"
+
+#include <QDialog>
+#include <QMenu>
+
+using namespace qvprint;
+using namespace printtest;
+
+namespace {
+const QString kModule = QStringLiteral("收费");
+} // namespace
+
+// The designer's editing: tools, selection, mouse and keys, alignment,
+// spacing and stacking order, through its buttons and the page's mouse.
+class TestDesigner : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TLayoutStore> m_store;
+    TGridList m_grids;
+
+    TPrintContext context()
+    {
+        TPrintContext c;
+        c.ModuleName = kModule;
+        c.Store = m_store.get();
+        c.Grids = &m_grids;
+        c.HostFolder = m_dir->path();
+        return c;
+    }
+    std::unique_ptr<TFrmDesignMain> designer()
+    {
+        auto d = std::make_unique<TFrmDesignMain>(context(), nullptr);
+        d->show();
+        return d;
+    }
+    // Three text items A, B, C placed by drags; none selected.
+    QList<TCustomTool *> threeItems(TFrmDesignMain &d, const QList<QRect> &rects)
+    {
+        QList<TCustomTool *> items;
+        for (const QRect &r : rects)
+            items << place(d, "BtnAddText", r);
+        click(d.PagePanel(), QPoint(700, 1000));
+        return items;
+    }
+    static QList<TCustomTool *> selection(TFrmDesignMain &d)
+    {
+        QList<TCustomTool *> list;
+        for (int i = 0; i < d.Page().Selection.Count(); ++i)
+            list << d.Page().Selection.Get(i);
+        return list;
+    }
+
+private slots:
+    void initTestCase() { SetPixelsPerMmOverride(PixelsPerMmAtDpi(96, 96)); }
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("parameter")));
+        m_store = std::make_unique<TLayoutStore>(m_dir->path());
+        m_store->Open();
+        registerGrid(m_grids, QStringLiteral("打印单"), receiptRows(3));
+    }
+    void cleanup()
+    {
+        m_grids.Clear();
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    // A drag with the grid tool makes a borderless grid of the band's size,
+    // selected alone, and disarms the tool; no dialog opens.
+    void gridToolDragPlacesAGridOfTheBand()
+    {
+        auto d = designer();
+        clickChild(d.get(), "BtnAddGrid");
+        QCOMPARE(d->ArmedTool(), int(itGrid));
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("表格工具..."));
+        QCOMPARE(d->PagePanel()->cursor().shape(), Qt::PointingHandCursor);
+        bool dialog = false;
+        d->PropertyDialogOpened = [&](QDialog *p) {
+            dialog = true;
+            p->reject();
+        };
+        drag(d->PagePanel(), QPoint(230, 140), QPoint(30, 40)); // drawn up and left
+        QCOMPARE(d->Page().Items.Count(), 1);
+        auto *grid = qobject_cast<TptGrid *>(d->Page().Items.Get(0));
+        QVERIFY(grid);
+        QCOMPARE(grid->geometry(), QRect(30, 40, 200, 100));
+        QVERIFY(!grid->ShowBorder());
+        QCOMPARE(grid->parentWidget(), d->PagePanel());
+        QCOMPARE(grid->Selected(), ssSelected);
+        QVERIFY(!dialog);
+        QCOMPARE(d->ArmedTool(), 0);
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("就绪..."));
+        QCOMPARE(pane(d.get(), "RzText"), QStringLiteral("共有1个项目,选定1个项目"));
+        QVERIFY(d->Modified());
+    }
+
+    // The menu arms the text tool as its button does; a band drawn with it
+    // disarmed selects what it touches.
+    void menuArmsTheTextToolAndABandSelects()
+    {
+        auto d = designer();
+        QList<TCustomTool *> items = threeItems(*d, {QRect(10, 10, 100, 40), QRect(200, 10, 100, 40),
+                                                    QRect(10, 300, 100, 40)});
+        QCOMPARE(items.at(0)->Caption(), QStringLiteral("文字abc"));
+        // The band touches A and B only: both selected, in the page's order.
+        drag(d->PagePanel(), QPoint(250, 30), QPoint(5, 5));
+        QCOMPARE(selection(*d), (QList<TCustomTool *>{items.at(0), items.at(1)}));
+        QCOMPARE(items.at(0)->Selected(), ssMultiSelected);
+        QCOMPARE(items.at(2)->Selected(), ssNone);
+        // A Shift band over B and C keeps B once and adds C.
+        drag(d->PagePanel(), QPoint(5, 0), QPoint(400, 400), Qt::ShiftModifier);
+        QCOMPARE(selection(*d), (QList<TCustomTool *>{items.at(0), items.at(1), items.at(2)}));
+        QCOMPARE(pane(d.get(), "RzText"), QStringLiteral("共有3个项目,选定3个项目"));
+        // A band without width selects nothing, after clearing.
+        drag(d->PagePanel(), QPoint(50, 0), QPoint(50, 400));
+        QCOMPARE(d->Page().Selection.Count(), 0);
+        // The menu item arms the text tool.
+        d->findChild<QAction *>(QStringLiteral("MnuText"))->trigger();
+        QCOMPARE(d->ArmedTool(), int(itText));
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("文字工具..."));
+    }
+
+    // Click, Shift-click and clicks on the empty page.
+    void clickAndShiftClickSelect()
+    {
+        auto d = designer();
+        QList<TCustomTool *> it = threeItems(*d, {QRect(10, 10, 100, 40), QRect(200, 10, 100, 40),
+                                                 QRect(10, 300, 100, 40)});
+        click(it.at(1), QPoint(50, 20));
+        QCOMPARE(selection(*d), QList<TCustomTool *>{it.at(1)});
+        QCOMPARE(it.at(1)->Selected(), ssSelected);
+        QCOMPARE(pane(d.get(), "RzText"), QStringLiteral("共有3个项目,选定1个项目"));
+        click(it.at(0), QPoint(50, 20), Qt::ShiftModifier);
+        QCOMPARE(selection(*d), (QList<TCustomTool *>{it.at(1), it.at(0)}));
+        QCOMPARE(it.at(1)->Selected(), ssMultiSelected);
+        // Shift-click on a selected one of several takes it out.
+        click(it.at(1), QPoint(50, 20), Qt::ShiftModifier);
+        QCOMPARE(selection(*d), QList<TCustomTool *>{it.at(0)});
+        QCOMPARE(it.at(0)->Selected(), ssSelected);
+        QCOMPARE(it.at(1)->Selected(), ssNone);
+        // Shift on the empty page keeps the selection; a plain click clears it.
+        click(d->PagePanel(), QPoint(600, 600), Qt::ShiftModifier);
+        QCOMPARE(d->Page().Selection.Count(), 1);
+        click(d->PagePanel(), QPoint(600, 600));
+        QCOMPARE(d->Page().Selection.Count(), 0);
+        QCOMPARE(it.at(0)->Selected(), ssNone);
+        // A click on an unselected item makes it the only one.
+        click(it.at(0), QPoint(50, 20), Qt::ShiftModifier);
+        click(it.at(1), QPoint(50, 20), Qt::ShiftModifier);
+        click(it.at(2), QPoint(50, 20));
+        QCOMPARE(selection(*d), QList<TCustomTool *>{it.at(2)});
+    }
+
+    // The position panes follow the mouse in millimetres and pixels.
+    void statusPanesFollowTheMouse()
+    {
+        auto d = designer();
+        sendMouse(d->PagePanel(), QEvent::MouseMove, QPoint(96, 48), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(pane(d.get(), "RzCursor"), QStringLiteral("光标位置:(25.40,12.70)"));
+        TCustomTool *item = place(*d, "BtnAddText", QRect(40, 50, 100, 40));
+        sendMouse(item, QEvent::MouseMove, QPoint(56, 46), Qt::NoButton, Qt::NoButton);
+        QCOMPARE(pane(d.get(), "RzCursor"), QStringLiteral("当前位置:(25.40,25.40)"));
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("左边距:40"));
+    }
+
+    // Dragging one of several moves them all by the same delta, the last
+    // step included.
+    void groupDragMovesEveryItemByTheSameDelta()
+    {
+        auto d = designer();
+        QList<TCustomTool *> it = threeItems(*d, {QRect(10, 10, 100, 40), QRect(200, 10, 100, 40),
+                                                 QRect(10, 300, 100, 40)});
+        click(it.at(0), QPoint(50, 20));
+        click(it.at(2), QPoint(50, 20), Qt::ShiftModifier);
+        dragItem(it.at(0), QPoint(50, 20), QPoint(30, 25), Qt::NoModifier, 3);
+        QCOMPARE(it.at(0)->pos(), QPoint(40, 35));
+        QCOMPARE(it.at(2)->pos(), QPoint(40, 325));
+        QCOMPARE(it.at(1)->pos(), QPoint(200, 10));
+        QCOMPARE(it.at(0)->Selected(), ssMultiSelected);
+        QCOMPARE(it.at(2)->Selected(), ssMultiSelected);
+        QCOMPARE(selection(*d).size(), 2);
+        // A sole item moves itself by its content area.
+        click(d->PagePanel(), QPoint(600, 600));
+        d->SetModified(false);
+        dragItem(it.at(1), QPoint(50, 20), QPoint(10, 10));
+        QCOMPARE(it.at(1)->pos(), QPoint(210, 20));
+        QVERIFY(d->Modified());
+    }
+
+    // Ctrl and the arrows move, Shift and the arrows resize every selected
+    // item; Delete deletes them.
+    void keysMoveResizeAndDelete_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QRect>("expected");
+        const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << ctrl << QRect(39, 50, 100, 40);
+        QTest::newRow("Ctrl+Right") << int(Qt::Key_Right) << ctrl << QRect(41, 50, 100, 40);
+        QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << ctrl << QRect(40, 49, 100, 40);
+        QTest::newRow("Ctrl+Down") << int(Qt::Key_Down) << ctrl << QRect(40, 51, 100, 40);
+        QTest::newRow("Shift+Left") << int(Qt::Key_Left) << shift << QRect(40, 50, 99, 40);
+        QTest::newRow("Shift+Right") << int(Qt::Key_Right) << shift << QRect(40, 50, 101, 40);
+        QTest::newRow("Shift+Up") << int(Qt::Key_Up) << shift << QRect(40, 50, 100, 39);
+        QTest::newRow("Shift+Down") << int(Qt::Key_Down) << shift << QRect(40, 50, 100, 41);
+        QTest::newRow("Left alone") << int(Qt::Key_Left) << 0 << QRect(40, 50, 100, 40);
+        QTest::newRow("Ctrl+Shift+Left") << int(Qt::Key_Left) << (ctrl | shift) << QRect(40, 50, 100, 40);
+    }
+    void keysMoveResizeAndDelete()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        QFETCH(QRect, expected);
+        auto d = designer();
+        TCustomTool *a = place(*d, "BtnAddText", QRect(40, 50, 100, 40));
+        TCustomTool *b = place(*d, "BtnAddText", QRect(300, 50, 100, 40));
+        click(a, QPoint(50, 20), Qt::ShiftModifier);
+        QCOMPARE(d->Page().Selection.Count(), 2);
+        printtest::key(*d, Qt::Key(key), Qt::KeyboardModifiers(mods));
+        QCOMPARE(a->geometry(), expected);
+        QCOMPARE(b->geometry(), expected.translated(260, 0));
+    }
+
+    void sizesStayAtLeastTheGrips()
+    {
+        auto d = designer();
+        TCustomTool *a = place(*d, "BtnAddText", QRect(40, 50, 15, 15));
+        key(*d, Qt::Key_Left, Qt::ShiftModifier);
+        key(*d, Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(a->size(), QSize(14, 14));
+        key(*d, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(a->size(), QSize(14, 14));
+    }
+
+    void deleteKeyDeletesTheSelection_data()
+    {
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<int>("left");
+        QTest::newRow("Delete") << 0 << 1;
+        QTest::newRow("Alt+Delete") << int(Qt::AltModifier) << 1;
+        QTest::newRow("Ctrl+Delete") << int(Qt::ControlModifier) << 3;
+        QTest::newRow("Shift+Delete") << int(Qt::ShiftModifier) << 3;
+    }
+    void deleteKeyDeletesTheSelection()
+    {
+        QFETCH(int, mods);
+        QFETCH(int, left);
+        auto d = designer();
+        QList<TCustomTool *> it = threeItems(*d, {QRect(10, 10, 100, 40), QRect(200, 10, 100, 40),
+                                                 QRect(10, 300, 100, 40)});
+        QPointer<TCustomTool> kept = it.at(1);
+        click(it.at(0), QPoint(50, 20));
+        click(it.at(2), QPoint(50, 20), Qt::ShiftModifier);
+        key(*d, Qt::Key_Delete, Qt::KeyboardModifiers(mods));
+        QCOMPARE(d->Page().Items.Count(), left);
+        QVERIFY(kept);
+        if (left == 1) {
+            QCOMPARE(d->Page().Selection.Count(), 0);
+            QCOMPARE(pane(d.get(), "RzText"), QStringLiteral("状态：共有1个项目,选定0个项目"));
+        }
+    }
+
+    // Alignment: the far edges meet on the right and at the bottom.
+    void alignmentAndEqualSizes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QRect>("first");
+        QTest::addColumn<QRect>("second");
+        // Items: (10, 10) 100 x 40 selected first, (50, 50) 20 x 30 second.
+        QTest::newRow("top") << "BtnTop" << QRect(10, 10, 100, 40) << QRect(50, 10, 20, 30);
+        QTest::newRow("left") << "BtnLeft" << QRect(10, 10, 100, 40) << QRect(10, 50, 20, 30);
+        QTest::newRow("right edges") << "BtnRight" << QRect(10, 10, 100, 40) << QRect(90, 50, 20, 30);
+        QTest::newRow("bottom edges") << "BtnBotton" << QRect(10, 40, 100, 40) << QRect(50, 50, 20, 30);
+        QTest::newRow("same width") << "SpeedButton9" << QRect(10, 10, 100, 40) << QRect(50, 50, 100, 30);
+        QTest::newRow("same height") << "SpeedButton8" << QRect(10, 10, 100, 40) << QRect(50, 50, 20, 40);
+    }
+    void alignmentAndEqualSizes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QRect, first);
+        QFETCH(QRect, second);
+        auto d = designer();
+        TCustomTool *a = place(*d, "BtnAddText", QRect(10, 10, 100, 40));
+        TCustomTool *b = place(*d, "BtnAddText", QRect(50, 50, 20, 30));
+        click(a, QPoint(50, 20), Qt::ShiftModifier);
+        // b was placed last and is selected; a joins: selection order b, a.
+        click(d->PagePanel(), QPoint(600, 600));
+        click(a, QPoint(50, 20));
+        click(b, QPoint(10, 15), Qt::ShiftModifier);
+        QCOMPARE(selection(*d), (QList<TCustomTool *>{a, b}));
+        clickChild(d.get(), button.toLatin1().constData());
+        QCOMPARE(a->geometry(), first);
+        QCOMPARE(b->geometry(), second);
+    }
+
+    // Spacing stacks the items in the order they were selected.
+    void spacingFollowsTheSelectionOrder()
+    {
+        auto d = designer();
+        TCustomTool *a = place(*d, "BtnAddText", QRect(10, 40, 100, 30));
+        TCustomTool *b = place(*d, "BtnAddText", QRect(150, 0, 100, 30));
+        TCustomTool *c = place(*d, "BtnAddText", QRect(300, 100, 100, 30));
+        click(b, QPoint(50, 15));
+        click(a, QPoint(50, 15), Qt::ShiftModifier);
+        click(c, QPoint(50, 15), Qt::ShiftModifier);
+        clickChild(d.get(), "SpeedButton6");
+        QCOMPARE(b->Top(), 0);
+        QCOMPARE(a->Top(), 50);
+        QCOMPARE(c->Top(), 100);
+        // Horizontally: from 10 to 400 with 300 of widths, gaps of 45.
+        clickChild(d.get(), "SpeedButton7");
+        QCOMPARE(b->Left(), 10);
+        QCOMPARE(a->Left(), 155);
+        QCOMPARE(c->Left(), 300);
+        // One item alone is not spaced.
+        click(a, QPoint(50, 15));
+        clickChild(d.get(), "SpeedButton6");
+        QCOMPARE(a->Top(), 50);
+    }
+
+    // Forward and backward change the order, the stacking on screen and the
+    // order the page is drawn in, before any save.
+    void frontAndBackChangeTheDrawingOrder()
+    {
+        auto d = designer();
+        TCustomTool *a = place(*d, "BtnAddText", QRect(10, 10, 100, 40));
+        TCustomTool *b = place(*d, "BtnAddText", QRect(30, 20, 100, 40));
+        click(a, QPoint(50, 20));
+        clickChild(d.get(), "SpeedButton1");
+        QCOMPARE(a->Order(), 1);
+        clickChild(d.get(), "SpeedButton1");
+        QCOMPARE(a->Order(), 2);
+        QCOMPARE(d->Page().Items.Last(), a);
+        QCOMPARE(d->PagePanel()->childAt(QPoint(40, 30)), a);
+        click(a, QPoint(50, 20));
+        clickChild(d.get(), "SpeedButton2");
+        QCOMPARE(a->Order(), -1);
+        QCOMPARE(d->Page().Items.Get(0), a);
+        QCOMPARE(d->Page().Items.Last(), b);
+        QCOMPARE(d->PagePanel()->childAt(QPoint(40, 30)), b);
+        // Saved and loaded, the order stays.
+        d->SaveNameChooser = [](QString &name) {
+            name = QStringLiteral("叠放");
+            return true;
+        };
+        clickChild(d.get(), "BtnSave");
+        TPrintScene loaded(kModule);
+        QWidget holder;
+        m_store->ReadLayout(loaded, kModule, QStringLiteral("叠放"), &holder, PixelsPerMmAtDpi(96, 96));
+        QCOMPARE(loaded.Items.Get(0)->Order(), -1);
+        QCOMPARE(loaded.Items.Get(0)->pos(), QPoint(10, 10));
+    }
+
+    // A right click with a tool armed places the item in the last band
+    // recorded (none yet: at 0, 0 with the dialog), then the page menu pops up.
+    void rightClickWithAToolArmed()
+    {
+        auto d = designer();
+        bool dialog = false;
+        d->PropertyDialogOpened = [&](QDialog *p) {
+            dialog = true;
+            p->reject();
+        };
+        clickChild(d.get(), "BtnAddShape");
+        QCOMPARE(pane(d.get(), "rzzt"), QStringLiteral("条码工具..."));
+        click(d->PagePanel(), QPoint(300, 300), Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(d->Page().Items.Count(), 1);
+        auto *bar = qobject_cast<TptBarCode *>(d->Page().Items.Get(0));
+        QVERIFY(bar);
+        QCOMPARE(bar->geometry(), QRect(0, 0, 121, 30));
+        QCOMPARE(bar->Caption(), QStringLiteral("01234567"));
+        QVERIFY(dialog);
+        auto *menu = d->findChild<QMenu *>(QStringLiteral("PmView"));
+        QTRY_VERIFY(menu->isVisible());
+        menu->close();
+        // After a band, the right click uses that band.
+        drag(d->PagePanel(), QPoint(40, 400), QPoint(140, 460));
+        clickChild(d.get(), "BtnAddText");
+        dialog = false;
+        click(d->PagePanel(), QPoint(500, 500), Qt::NoModifier, Qt::RightButton);
+        QCOMPARE(d->Page().Items.Last()->geometry(), QRect(40, 400, 100, 60));
+        QVERIFY(!dialog);
+        d->findChild<QMenu *>(QStringLiteral("PmView"))->close();
+    }
+};
+
+QTEST_MAIN(TestDesigner)
+#include "tst_printlib_designer.moc"

@@ -4,11 +4,13 @@
 #include "shell/WindowRegistry.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
+#include "ui/LengthNotice.h"
 
 int main(int argc, char **argv)
 {
     ArdvaleApplication app(argc, argv);
     registerAllWindows();
+    LengthNotice::install();
     Startup::openDatabase();
     auto *login = new TFlogin;
     QObject::connect(login, &TFlogin::programEnd, &app, &QCoreApplication::quit, Qt::QueuedConnection);

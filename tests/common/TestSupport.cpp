@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ui/LengthNotice.h"
 #include "Registration.h"
 #include "shell/Login.h"
 #include "shell/WindowRegistry.h"
@@ -15,6 +16,7 @@
 void ardvaleTestInit()
 {
     registerAllWindows();
+    LengthNotice::install();
     TFlogin::setAnimated(false);
 }
 

@@ -82,6 +82,31 @@ private slots:
         QCOMPARE(ended.count(), 1);
     }
 
+    // The log says "登录成功" only for a login that happened: when the role's
+    // rights cannot be read, no session starts and no success is logged.
+    void failedRightsReadLogsNoSuccess()
+    {
+        TestProgramDir dir;
+        Session::end();
+        MessageLog log;
+        DM.setStatementHook([](const QString &sql) {
+            if (sql.contains("dict_role_right"))
+                throw DbError("database disk image is malformed");
+        });
+        TFlogin w;
+        w.show();
+        typeLogin(w, "admin", "admin");
+        DM.setStatementHook({});
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("database disk image is malformed")});
+        QVERIFY(!Session::isActive());
+        QVERIFY(!w.mainWindow() || !w.mainWindow()->isVisible());
+        QCOMPARE(DM.scalar("select count(*) from sys_op_log where content='登录成功'").toInt(), 0);
+        // The same login goes through once the rights can be read.
+        typeLogin(w, "admin", "admin");
+        QVERIFY(Session::isActive());
+        QCOMPARE(DM.scalar("select count(*) from sys_op_log where content='登录成功'").toInt(), 1);
+    }
+
     void whoMayLogIn_data()
     {
         QTest::addColumn<QString>("storedPassword");

@@ -1,4 +1,5 @@
 #include "CaregiverPicker.h"
+#include "staff/StaffSearchLine.h"
 #include "core/Database.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
@@ -38,21 +39,12 @@ QTableWidgetItem *cell(const QString &text)
 TFmultpeople_select::TFmultpeople_select(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("选择护理员"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->addItems({QStringLiteral("姓名"), QStringLiteral("档案编号"), QStringLiteral("身份证号"),
-                         QStringLiteral("部门"), QStringLiteral("职务")});
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setEditable(true);
-    ComboBox2->setMinimumWidth(140);
-    sb_search = new QPushButton(QStringLiteral("查找"), this);
-    sb_search->setAutoDefault(false);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("按"), this));
-    search->addWidget(ComboBox1);
-    search->addWidget(ComboBox2);
-    search->addWidget(sb_search);
-    search->addStretch();
+    m_line = StaffSearchLine::build(this);
+    const StaffSearchLine &line = m_line;
+    ComboBox1 = line.field;
+    ComboBox2 = line.value;
+    sb_search = line.button;
+    QHBoxLayout *search = line.layout;
 
     AdvStringGrid1 = new QTableWidget(this);
     AdvStringGrid1->setColumnCount(6);
@@ -104,37 +96,12 @@ void TFmultpeople_select::fill(const QString &sql, const SqlParams &params)
     g->setColumnHidden(IdColumn, true);
 }
 
-void TFmultpeople_select::fieldChosen(int index)
-{
-    ComboBox1->setCurrentIndex(index);
-    ComboBox2->clear();
-    ComboBox2->setEditText(QString());
-    const QString field = ComboBox1->itemText(index);
-    if (field == QStringLiteral("部门"))
-        Combos::fillFromDictionary(ComboBox2, QStringLiteral("dept"));
-    else if (field == QStringLiteral("职务"))
-        Combos::fillFromDictionary(ComboBox2, QStringLiteral("pos"));
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QString());
-}
+void TFmultpeople_select::fieldChosen(int index) { m_line.chooseField(index); }
 
 void TFmultpeople_select::search()
 {
     SqlFilter f(kActiveStaff, SqlFilter::BaseWithWhere);
-    const QString field = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    const QString value = Text::trim(ComboBox2->currentText());
-    static const QHash<QString, QString> texts{{QStringLiteral("姓名"), QStringLiteral("name")},
-                                               {QStringLiteral("档案编号"), QStringLiteral("file_no")},
-                                               {QStringLiteral("身份证号"), QStringLiteral("id_no")}};
-    if (texts.contains(field)) {
-        if (!value.isEmpty())
-            f.addContains(texts.value(field), value);
-    } else if ((field == QStringLiteral("部门") || field == QStringLiteral("职务")) && !value.isEmpty()) {
-        const int i = ComboBox2->findText(value, Qt::MatchExactly);
-        if (i >= 0)
-            f.addEquals(field == QStringLiteral("部门") ? QStringLiteral("dept") : QStringLiteral("pos"),
-                        ComboBox2->itemData(i));
-    }
+    m_line.addCondition(f);
     fill(f.sql(), f.params());
 }
 

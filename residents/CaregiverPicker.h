@@ -8,6 +8,7 @@
 //   connect(&picker, &TFmultpeople_select::caregiversChosen, this,
 //           [this](const QString &names) { care_people_names = names; e_people->setText(names); });
 //   picker.exec();
+#include "staff/StaffSearchLine.h"
 #include "core/Database.h"
 #include <QDialog>
 #include <QHash>
@@ -49,4 +50,5 @@ private:
     void fill(const QString &sql, const SqlParams &params);
     QHash<qint64, QString> m_depts;
     QHash<qint64, QString> m_positions;
+    StaffSearchLine m_line;
 };

@@ -1,4 +1,5 @@
 #include "StaffPicker.h"
+#include "StaffSearchLine.h"
 #include "StaffStore.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
@@ -21,21 +22,12 @@ PickList dictionary(const QString &category)
 TFpeople_select::TFpeople_select(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("选择员工"));
-    cb_field = new QComboBox(this);
-    cb_field->addItems({QStringLiteral("姓名"), QStringLiteral("档案编号"), QStringLiteral("身份证号"),
-                        QStringLiteral("部门"), QStringLiteral("职务")});
-    cb_field->setCurrentIndex(-1);
-    cb_value = new QComboBox(this);
-    cb_value->setEditable(true);
-    cb_value->setMinimumWidth(140);
-    sb_search = new QPushButton(QStringLiteral("查找"), this);
-    sb_search->setAutoDefault(false);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("按"), this));
-    search->addWidget(cb_field);
-    search->addWidget(cb_value);
-    search->addWidget(sb_search);
-    search->addStretch();
+    m_line = StaffSearchLine::build(this);
+    const StaffSearchLine &line = m_line;
+    cb_field = line.field;
+    cb_value = line.value;
+    sb_search = line.button;
+    QHBoxLayout *search = line.layout;
 
     grid = new ListGrid(this);
     QList<ListColumn> cols;
@@ -74,38 +66,12 @@ TFpeople_select::TFpeople_select(QWidget *parent) : QDialog(parent)
     setDialogFrame(this, QSize(720, 460));
 }
 
-void TFpeople_select::fieldChosen(int index)
-{
-    cb_field->setCurrentIndex(index);
-    cb_value->clear();
-    const QString field = cb_field->itemText(index);
-    if (field == QStringLiteral("部门"))
-        Combos::fillFromDictionary(cb_value, QStringLiteral("dept"));
-    else if (field == QStringLiteral("职务"))
-        Combos::fillFromDictionary(cb_value, QStringLiteral("pos"));
-    cb_value->setCurrentIndex(-1);
-    cb_value->setEditText(QString());
-}
+void TFpeople_select::fieldChosen(int index) { m_line.chooseField(index); }
 
 void TFpeople_select::search()
 {
     SqlFilter f(StaffStore::activeStaffStatement(), SqlFilter::BaseWithWhere);
-    const QString field = cb_field->currentIndex() >= 0 ? cb_field->currentText() : QString();
-    const QString value = Text::trim(cb_value->currentText());
-    static const QHash<QString, QString> texts{{QStringLiteral("姓名"), QStringLiteral("name")},
-                                               {QStringLiteral("档案编号"), QStringLiteral("file_no")},
-                                               {QStringLiteral("身份证号"), QStringLiteral("id_no")}};
-    if (texts.contains(field)) {
-        // An empty value matches every row.
-        if (!value.isEmpty())
-            f.addContains(texts.value(field), value);
-    } else if ((field == QStringLiteral("部门") || field == QStringLiteral("职务")) && !value.isEmpty()) {
-        // The chosen item's id; a typed text that names no item adds nothing.
-        const int i = cb_value->findText(value, Qt::MatchExactly);
-        if (i >= 0)
-            f.addEquals(field == QStringLiteral("部门") ? QStringLiteral("dept") : QStringLiteral("pos"),
-                        cb_value->itemData(i));
-    }
+    m_line.addCondition(f);
     grid->setStatement(f.sql(), f.params());
     chosen_staff_id = 0;
 }

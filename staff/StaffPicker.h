@@ -11,6 +11,7 @@
 //       e_name->setText(c.name); e_fileno->setText(c.fileNo); ... chosenStaff = c.id;
 //   });
 //   picker.exec();
+#include "staff/StaffSearchLine.h"
 #include "StaffCodes.h"
 #include <QDialog>
 #include <optional>
@@ -71,6 +72,7 @@ public slots:
 
 private:
     StaffChoice rowChoice(int row) const;
+    StaffSearchLine m_line;
 };
 
 // The staff picker as the menu's callers name it.

@@ -4,8 +4,11 @@
 #include "core/Text.h"
 #include <QDateTime>
 #include <QHeaderView>
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QSqlDriver>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -955,6 +958,122 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Draws the grid's cells: the row's colour or the selection, then the text on
+// one line, cut with "…" where it does not fit. The style's own item drawing
+// lays each text out three times per paint; here a text is laid out once and
+// drawn from its cached glyphs on every later paint, which is what keeps
+// opening and refreshing a list close to the cost of the statement itself.
+class CellPainter : public QStyledItemDelegate
+{
+public:
+    CellPainter(ListGrid *grid, ListModel *model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int row = index.row(), col = index.column();
+        const QStyle::State state = option.state;
+        const QPalette::ColorGroup group = !(state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : !(state & QStyle::State_Active) ? QPalette::Inactive
+                                                                             : QPalette::Normal;
+        const bool selected = state & QStyle::State_Selected;
+        if (selected) {
+            p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        } else {
+            const QColor c = m_grid->rowColour(row);
+            if (c.isValid())
+                p->fillRect(option.rect, c);
+        }
+
+        QString text = m_model->text(row, col);
+        if (!text.isEmpty()) {
+            // A cell is one line: line breaks read as spaces.
+            for (QChar &ch : text)
+                if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::LineSeparator ||
+                    ch == QChar::ParagraphSeparator)
+                    ch = QLatin1Char(' ');
+            drawText(p, option, text, group, selected, m_model->columns().at(col).align);
+        }
+
+        if (state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = option.rect;
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
+            const QWidget *w = option.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+    }
+
+private:
+    struct Laid
+    {
+        QStaticText whole;
+        int cutWidth = -1; // the width the cut text was made for
+        QStaticText cut;
+    };
+
+    void drawText(QPainter *p, const QStyleOptionViewItem &option, const QString &text, QPalette::ColorGroup group,
+                  bool selected, Qt::Alignment align) const
+    {
+        if (option.font != m_font) {
+            m_laid.clear();
+            m_font = option.font;
+        }
+        // The style's margin beside a cell's text.
+        if (m_margin < 0) {
+            const QWidget *w = option.widget;
+            m_margin = (w ? w->style() : QApplication::style())->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        }
+        const QRect area = option.rect.adjusted(m_margin, 0, -m_margin, 0);
+        if (area.width() <= 0)
+            return;
+        // The texts of the rows on screen; a list scrolled far enough starts afresh.
+        if (m_laid.size() > 4096)
+            m_laid.clear();
+        Laid &laid = m_laid[text];
+        if (laid.whole.text().isEmpty()) {
+            laid.whole = prepared(text, option.font);
+        }
+        const QStaticText *shown = &laid.whole;
+        if (laid.whole.size().width() > area.width()) {
+            if (laid.cutWidth != area.width()) {
+                laid.cut = prepared(QFontMetrics(option.font).elidedText(text, Qt::ElideRight, area.width()), option.font);
+                laid.cutWidth = area.width();
+            }
+            shown = &laid.cut;
+        }
+        const QSizeF size = shown->size();
+        qreal x = area.left();
+        if (align & Qt::AlignRight)
+            x = area.right() + 1 - size.width();
+        else if (align & Qt::AlignHCenter)
+            x = area.left() + (area.width() - size.width()) / 2;
+        const qreal y = area.top() + (area.height() - size.height()) / 2;
+        p->save();
+        p->setClipRect(area, Qt::IntersectClip);
+        p->setFont(option.font);
+        p->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawStaticText(QPointF(x, y), *shown);
+        p->restore();
+    }
+
+    static QStaticText prepared(const QString &text, const QFont &font)
+    {
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.prepare(QTransform(), font);
+        return st;
+    }
+
+    ListGrid *m_grid;
+    ListModel *m_model;
+    mutable QHash<QString, Laid> m_laid;
+    mutable QFont m_font;
+    mutable int m_margin = -1;
+};
+
+// ---------------------------------------------------------------------------
 
 ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 {
@@ -964,6 +1083,7 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
     m_view = new QTableView(this);
     m_model = new ListModel(this);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new CellPainter(this, m_model));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);

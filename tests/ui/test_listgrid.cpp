@@ -8,6 +8,8 @@
 #include "ui/SearchPanel.h"
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QImage>
+#include <QTableView>
 
 namespace {
 // A table of mixed cells: NULLs, whole and real numbers that meet, texts
@@ -245,6 +247,96 @@ private slots:
         g.setStatement(QStringLiteral("select * from sort_probe"));
         QCOMPARE(g.model()->rowCount(), 18);
         QCOMPARE(g.model()->index(2, 0).data().toString(), QStringLiteral("a"));
+    }
+
+    // What a user sees of each cell: the selection over the row's colour,
+    // shaded even records or a window's own colour rule, a remark with line
+    // breaks on one line, a text too long for its column cut inside it, and
+    // numbers against the right edge.
+    void cellsShowColoursAndTextsOnOneLine()
+    {
+        TestProgramDir dir;
+        DM.execute(QStringLiteral("create table paint_probe(id integer primary key, memo text, price real)"));
+        const QString longText = QString(QStringLiteral("护理费用说明")).repeated(40);
+        const QStringList memos{QStringLiteral("第一行\n第二行"), longText, QString(), QStringLiteral("甲")};
+        for (int i = 0; i < memos.size(); ++i)
+            DM.insert(QStringLiteral("insert into paint_probe(id,memo,price) values(:i,:m,:p)"),
+                      {{":i", i + 1}, {":m", memos.at(i).isEmpty() ? QVariant() : QVariant(memos.at(i))}, {":p", 12.5}});
+        ListGrid g;
+        g.setColumns({listColumn("id", u"编号", 40), listColumn("memo", u"说明", 220),
+                      {.field = "price", .title = "金额", .width = 90, .align = Qt::AlignRight | Qt::AlignVCenter}});
+        g.setStatement(QStringLiteral("select * from paint_probe order by id"));
+        g.resize(500, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setCurrentRow(0);
+
+        QTableView *v = g.view();
+        const QPalette pal = v->palette();
+        const QColor base = pal.color(QPalette::Base);
+        auto grab = [&] { return v->viewport()->grab().toImage(); };
+        auto cell = [&](int row, int col) { return v->visualRect(g.model()->index(row, col)); };
+        // A cell's colour where no text is drawn: its lower right corner, inside the grid lines.
+        auto background = [&](const QImage &img, int row, int col) {
+            const QRect r = cell(row, col);
+            return img.pixelColor(r.right() - 2, r.bottom() - 1);
+        };
+        // The columns of a cell's rectangle holding pixels far from its background.
+        auto inked = [&](const QImage &img, int row, int col) {
+            const QRect r = cell(row, col);
+            const QColor bg = background(img, row, col);
+            int first = -1, last = -1;
+            for (int x = r.left(); x < r.right() - 1; ++x)
+                for (int y = r.top() + 1; y < r.bottom(); ++y) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue()) > 200) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+                }
+            return qMakePair(first, last);
+        };
+
+        QImage img = grab();
+        const QColor selected = background(img, 0, 1);
+        QVERIFY2(selected == pal.color(QPalette::Active, QPalette::Highlight) ||
+                     selected == pal.color(QPalette::Inactive, QPalette::Highlight),
+                 qPrintable(selected.name()));
+        QCOMPARE(background(img, 1, 1), evenRecordColour());
+        QCOMPARE(background(img, 2, 1), base);
+        QCOMPARE(background(img, 3, 1), evenRecordColour());
+
+        // Both lines of the remark, side by side on the row's one line.
+        const QFontMetrics fm(v->font());
+        const auto remark = inked(img, 0, 1);
+        QVERIFY(remark.first >= cell(0, 1).left());
+        QVERIFY2(remark.second - remark.first > fm.horizontalAdvance(QStringLiteral("第一行 第二")),
+                 qPrintable(QStringLiteral("%1..%2").arg(remark.first).arg(remark.second)));
+        // The long text stops inside its own cell; the price stands at the right edge.
+        const auto cut = inked(img, 1, 1);
+        QVERIFY(cut.first >= 0);
+        QVERIFY(cut.second < cell(1, 1).right() - 1);
+        QCOMPARE(inked(img, 2, 1).first, -1); // NULL: nothing drawn
+        const auto price = inked(img, 1, 2);
+        QVERIFY(price.first > cell(1, 2).center().x());
+        QVERIFY(price.second >= cell(1, 2).right() - 8);
+
+        // A window's rule colours rows by their values instead of shading even records.
+        g.setRowColourRule([&g](int row) -> std::optional<QColor> {
+            if (g.value(row, QStringLiteral("memo")).isNull())
+                return QColor(Qt::red);
+            return std::nullopt;
+        });
+        img = grab();
+        QCOMPARE(background(img, 2, 1), QColor(Qt::red));
+        QCOMPARE(background(img, 1, 1), base);
+        // The selection follows the keys, and the row it left shows its own colour again.
+        g.setCurrentRow(2);
+        img = grab();
+        QVERIFY(background(img, 2, 1) != QColor(Qt::red));
+        QCOMPARE(background(img, 0, 1), base);
     }
 
     // The half-open range on the stored text takes exactly the rows date()

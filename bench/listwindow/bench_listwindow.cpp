@@ -145,12 +145,19 @@ void line(const char *what, const Pair &pair, const char *limitName, double targ
     const Phase &p = pair.figure;
     const Phase &limit = pair.limit;
     const double ratio = limit.ms > 0 ? p.ms / limit.ms : 0;
-    std::printf("%-44s %9.1f ms | %-16s %9.1f ms | ratio %5.2f (target %s %.2f) %s | peak %5ld MB (+%ld MB), limit peak %5ld MB\n",
-                what, p.ms, limitName, limit.ms, ratio, "<=", target, ratio <= target ? "ok  " : "OVER", p.peakKb / 1024,
+    // A statement of a fraction of a millisecond is judged by the time the user waits.
+    const bool few = limit.ms < kFewMs;
+    const bool ok = few ? p.ms <= kFewMs : ratio <= target;
+    char goal[48];
+    if (few)
+        std::snprintf(goal, sizeof goal, "target <= %.0f ms", kFewMs);
+    else
+        std::snprintf(goal, sizeof goal, "target <= %.2f", target);
+    std::printf("%-44s %9.1f ms | %-16s %9.1f ms | ratio %5.2f (%s) %s | peak %5ld MB (+%ld MB), limit peak %5ld MB\n",
+                what, p.ms, limitName, limit.ms, ratio, goal, ok ? "ok  " : "OVER", p.peakKb / 1024,
                 std::max(0L, p.addedKb) / 1024, limit.peakKb / 1024);
-    if (limit.ms < kFewMs)
-        std::printf("  few rows: the window's repaint dominates; %s a few ms (<= %.0f ms)\n",
-                    p.ms <= kFewMs ? "within" : "NOT within", kFewMs);
+    if (few)
+        std::printf("  few rows: the window's repaint dominates, so the figure is held to a few ms, not to the ratio\n");
 }
 
 void plain(const char *what, const Phase &p)

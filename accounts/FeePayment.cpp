@@ -162,6 +162,11 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     grid->setColumnHidden(ColId, true);
     grid->setItemDelegateForColumn(ColFlag, new FlagDelegate([this](int row, int flag) { setFlag(row, flag); }, grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A date with its time stays on one line in its column.
+    grid->setWordWrap(false);
+    const int dateWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    grid->setColumnWidth(ColStart, dateWidth);
+    grid->setColumnWidth(ColEnd, dateWidth);
     // Rows come in the order they were written; a click on a title sorts by
     // that column, ascending first and descending at the next click.
     // The header flips its marker on each click of the same title (ascending

@@ -55,21 +55,6 @@ void put(QGridLayout *g, int row, int col, const QString &label, QWidget *w, int
     g->addWidget(w, row, col * 2 + 1, 1, span);
 }
 
-QString textOf(const QWidget *w)
-{
-    if (auto *e = qobject_cast<const QLineEdit *>(w))
-        return Text::trim(e->text());
-    if (auto *c = qobject_cast<const QComboBox *>(w))
-        return Text::trim(c->currentText());
-    if (auto *t = qobject_cast<const QPlainTextEdit *>(w))
-        return Text::trim(t->toPlainText());
-    if (auto *d = qobject_cast<const QDateEdit *>(w))
-        return d->date().toString(kDate);
-    if (auto *c = qobject_cast<const TChnCalendar *>(w))
-        return c->DateTime().date().toString(kDate);
-    return {};
-}
-
 const QStringList kRelativeTitles = {QStringLiteral("id"),       QStringLiteral("姓名"),     QStringLiteral("性别"),
                                      QStringLiteral("关系"),     QStringLiteral("身份证号"), QStringLiteral("联系电话"),
                                      QStringLiteral("工作单位"), QStringLiteral("住址"),     QStringLiteral("备注")};
@@ -160,7 +145,7 @@ TFelder::TFelder(QWidget *parent) : QDialog(parent)
         .add({else_health, "else_health", FieldKind::Text, QStringLiteral("其他健康情况")});
 
     // The fields whose changes are logged, each table in its order.
-    auto logged = [](const QString &word, QWidget *w) { return Logged{word, [w] { return textOf(w); }, {}}; };
+    auto logged = [](const QString &word, QWidget *w) { return Logged{word, [w] { return fieldText(w); }, {}}; };
     m_basicLog = {logged(QStringLiteral("合同号由"), e_contract),    logged(QStringLiteral("姓名由"), e_name),
                   logged(QStringLiteral("性别由"), cb_sex),          logged(QStringLiteral("出生日期由"), dt_brith),
                   logged(QStringLiteral("身份证号由"), e_ident),     logged(QStringLiteral("卡号由"), e_card),

@@ -97,6 +97,15 @@ bool plainDecimal(const QString &t, bool allowMinus, bool allowPoint)
 }
 }
 
+QString fieldText(const QWidget *field)
+{
+    if (qobject_cast<const TChnCalendar *>(field) || qobject_cast<const QDateTimeEdit *>(field)) {
+        const QDateTime dt = widgetDate(field);
+        return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+    return widgetText(field);
+}
+
 void revealField(QWidget *field)
 {
     // A tab widget keeps its pages in a stacked widget: turn each page that holds the field to the front.

@@ -40,6 +40,10 @@ struct EntryField
     bool saved = true; // false: shown when loading, never written (a code kept by the window)
 };
 
+// What a field shows, as the change logs record it: its text trimmed, or its
+// date as "yyyy-MM-dd" (empty while a date field shows no date).
+QString fieldText(const QWidget *field);
+
 // Brings a field into view: every tab page (or stacked page) that holds it
 // comes to the front, so the focus a failed check gives it can be seen.
 void revealField(QWidget *field);

@@ -136,6 +136,8 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     put(6, 0, QStringLiteral("籍贯"), cb_native);
     put(6, 1, QStringLiteral("户口所在地"), e_domicile);
     put(7, 0, QStringLiteral("现住地址"), e_addr);
+    // The rows keep together at the top; the page's spare height goes below them.
+    g->setRowStretch(8, 1);
 
     // 职位相关
     cb_category = editableCodes(job, StaffCodes::categoryTexts());

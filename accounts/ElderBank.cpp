@@ -76,6 +76,8 @@ TFelder_bank::TFelder_bank(QWidget *parent) : TEntryDialog(parent)
     sb_pick->setFixedWidth(30);
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
+    // An 18-character ID number shows whole.
+    Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("00000000000000000X")) + 16);
     Edit2 = new QLineEdit(this);
     Edit2->setReadOnly(true);
     Edit4 = new QLineEdit(this);

@@ -44,6 +44,13 @@ public:
     {
         auto *box = new QComboBox(parent);
         box->addItems({FeeItemFlag::text(0), FeeItemFlag::text(1), FeeItemFlag::text(2)});
+        // A status picked from the list applies at once: the amounts follow
+        // without the operator having to leave the cell first.
+        auto *self = const_cast<FlagDelegate *>(this);
+        connect(box, &QComboBox::activated, self, [self, box] {
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
         return box;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override

@@ -4,6 +4,7 @@
 #include "accounts/MoneyToCapital.h"
 #include "core/Clock.h"
 #include "shell/WindowRegistry.h"
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +207,29 @@ private slots:
         QCOMPARE(w.Edue->text(), QStringLiteral("230.50"));
         choose(w, p.special, 2);
         QCOMPARE(w.Edue->text(), QStringLiteral("150.50"));
+    }
+
+    // The operator opens the status cell's list and picks: the decision and
+    // the due amount follow at once, and the cell's editor closes.
+    void statusPickedFromTheListAppliesAtOnce()
+    {
+        TestProgramDir dir;
+        Payer p;
+        TFhandin_fee w(2, p.elder);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int row = w.rowOf(p.deposit);
+        const QModelIndex cell = w.grid->model()->index(row, TFhandin_fee::ColFlag);
+        w.grid->setCurrentIndex(cell);
+        w.grid->edit(cell);
+        auto *box = w.grid->findChild<QComboBox *>();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        QCOMPARE(w.Edue->text(), QStringLiteral("1000"));
+        QCOMPARE(w.grid->item(row, TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
+        QTRY_VERIFY(!w.grid->findChild<QComboBox *>() || !w.grid->findChild<QComboBox *>()->isVisible());
     }
 
     // An item stored as paid (the trial stay) is not in the due amount until

@@ -169,11 +169,21 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     grid->setColumnHidden(ColId, true);
     grid->setItemDelegateForColumn(ColFlag, new FlagDelegate([this](int row, int flag) { setFlag(row, flag); }, grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A date with its time stays on one line in its column.
+    // Every column in view at once, the "打印" box included: a date with its
+    // time stays on one line, and the remark takes the width left over.
     grid->setWordWrap(false);
-    const int dateWidth = grid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    const QFontMetrics fm = grid->fontMetrics();
+    const int dateWidth = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    const int em = fm.horizontalAdvance(QStringLiteral("金"));
+    grid->setColumnWidth(ColType, 5 * em + 16);
+    grid->setColumnWidth(ColItem, 8 * em + 16);
+    grid->setColumnWidth(ColSum, 6 * em + 16);
+    grid->setColumnWidth(ColFlag, 4 * em + 24);
     grid->setColumnWidth(ColStart, dateWidth);
     grid->setColumnWidth(ColEnd, dateWidth);
+    grid->setColumnWidth(ColCycle, 6 * em + 16);
+    grid->setColumnWidth(ColPrint, 3 * em + 16);
+    grid->horizontalHeader()->setSectionResizeMode(ColRemark, QHeaderView::Stretch);
     // Rows come in the order they were written; a click on a title sorts by
     // that column, ascending first and descending at the next click.
     // The header flips its marker on each click of the same title (ascending
@@ -228,7 +238,7 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     layout->addWidget(means);
     layout->addWidget(grid, 1);
     layout->addLayout(bottom);
-    resize(860, 480);
+    resize(1040, 520);
 
     if (elderId <= 0)
         return;

@@ -1,5 +1,8 @@
 #include "Messages.h"
 #include <QApplication>
+#include <algorithm>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace {
 Msg::Interceptor g_interceptor;
@@ -16,6 +19,13 @@ QMessageBox::StandardButton show(const Box &box, QWidget *parent)
     if (!parent)
         parent = QApplication::activeWindow();
     QMessageBox mb(box.icon, box.caption, box.text, box.buttons, parent);
+    // A box of a short text is still wide enough for its caption beside the
+    // title bar's buttons, which would otherwise cut "提示" to "…".
+    if (auto *grid = qobject_cast<QGridLayout *>(mb.layout())) {
+        const int width = std::max(240, mb.fontMetrics().horizontalAdvance(box.caption) + 160);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     if (box.defaultButton != QMessageBox::NoButton)
         mb.setDefaultButton(box.defaultButton);
     else if (box.buttons & QMessageBox::No)

@@ -5,8 +5,12 @@
 
 #include "Designer.h"
 #include "PrintTestKit.h"
+#include "ReceiptFixture.h"
+#include "LayoutStore.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -43,6 +47,48 @@ inline void dragItem(QWidget *item, QPoint at, QPoint delta, Qt::KeyboardModifie
                   mods);
     sendMouse(item, QEvent::MouseButtonRelease, start + delta - item->pos(), Qt::LeftButton, Qt::NoButton, mods);
 }
+
+// A designer's surroundings as the host program gives them: a host folder of
+// its own with its layout store, and the receipt grid "打印单" of three rows.
+struct DesignerHost {
+    QString module;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<qvprint::TLayoutStore> store;
+    qvprint::TGridList grids;
+
+    bool open(const QString &moduleName)
+    {
+        module = moduleName;
+        dir = std::make_unique<QTemporaryDir>();
+        if (!QDir(dir->path()).mkdir(QStringLiteral("parameter")))
+            return false;
+        store = std::make_unique<qvprint::TLayoutStore>(dir->path());
+        store->Open();
+        registerGrid(grids, QStringLiteral("打印单"), receiptRows(3));
+        return true;
+    }
+    void close()
+    {
+        grids.Clear();
+        store.reset();
+        dir.reset();
+    }
+    qvprint::TPrintContext context()
+    {
+        qvprint::TPrintContext c;
+        c.ModuleName = module;
+        c.Store = store.get();
+        c.Grids = &grids;
+        c.HostFolder = dir->path();
+        return c;
+    }
+    std::unique_ptr<qvprint::TFrmDesignMain> designer()
+    {
+        auto d = std::make_unique<qvprint::TFrmDesignMain>(context(), nullptr);
+        d->show();
+        return d;
+    }
+};
 
 // Answers modal windows in turn: each step waits for the active modal
 // window it matches and acts on it without blocking (a button it clicks is

@@ -64,25 +64,10 @@ QListWidgetItem *entry(QWidget *dialog, const QString &text)
 // saving, deleting, exporting and importing layouts.
 class TestDesignDialogs : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TLayoutStore> m_store;
-    TGridList m_grids;
+    DesignerHost m_host;
 
-    TPrintContext context()
-    {
-        TPrintContext c;
-        c.ModuleName = kModule;
-        c.Store = m_store.get();
-        c.Grids = &m_grids;
-        c.HostFolder = m_dir->path();
-        return c;
-    }
-    std::unique_ptr<TFrmDesignMain> designer()
-    {
-        auto d = std::make_unique<TFrmDesignMain>(context(), nullptr);
-        d->show();
-        return d;
-    }
+    TPrintContext context() { return m_host.context(); }
+    std::unique_ptr<TFrmDesignMain> designer() { return m_host.designer(); }
     void storeLayouts(const QStringList &names)
     {
         TPrintScene page(kModule);
@@ -92,12 +77,12 @@ class TestDesignDialogs : public QObject {
         page.Items.Add(t);
         for (const QString &n : names) {
             t->SetCaption(n);
-            m_store->SaveLayout(page, kModule, n, PixelsPerMmAtDpi(96, 96));
+            m_host.store->SaveLayout(page, kModule, n, PixelsPerMmAtDpi(96, 96));
         }
     }
     QStringList stored() const
     {
-        QStringList names = m_store->LayoutNames(kModule);
+        QStringList names = m_host.store->LayoutNames(kModule);
         names.sort();
         return names;
     }
@@ -111,18 +96,9 @@ private slots:
     }
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("parameter")));
-        m_store = std::make_unique<TLayoutStore>(m_dir->path());
-        m_store->Open();
-        registerGrid(m_grids, QStringLiteral("打印单"), receiptRows(3));
+        QVERIFY(m_host.open(kModule));
     }
-    void cleanup()
-    {
-        m_grids.Clear();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_host.close(); }
 
     // ---- Placing and the property dialog --------------------------------------
 
@@ -420,7 +396,7 @@ private slots:
         QCOMPARE(d->Page().LayoutName, QStringLiteral("甲"));
         QVERIFY(!d->Modified());
         // Saved without the default mark: the module's default stays unset.
-        QVERIFY(m_store->DefaultLayoutName(kModule).isEmpty());
+        QVERIFY(m_host.store->DefaultLayoutName(kModule).isEmpty());
         // Delete 乙: No keeps it, Yes deletes it from the list and the store.
         int entriesAfter = -1;
         ModalAnswerer del([&](QWidget *w) {
@@ -485,8 +461,8 @@ private slots:
     {
         storeLayouts({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         auto d = designer();
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
-        const QString file = m_dir->filePath(QStringLiteral("out/a.mdb"));
+        QVERIFY(QDir(m_host.dir->path()).mkdir(QStringLiteral("out")));
+        const QString file = m_host.dir->filePath(QStringLiteral("out/a.mdb"));
         {
             QFile old(file);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -520,7 +496,7 @@ private slots:
         QVERIFY(!QFile::exists(file + QStringLiteral(".mdb")));
         QStringList inFile;
         try {
-            inFile = m_store->ImportableLayouts(file, kModule);
+            inFile = m_host.store->ImportableLayouts(file, kModule);
         } catch (const TPrintError &e) {
             QFAIL(qPrintable(e.Text()));
         }
@@ -549,13 +525,13 @@ private slots:
             QVERIFY(import.done());
             QCOMPARE(offered.size(), 2);
             QCOMPARE(message, QStringLiteral("成功导入选中方案!"));
-            QVERIFY(m_store->LayoutExists(kModule, expected));
+            QVERIFY(m_host.store->LayoutExists(kModule, expected));
         }
         QCOMPARE(stored(), (QStringList{"A", "A~1", "A~1~1", "B", "C", "C~1"}));
         // The imported copy is the layout itself.
         TPrintScene loaded(kModule);
         QWidget holder;
-        m_store->ReadLayout(loaded, kModule, QStringLiteral("C~1"), &holder, PixelsPerMmAtDpi(96, 96));
+        m_host.store->ReadLayout(loaded, kModule, QStringLiteral("C~1"), &holder, PixelsPerMmAtDpi(96, 96));
         QCOMPARE(loaded.Items.Get(0)->Caption(), QStringLiteral("C"));
     }
 
@@ -564,7 +540,7 @@ private slots:
     void foreignFilesAreRefused()
     {
         storeLayouts({QStringLiteral("A")});
-        const QString foreign = m_dir->filePath(QStringLiteral("foreign.mdb"));
+        const QString foreign = m_host.dir->filePath(QStringLiteral("foreign.mdb"));
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
             db.setDatabaseName(foreign);
@@ -593,16 +569,16 @@ private slots:
         // The live store as an export target.
         auto refused = [&](const QString &path, const QStringList &names) {
             try {
-                m_store->ExportLayouts(path, kModule, names);
+                m_host.store->ExportLayouts(path, kModule, names);
             } catch (const TPrintError &) {
                 return true;
             }
             return false;
         };
-        QVERIFY(refused(m_store->FilePath(), {QStringLiteral("A")}));
+        QVERIFY(refused(m_host.store->FilePath(), {QStringLiteral("A")}));
         QCOMPARE(stored(), QStringList{QStringLiteral("A")});
-        QVERIFY(refused(m_dir->filePath(QStringLiteral("x.mdb")), {}));
-        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.mdb"))));
+        QVERIFY(refused(m_host.dir->filePath(QStringLiteral("x.mdb")), {}));
+        QVERIFY(!QFile::exists(m_host.dir->filePath(QStringLiteral("x.mdb"))));
     }
 
     // The preview's open button opens a stored layout through the open dialog.
@@ -633,7 +609,7 @@ private slots:
     // when the designer opens again.
     void receiptDesignedSavedPrintedAndReopened()
     {
-        const QString pdf = m_dir->filePath(QStringLiteral("receipt.pdf"));
+        const QString pdf = m_host.dir->filePath(QStringLiteral("receipt.pdf"));
         TCvPrinter::SetPdfFilePrinter(pdf);
         {
             auto d = designer();
@@ -677,7 +653,7 @@ private slots:
             save.start();
             clickChild(d.get(), "BtnSave");
             QVERIFY(save.done());
-            QCOMPARE(m_store->DefaultLayoutName(kModule), QStringLiteral("收据"));
+            QCOMPARE(m_host.store->DefaultLayoutName(kModule), QStringLiteral("收据"));
             // Preview, then print to the file printer through the dialog.
             int pages = 0;
             d->PreviewOpened = [&](QDialog *preview) {
@@ -721,7 +697,7 @@ private slots:
     {
         storeLayouts({QStringLiteral("A")});
         auto d = designer();
-        const QString target = m_dir->filePath(QStringLiteral("missing/x.mdb"));
+        const QString target = m_host.dir->filePath(QStringLiteral("missing/x.mdb"));
         QString message;
         bool okEnabled = false;
         ModalScript script;

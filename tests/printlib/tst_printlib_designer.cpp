@@ -20,25 +20,10 @@ const QString kModule = QStringLiteral("收费");
 // spacing and stacking order, through its buttons and the page's mouse.
 class TestDesigner : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TLayoutStore> m_store;
-    TGridList m_grids;
+    DesignerHost m_host;
 
-    TPrintContext context()
-    {
-        TPrintContext c;
-        c.ModuleName = kModule;
-        c.Store = m_store.get();
-        c.Grids = &m_grids;
-        c.HostFolder = m_dir->path();
-        return c;
-    }
-    std::unique_ptr<TFrmDesignMain> designer()
-    {
-        auto d = std::make_unique<TFrmDesignMain>(context(), nullptr);
-        d->show();
-        return d;
-    }
+    TPrintContext context() { return m_host.context(); }
+    std::unique_ptr<TFrmDesignMain> designer() { return m_host.designer(); }
     // Three text items A, B, C placed by drags; none selected.
     QList<TCustomTool *> threeItems(TFrmDesignMain &d, const QList<QRect> &rects)
     {
@@ -60,18 +45,9 @@ private slots:
     void initTestCase() { SetPixelsPerMmOverride(PixelsPerMmAtDpi(96, 96)); }
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("parameter")));
-        m_store = std::make_unique<TLayoutStore>(m_dir->path());
-        m_store->Open();
-        registerGrid(m_grids, QStringLiteral("打印单"), receiptRows(3));
+        QVERIFY(m_host.open(kModule));
     }
-    void cleanup()
-    {
-        m_grids.Clear();
-        m_store.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_host.close(); }
 
     // A drag with the grid tool makes a borderless grid of the band's size,
     // selected alone, and disarms the tool; no dialog opens.
@@ -354,7 +330,7 @@ private slots:
         clickChild(d.get(), "BtnSave");
         TPrintScene loaded(kModule);
         QWidget holder;
-        m_store->ReadLayout(loaded, kModule, QStringLiteral("叠放"), &holder, PixelsPerMmAtDpi(96, 96));
+        m_host.store->ReadLayout(loaded, kModule, QStringLiteral("叠放"), &holder, PixelsPerMmAtDpi(96, 96));
         QCOMPARE(loaded.Items.Get(0)->Order(), -1);
         QCOMPARE(loaded.Items.Get(0)->pos(), QPoint(10, 10));
     }

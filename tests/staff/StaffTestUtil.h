@@ -1,5 +1,6 @@
 #pragma once
 // A small staff for the staff tests, and the hands that drive modal windows and grids.
+#include "GridHands.h"
 #include "ListTestUtil.h"
 #include "ShellFixture.h"
 #include "core/Database.h"
@@ -57,15 +58,6 @@ struct Staff
     }
 };
 
-// Every value of one column, top to bottom.
-inline QStringList columnValues(const ListGrid *grid, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->value(r, field).toString();
-    return out;
-}
-
 inline int rowOfId(const ListGrid *g, qint64 id)
 {
     for (int r = 0; r < g->rowCount(); ++r)
@@ -81,31 +73,6 @@ inline QStringList sortedColumn(const ListGrid *g, const QString &field)
     return v;
 }
 
-// Runs `act` on the next modal window once it is up (a dialog shown with exec()).
-inline void whenModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        click([&] { act(w); });
-        // A failed check inside `act` leaves the window up: close it so the test goes on.
-        if (QApplication::activeModalWidget() == w)
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-    });
-}
-
-// A click on a grid row, the way the view reports it.
-inline void clickGridRow(ListGrid *grid, int row)
-{
-    grid->setCurrentRow(row);
-    const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->clicked(i); });
-}
-
 inline void doubleClickGridRow(ListGrid *grid, int row)
 {
     clickGridRow(grid, row);
@@ -113,10 +80,3 @@ inline void doubleClickGridRow(ListGrid *grid, int row)
     click([&] { emit grid->view()->doubleClicked(i); });
 }
 
-inline QStringList comboTexts(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}

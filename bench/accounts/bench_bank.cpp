@@ -3,6 +3,7 @@
 // searched by the resident's name, the balance read, and one deposit booked.
 // Each read is printed beside the same statement stepped through libsqlite3
 // alone on the same file, and the ratio of the two.
+#include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
@@ -29,14 +30,7 @@ constexpr int kMine = 10000;  // movements of the resident looked at
 constexpr int kOthers = 20000; // movements of the others
 long long g_sink = 0;
 
-qint64 timed(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    QCoreApplication::processEvents();
-    return t.elapsed();
-}
+using bench::timed;
 
 // Every row of a statement stepped through libsqlite3 alone, each column read
 // as text; `times` runs of it on one connection.
@@ -92,18 +86,10 @@ void report(const char *what, qint64 ms, qint64 limit)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("zadazu.mdb"));
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/zadazu.mdb"), file);
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/regioncode.dat"), dir.filePath(QStringLiteral("regioncode.dat")));
     ArdvaleApplication app(argc, argv);
-    AppPaths::setProgramDir(dir.path());
-    registerAllWindows();
-    Msg::setInterceptor([](const Msg::Box &b) {
-        if (b.text != QStringLiteral("操作成功") && b.text != QStringLiteral("确定此操作吗?"))
-            std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
-        return b.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-    });
-    if (!ArdvaleApplication::guarded([] { DM.connect(); }))
+    const QString file =
+        bench::openShippedCopy(dir.path(), {QStringLiteral("操作成功"), QStringLiteral("确定此操作吗?")}, true);
+    if (file.isEmpty())
         return 1;
     Operator op;
     op.id = 1;

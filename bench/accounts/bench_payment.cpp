@@ -3,6 +3,7 @@
 // latest month, items) and saving a payment of 100 items from the elder bank.
 // Each figure is printed beside the same statements run through libsqlite3
 // alone on a copy of the same file, and the ratio of the two.
+#include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
@@ -29,14 +30,7 @@ constexpr int kPaid = 10000;
 constexpr int kOutstanding = 200;
 long long g_sink = 0;
 
-qint64 timed(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    QCoreApplication::processEvents();
-    return t.elapsed();
-}
+using bench::timed;
 
 // The statements run through libsqlite3 alone, every row's cells read.
 qint64 raw(const QString &file, const QStringList &statements)
@@ -70,17 +64,10 @@ void report(const char *what, qint64 ms, qint64 limit)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("zadazu.mdb"));
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/zadazu.mdb"), file);
     ArdvaleApplication app(argc, argv);
-    AppPaths::setProgramDir(dir.path());
-    registerAllWindows();
-    Msg::setInterceptor([](const Msg::Box &b) {
-        if (b.text != QStringLiteral("交费成功") && b.text != QStringLiteral("确定要交费保存吗?"))
-            std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
-        return (b.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-    });
-    if (!ArdvaleApplication::guarded([] { DM.connect(); }))
+    const QString file =
+        bench::openShippedCopy(dir.path(), {QStringLiteral("交费成功"), QStringLiteral("确定要交费保存吗?")}, true);
+    if (file.isEmpty())
         return 1;
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     Operator op;

@@ -12,6 +12,7 @@
 // held before it. Runs on a copy of the shipped database in a temporary folder.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_listwindow [--rows N] [--repeat K]
+#include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "admin/Log.h"
 #include "core/AppPaths.h"
@@ -46,22 +47,7 @@ namespace {
 
 // ---- memory ----
 
-long statusKb(const char *key)
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kb = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) {
-            kb = std::atol(line + n);
-            break;
-        }
-    std::fclose(f);
-    return kb;
-}
+using bench::statusKb;
 
 // Starts a phase: the peak (VmHWM) is set back to what is resident now.
 long beginPhase()
@@ -376,15 +362,8 @@ int main(int argc, char **argv)
     const int rows = argValue(argc, argv, "--rows", 100000);
     const int repeat = std::max(1, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/zadazu.mdb"), dir.filePath(QStringLiteral("zadazu.mdb")));
     ArdvaleApplication app(argc, argv);
-    AppPaths::setProgramDir(dir.path());
-    registerAllWindows();
-    Msg::setInterceptor([](const Msg::Box &b) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
-        return QMessageBox::Ok;
-    });
-    if (!ArdvaleApplication::guarded([] { DM.connect(); }))
+    if (bench::openShippedCopy(dir.path()).isEmpty())
         return 1;
 
     const QDateTime now = Clock::now();

@@ -3,6 +3,7 @@
 // admission month, sorting it by a title, and opening one record for editing.
 // Each list figure is printed beside the same statement stepped through
 // libsqlite3 alone on the same file, and the ratio of the two.
+#include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "core/AppPaths.h"
 #include "core/ArdvaleApplication.h"
@@ -26,14 +27,7 @@ namespace {
 constexpr int kResidents = 20000;
 long long g_sink = 0;
 
-qint64 timed(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    QCoreApplication::processEvents();
-    return t.elapsed();
-}
+using bench::timed;
 
 // Every row of a statement stepped through libsqlite3 alone, its text columns read.
 qint64 raw(const QString &file, const QString &sql, const QStringList &binds = {})
@@ -73,17 +67,9 @@ void report(const char *what, qint64 ms, qint64 limit)
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("zadazu.mdb"));
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/zadazu.mdb"), file);
-    QFile::copy(QStringLiteral(ARDVALE_BIN_DIR "/regioncode.dat"), dir.filePath(QStringLiteral("regioncode.dat")));
     ArdvaleApplication app(argc, argv);
-    AppPaths::setProgramDir(dir.path());
-    registerAllWindows();
-    Msg::setInterceptor([](const Msg::Box &b) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(b.text));
-        return QMessageBox::Ok;
-    });
-    if (!ArdvaleApplication::guarded([] { DM.connect(); }))
+    const QString file = bench::openShippedCopy(dir.path());
+    if (file.isEmpty())
         return 1;
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
 

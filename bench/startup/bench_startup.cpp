@@ -5,6 +5,7 @@
 // its start to a plain dialog on screen, and from there to a plain main window
 // on screen. Prints each figure, the limit, the ratio and the peak memory
 // (VmHWM). Runs on a copy of the shipped database.
+#include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
@@ -31,22 +32,7 @@
 #include <cstring>
 
 namespace {
-long statusKb(const char *key)
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kb = -1;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) {
-            kb = std::atol(line + n);
-            break;
-        }
-    std::fclose(f);
-    return kb;
-}
+using bench::statusKb;
 
 // Waits until a window is on screen, without the test library's naps.
 bool waitExposed(QWidget *w)

@@ -1,56 +1,22 @@
 #pragma once
+#include "GridHands.h"
 #include "ShellFixture.h"
 #include "ui/ListGrid.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 
-// A click on a grid row, the way the view reports it.
-inline void clickRow(ListGrid *grid, int row)
-{
-    grid->setCurrentRow(row);
-    const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->clicked(i); });
-}
+// The list-grid hands under the names these tests use.
+inline void clickRow(ListGrid *grid, int row) { clickGridRow(grid, row); }
 
 inline void doubleClickRow(ListGrid *grid, int row)
 {
-    grid->setCurrentRow(row);
+    clickGridRow(grid, row);
     const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->clicked(i); });
     click([&] { emit grid->view()->doubleClicked(i); });
 }
 
-// Every value of one column, top to bottom.
-inline QStringList columnValues(const ListGrid *grid, const QString &field)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->value(r, field).toString();
-    return out;
-}
-
-// The item texts of a combo box.
-inline QStringList itemTexts(const QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
-// Runs `act` on the next modal window once it is up (a dialog shown with exec()).
-inline void whenModal(std::function<void(QWidget *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        click([&] { act(w); });
-    });
-}
+inline QStringList itemTexts(const QComboBox *box) { return comboTexts(box); }
 
 inline qint64 addZone(const QString &name, int floors)
 {

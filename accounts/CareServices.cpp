@@ -54,26 +54,18 @@ TFspc_add::TFspc_add(QWidget *parent) : TEntryDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(60);
 
-    auto *g = new QGridLayout;
-    int r = 0;
-    auto row = [&](const QString &label, QWidget *w, QWidget *extra = nullptr) {
-        g->addWidget(new QLabel(label, this), r, 0);
-        g->addWidget(w, r, 1);
-        if (extra)
-            g->addWidget(extra, r, 2);
-        ++r;
-    };
-    row(QStringLiteral("老        人"), Edit1, sb_elder);
-    row(QStringLiteral("状     态"), cb_state);
-    row(QStringLiteral("服务项目"), cb_item);
-    row(QStringLiteral("金        额"), Edit2, new QLabel(QStringLiteral("元"), this));
-    row(QStringLiteral("周         期"), cb_cycle);
-    row(QStringLiteral("服务开始"), dt_start);
-    row(QStringLiteral("服务结束"), Edit3);
-    row(QStringLiteral("备        注"), Memo1);
+    FormRows rows(this);
+    rows.add(QStringLiteral("老        人"), Edit1, sb_elder);
+    rows.add(QStringLiteral("状     态"), cb_state);
+    rows.add(QStringLiteral("服务项目"), cb_item);
+    rows.add(QStringLiteral("金        额"), Edit2, QStringLiteral("元"));
+    rows.add(QStringLiteral("周         期"), cb_cycle);
+    rows.add(QStringLiteral("服务开始"), dt_start);
+    rows.add(QStringLiteral("服务结束"), Edit3);
+    rows.add(QStringLiteral("备        注"), Memo1);
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, g, sb_ok, sb_cancel);
+    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
     setConfirmButton(sb_ok);
 
     fields().setTable(QStringLiteral("elder_spec_service"));

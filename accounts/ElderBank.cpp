@@ -109,33 +109,25 @@ TFelder_bank::TFelder_bank(QWidget *parent) : TEntryDialog(parent)
     ml->addWidget(rb_card);
     ml->addWidget(rb_transfer);
 
-    auto *g = new QGridLayout;
-    int r = 0;
-    auto row = [&](const QString &label, QWidget *w, QWidget *extra = nullptr) {
-        g->addWidget(new QLabel(label, this), r, 0);
-        g->addWidget(w, r, 1);
-        if (extra)
-            g->addWidget(extra, r, 2);
-        ++r;
-    };
-    row(QStringLiteral("老人姓名"), cb_elder, sb_pick);
-    row(QStringLiteral("身份证号"), Edit1);
-    row(QStringLiteral("合同号"), Edit2);
-    row(QStringLiteral("余        款"), Edit4);
-    row(QStringLiteral("存取款人"), Edit3);
-    row(QStringLiteral("与老人关系"), cb_relation);
-    row(QStringLiteral("日     期"), dt_date);
-    row(QStringLiteral("存取款金额"), Edit5);
-    row(QStringLiteral("操作员"), Edit6);
-    g->addWidget(kindBox, r++, 0, 1, 3);
-    g->addWidget(meansBox, r++, 0, 1, 3);
+    FormRows rows(this);
+    rows.add(QStringLiteral("老人姓名"), cb_elder, sb_pick);
+    rows.add(QStringLiteral("身份证号"), Edit1);
+    rows.add(QStringLiteral("合同号"), Edit2);
+    rows.add(QStringLiteral("余        款"), Edit4);
+    rows.add(QStringLiteral("存取款人"), Edit3);
+    rows.add(QStringLiteral("与老人关系"), cb_relation);
+    rows.add(QStringLiteral("日     期"), dt_date);
+    rows.add(QStringLiteral("存取款金额"), Edit5);
+    rows.add(QStringLiteral("操作员"), Edit6);
+    rows.addWide(kindBox);
+    rows.addWide(meansBox);
 
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
     sb_detail = new QPushButton(QStringLiteral("查看明细"), this);
     sb_detail->setAutoDefault(false);
-    g->addWidget(sb_detail, r++, 0);
-    layOutWithButtons(this, g, sb_ok, sb_cancel);
+    rows.addWide(sb_detail, Qt::AlignLeft);
+    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
 
     // The movement's own columns; the amount must be a money text above 0.
     fields().setTable(QStringLiteral("elder_bank"));

@@ -55,28 +55,22 @@ TFhandin_tryfee::TFhandin_tryfee(qint64 elderId, QWidget *parent) : QDialog(pare
         meansRow->addWidget(b);
     rbCash->setChecked(true);
 
-    auto *form = new QGridLayout;
-    auto row = [&](int r, const QString &label, QWidget *w, const QString &unit = {}) {
-        form->addWidget(new QLabel(label, this), r, 0);
-        form->addWidget(w, r, 1);
-        if (!unit.isEmpty())
-            form->addWidget(new QLabel(unit, this), r, 2);
-    };
-    row(0, QStringLiteral("老人姓名:"), Lname);
-    row(1, QStringLiteral("护理级别:"), Lcare);
-    row(2, QStringLiteral("试住时间:"), Edays, QStringLiteral("天"));
-    row(3, QStringLiteral("收费标准:"), Erate, QStringLiteral("元/天"));
-    row(4, QStringLiteral("应收费用:"), Edue, QStringLiteral("元"));
-    row(5, QStringLiteral("实际收费:"), Echarged, QStringLiteral("元"));
-    row(6, QStringLiteral("入住时间:"), Dfirst);
-    row(7, QStringLiteral("退住日期:"), Dlast);
-    form->addWidget(means, 8, 0, 1, 3);
+    FormRows rows(this);
+    rows.add(QStringLiteral("老人姓名:"), Lname);
+    rows.add(QStringLiteral("护理级别:"), Lcare);
+    rows.add(QStringLiteral("试住时间:"), Edays, QStringLiteral("天"));
+    rows.add(QStringLiteral("收费标准:"), Erate, QStringLiteral("元/天"));
+    rows.add(QStringLiteral("应收费用:"), Edue, QStringLiteral("元"));
+    rows.add(QStringLiteral("实际收费:"), Echarged, QStringLiteral("元"));
+    rows.add(QStringLiteral("入住时间:"), Dfirst);
+    rows.add(QStringLiteral("退住日期:"), Dlast);
+    rows.addWide(means);
 
     btnOk = new QPushButton(QStringLiteral("确定"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     connect(btnOk, &QPushButton::clicked, this, &TFhandin_tryfee::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layOutWithButtons(this, form, btnOk, btnCancel);
+    layOutWithButtons(this, rows.layout(), btnOk, btnCancel);
 
     // The opening's values: the admission day to today at 50 a day.
     const auto r = FeeStore::resident(elderId);

@@ -119,6 +119,28 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(NumberKeys::Extras)
 // It takes its layout's natural size unless given one (a grid has no natural size).
 void setDialogFrame(QDialog *dialog, const QSize &size = QSize());
 
+class QGridLayout;
+
+// An entry dialog's fields one under another: the label, the field and,
+// beside it, an optional third widget (a picker button, a unit).
+class FormRows
+{
+public:
+    explicit FormRows(QWidget *owner);
+    QGridLayout *layout() const { return m_grid; }
+    // The next row; returns its number.
+    int add(const QString &label, QWidget *field, QWidget *extra = nullptr);
+    // The next row with a unit text after the field ("元", "天").
+    int add(const QString &label, QWidget *field, const QString &unit);
+    // A widget across the whole width (a group of choices), or at one side of it.
+    int addWide(QWidget *w, Qt::Alignment align = {});
+
+private:
+    QWidget *m_owner;
+    QGridLayout *m_grid;
+    int m_row = 0;
+};
+
 // Lays a dialog out as its fields above a right-aligned row of the confirm and
 // cancel buttons. Neither button is pressed by Enter in a field (the checks
 // decide), and cancel closes the dialog without saving.

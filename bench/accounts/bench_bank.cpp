@@ -72,15 +72,8 @@ qint64 repeated(int times, const std::function<void()> &f)
     });
 }
 
-void report(const char *what, qint64 ms, qint64 limit)
-{
-    if (limit < 0) {
-        std::printf("%-48s %6lld ms\n", what, static_cast<long long>(ms));
-        return;
-    }
-    std::printf("%-48s %6lld ms   libsqlite3 alone %5lld ms   ratio %.1f\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limit), double(ms) / double(std::max<qint64>(1, limit)));
-}
+// The longer captions of these figures take a wider column.
+void report(const char *what, qint64 ms, qint64 limit) { bench::report(what, ms, limit, 48); }
 } // namespace
 
 int main(int argc, char **argv)

@@ -54,11 +54,7 @@ qint64 raw(const QString &file, const QStringList &statements)
     return ms;
 }
 
-void report(const char *what, qint64 ms, qint64 limit)
-{
-    std::printf("%-40s %6lld ms   libsqlite3 alone %5lld ms   ratio %.1f\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limit), double(ms) / double(std::max<qint64>(1, limit)));
-}
+using bench::report;
 } // namespace
 
 int main(int argc, char **argv)

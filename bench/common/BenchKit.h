@@ -46,6 +46,18 @@ inline qint64 timed(const std::function<void()> &f)
     return t.elapsed();
 }
 
+// A figure beside the same statements through libsqlite3 alone, and their
+// ratio; a negative limit prints the figure alone.
+inline void report(const char *what, qint64 ms, qint64 limit, int width = 40)
+{
+    if (limit < 0) {
+        std::printf("%-*s %6lld ms\n", width, what, static_cast<long long>(ms));
+        return;
+    }
+    std::printf("%-*s %6lld ms   libsqlite3 alone %5lld ms   ratio %.1f\n", width, what, static_cast<long long>(ms),
+                static_cast<long long>(limit), double(ms) / double(limit > 0 ? limit : 1));
+}
+
 // Copies the shipped database and the region codes into `folder`, points the
 // program there with every window registered, and connects. Message boxes are
 // told on stderr (all but the `quiet` texts) and answered "是" where they ask,

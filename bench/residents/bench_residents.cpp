@@ -53,15 +53,7 @@ qint64 raw(const QString &file, const QString &sql, const QStringList &binds = {
     return ms;
 }
 
-void report(const char *what, qint64 ms, qint64 limit)
-{
-    if (limit < 0) {
-        std::printf("%-40s %6lld ms\n", what, static_cast<long long>(ms));
-        return;
-    }
-    std::printf("%-40s %6lld ms   libsqlite3 alone %5lld ms   ratio %.1f\n", what, static_cast<long long>(ms),
-                static_cast<long long>(limit), double(ms) / double(std::max<qint64>(1, limit)));
-}
+using bench::report;
 } // namespace
 
 int main(int argc, char **argv)

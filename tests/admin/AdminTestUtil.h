@@ -5,7 +5,9 @@
 #include "ui/ListGrid.h"
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 // The kept dialog of a menu item, built the way the menu builds it, and shown.
@@ -59,4 +61,15 @@ inline void clickCell(ListGrid *grid, int row, int column = -1)
     const QModelIndex i = grid->model()->index(row, column);
     v->scrollTo(i);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+}
+
+// Chooses a list entry by its text, as a click on it does.
+inline void chooseListItem(QTreeWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == text) {
+            list->setCurrentItem(list->topLevelItem(i));
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("not listed: ") + text));
 }

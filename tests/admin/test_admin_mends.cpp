@@ -44,16 +44,6 @@ QString grant(const QList<int> &positions)
     return s;
 }
 
-void chooseListItem(QTreeWidget *list, const QString &text)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("not listed: ") + text));
-}
-
 int rowOfAccount(TFuser *w, const QString &account) { return gridColumn(w->sg_user, 1).indexOf(account); }
 
 QVariant opValue(const QString &account, const char *column)

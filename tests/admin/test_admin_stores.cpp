@@ -65,16 +65,6 @@ struct FailAt
     ~FailAt() { DM.setStatementHook({}); }
 };
 
-void chooseListItem(QTreeWidget *list, const QString &text)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("not listed: ") + text));
-}
-
 int rowOf(ListGrid *grid, const QString &field, const QVariant &value)
 {
     for (int r = 0; r < grid->rowCount(); ++r)

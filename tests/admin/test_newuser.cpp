@@ -48,15 +48,6 @@ QString modalOpenedBy(const std::function<void()> &action)
     return seen;
 }
 
-void chooseListItem(QTreeWidget *list, const QString &text)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == text) {
-            list->setCurrentItem(list->topLevelItem(i));
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("not listed: ") + text));
-}
 }
 
 class TestNewUser : public QObject

@@ -1,16 +1,10 @@
 #include "CareServiceStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-void announce()
-{
-    DataBus::notifyChanged(QStringLiteral("elder_spec_service"));
-    DataBus::notifyChanged(QStringLiteral("elder_handin_fee"));
-}
 }
 
 const QStringList &ServiceState::texts()
@@ -48,7 +42,7 @@ QDate ServiceCycle::endDate(int cycle, const QDate &start)
     }
 }
 
-qint64 CareServiceStore::add(const CareService &s)
+StoreResult CareServiceStore::add(const CareService &s)
 {
     Transaction t;
     const qint64 id = DM.insert(
@@ -61,35 +55,32 @@ qint64 CareServiceStore::add(const CareService &s)
                              "values(:id,:e,2,:i,:p,:op,:n,:c,:s,:d,:p)"),
               {{":id", id}, {":e", s.elderId}, {":i", s.item}, {":p", s.price.toSql()}, {":op", Session::opId()},
                {":n", s.elderName}, {":c", s.contract}, {":s", s.start.toString(kDate)}, {":d", s.end.toString(kDate)}});
-    announce();
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-bool CareServiceStore::modify(const CareService &s)
+StoreResult CareServiceStore::modify(const CareService &s)
 {
     Transaction t;
     // A paid service keeps what was paid for: only its state and remark change.
     if (isPaid(s.id)) {
         DM.execute(QStringLiteral("update elder_spec_service set remark=:r,service_flag=:f where id=:id"),
                    {{":r", s.remark}, {":f", s.state}, {":id", s.id}});
-        announce();
         t.commit();
-        return true;
+        return StoreResult::done(s.id);
     }
     if (DM.execute(QStringLiteral("update elder_spec_service set elder_id=:e,service_item=:i,price=:p,remark=:r,"
                                   "service_date=:s,end_date=:d,service_flag=:f,cycle=:c where id=:id"),
                    {{":e", s.elderId}, {":i", s.item}, {":p", s.price.toSql()}, {":r", s.remark},
                     {":s", s.start.toString(kDate)}, {":d", s.end.toString(kDate)}, {":f", s.state}, {":c", s.cycle},
                     {":id", s.id}}) == 0)
-        return false;
+        return StoreResult::gone();
     DM.execute(QStringLiteral("update elder_handin_fee set elder_id=:e,fee_item=:i,fee_sum=:p,elder_name=:n,con_code=:c,"
                               "start_date=:s,end_date=:d,cycle_fee=:p where spec_id=:id and fee_type=2"),
                {{":e", s.elderId}, {":i", s.item}, {":p", s.price.toSql()}, {":n", s.elderName}, {":c", s.contract},
                 {":s", s.start.toString(kDate)}, {":d", s.end.toString(kDate)}, {":id", s.id}});
-    announce();
     t.commit();
-    return true;
+    return StoreResult::done(s.id);
 }
 
 bool CareServiceStore::isPaid(qint64 id)
@@ -98,20 +89,19 @@ bool CareServiceStore::isPaid(qint64 id)
                .toInt() == 1;
 }
 
-CareServiceStore::RemoveResult CareServiceStore::remove(qint64 id)
+StoreResult CareServiceStore::remove(qint64 id)
 {
     Transaction t;
     const QVariant paid =
         DM.scalar(QStringLiteral("select ifnull(valid_flag,0) from elder_spec_service where id=:id"), {{":id", id}});
     if (!paid.isValid())
-        return RemoveResult::Gone;
+        return StoreResult::gone();
     if (paid.toInt() == 1)
-        return RemoveResult::Paid;
+        return StoreResult::refused(QStringLiteral("客户已交费，不能删除"));
     // The service's outstanding item goes with it: nobody can pay for a
     // service that no longer exists.
     DM.execute(QStringLiteral("delete from elder_handin_fee where spec_id=:id and fee_type=2"), {{":id", id}});
     DM.execute(QStringLiteral("delete from elder_spec_service where id=:id"), {{":id", id}});
-    announce();
     t.commit();
-    return RemoveResult::Removed;
+    return StoreResult::done(id);
 }

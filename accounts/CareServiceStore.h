@@ -4,6 +4,7 @@
 // window marks paid. The service and its item are written, changed and
 // deleted together, in one transaction.
 #include "core/Money.h"
+#include "core/StoreResult.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -40,16 +41,16 @@ struct CareService
 
 namespace CareServiceStore {
 
-// Books a new service ("增加", not paid) with its outstanding fee item; returns its id.
-qint64 add(const CareService &s);
+// Books a new service ("增加", not paid) with its outstanding fee item; done with its id.
+StoreResult add(const CareService &s);
 // Changes a service and its fee item while that is outstanding (a paid item
 // has left the outstanding items and stays as paid); of a paid service only
-// the state and the remark change. False when the service is gone.
-bool modify(const CareService &s);
+// the state and the remark change. Gone when the service is not there.
+StoreResult modify(const CareService &s);
 
-enum class RemoveResult { Removed, Paid, Gone };
-// Deletes an unpaid service with its outstanding fee item; a paid service stays.
-RemoveResult remove(qint64 id);
+// Deletes an unpaid service with its outstanding fee item; a paid service
+// stays (refused: "客户已交费，不能删除").
+StoreResult remove(qint64 id);
 
 bool isPaid(qint64 id);
 

@@ -190,7 +190,7 @@ bool TFspc_add::checks(ColumnValues &values)
     return true;
 }
 
-qint64 TFspc_add::persist(const ColumnValues &values)
+StoreResult TFspc_add::persist(const ColumnValues &values)
 {
     CareService s;
     s.id = recordId();
@@ -204,9 +204,7 @@ qint64 TFspc_add::persist(const ColumnValues &values)
     s.remark = Memo1->toPlainText();
     s.state = edit_mode == 1 ? int(ServiceState::Added) : cb_state->currentIndex();
     s.cycle = ServiceCycle::fromText(cb_cycle->currentText());
-    if (edit_mode == 1)
-        return CareServiceStore::add(s);
-    return CareServiceStore::modify(s) ? s.id : 0;
+    return edit_mode == 1 ? CareServiceStore::add(s) : CareServiceStore::modify(s);
 }
 
 // ------------------------------------------------------------------ the list
@@ -319,8 +317,8 @@ void TFspec_service::deleteRecord()
     const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;
-    if (CareServiceStore::remove(id) == CareServiceStore::RemoveResult::Paid) {
-        Msg::info(QStringLiteral("客户已交费，不能删除"), this);
+    if (const StoreResult r = CareServiceStore::remove(id); r.isRefused()) {
+        Msg::info(r.message(), this);
         return;
     }
     setResult(QStringLiteral("删除成功"));

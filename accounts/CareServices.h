@@ -48,7 +48,7 @@ public slots:
 
 protected:
     bool checks(ColumnValues &values) override;
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
 
 private:
     CareService m_service;

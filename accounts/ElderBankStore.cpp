@@ -1,6 +1,5 @@
 #include "ElderBankStore.h"
 #include "AccountTypes.h"
-#include "core/DataBus.h"
 #include "core/Session.h"
 #include <QSqlRecord>
 
@@ -80,7 +79,6 @@ Money ElderBankStore::book(qint64 elderId, BankMoveKind kind, Money amount, cons
                {":rel", textOrNull(d.relation)},
                {":rm", textOrNull(d.remark)},
                {":op", Session::opId()}});
-    DataBus::notifyChanged(QStringLiteral("elder_bank"));
     t.commit();
     return after.value_or(Money());
 }

@@ -3,7 +3,6 @@
 #include "ElderBankStore.h"
 #include "MoneyToCapital.h"
 #include "core/Clock.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -97,7 +96,7 @@ QDate FeeStore::nextMonth(qint64 elderId)
     return QDate(from.year(), from.month(), 1);
 }
 
-qint64 FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
+StoreResult FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
 {
     const QDate first(monthStart.year(), monthStart.month(), 1);
     const QDate last(first.year(), first.month(), first.daysInMonth());
@@ -113,9 +112,8 @@ qint64 FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
          {":n", r.name},
          {":c", r.contract},
          {":op", Session::opId()}});
-    DataBus::notifyChanged(kFee);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
 FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
@@ -140,14 +138,12 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
         b.cashType = PayMeans::ElderBank;
         b.feeSum = p.due;
         receipt.balanceAfter = ElderBankStore::book(p.elderId, BankMoveKind::FeePaid, p.received, b);
-        DataBus::notifyChanged(QStringLiteral("elder_bank"));
     }
 
     if (p.payMode == 6) {
         DM.execute(QStringLiteral("update elder_spec_service set valid_flag=1 where id in (select spec_id from "
                                   "elder_handin_fee where elder_id=:e and fee_type=2 and hand_flag in (0,1))"),
                    {{":e", p.elderId}});
-        DataBus::notifyChanged(QStringLiteral("elder_spec_service"));
     }
 
     receipt.info << QStringList{QStringLiteral("老人姓名"), QStringLiteral("合同号"), QStringLiteral("应收金额"),
@@ -181,15 +177,14 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
                {{":n", p.elderName}, {":c", p.contract}, {":op", Session::opId()}, {":m", p.means}, {":e", p.elderId}});
     DM.execute(QStringLiteral("delete from elder_handin_fee where elder_id=:e and hand_flag=0 and fee_type<>5"),
                {{":e", p.elderId}});
-    DataBus::notifyChanged(kFee);
-    DataBus::notifyChanged(kPaid);
     t.commit();
     return receipt;
 }
 
-void FeeStore::clearPrintMarks(qint64 elderId)
+StoreResult FeeStore::clearPrintMarks(qint64 elderId)
 {
     DM.execute(QStringLiteral("update elder_handin_fee set print_flag=0 where elder_id=:e and print_flag<>0"), {{":e", elderId}});
+    return StoreResult::done();
 }
 
 bool FeeStore::hasTrialStay(qint64 elderId)
@@ -205,11 +200,11 @@ QString FeeStore::trialStayRemark(const QDate &first, const QDate &last)
     return first.toString(kDate) + QStringLiteral("到") + last.toString(kDate) + QStringLiteral("的试住费用");
 }
 
-bool FeeStore::chargeTrialStay(const TrialStayCharge &c)
+StoreResult FeeStore::chargeTrialStay(const TrialStayCharge &c)
 {
     Transaction t;
     if (hasTrialStay(c.elderId))
-        return false;
+        return StoreResult::refused(QStringLiteral("错误,数据库中已经存在记录!"));
     const QString remark = trialStayRemark(c.first, c.last);
     const SqlParams params{{":e", c.elderId},         {":s", c.charged.toSql()},          {":rm", remark},
                            {":op", Session::opId()},  {":n", c.elderName},                {":c", textOrNull(c.contract)},
@@ -224,8 +219,6 @@ bool FeeStore::chargeTrialStay(const TrialStayCharge &c)
                              "con_code,start_date,end_date,cycle_fee,cash_type) values(:e,5,'试住交费',:s,:rm,:op,:n,:c,:sd,"
                              ":ed,:cy,:m)"),
               paid);
-    DataBus::notifyChanged(kFee);
-    DataBus::notifyChanged(kPaid);
     t.commit();
-    return true;
+    return StoreResult::done();
 }

@@ -4,6 +4,7 @@
 // them (a payment and the trial-stay charge). Each save is one transaction:
 // all of it is written or none of it.
 #include "core/Money.h"
+#include "core/StoreResult.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -100,8 +101,8 @@ QList<FeeItemRow> items(qint64 elderId, std::optional<int> feeType);
 QDate nextMonth(qint64 elderId);
 
 // Appends the monthly item of the month starting at monthStart (undecided,
-// flag 3), stamped with the logged-in operator. Returns its id.
-qint64 appendMonth(const FeeResident &r, const QDate &monthStart);
+// flag 3), stamped with the logged-in operator. Done with its id.
+StoreResult appendMonth(const FeeResident &r, const QDate &monthStart);
 
 // The payment, all or nothing: the decisions, the elder-bank movement when
 // paid from the bank, special services paid or waived marked paid (special
@@ -111,15 +112,15 @@ qint64 appendMonth(const FeeResident &r, const QDate &monthStart);
 FeeReceipt pay(const FeePayment &p, const QString &operatorName);
 
 // Clears the resident's print marks (the payment window closing).
-void clearPrintMarks(qint64 elderId);
+StoreResult clearPrintMarks(qint64 elderId);
 
 // Whether the resident has a trial-stay item in either table.
 bool hasTrialStay(qint64 elderId);
 
 // The trial-stay charge: its outstanding and its paid item, all or nothing,
-// both existence tests before any write. False when the resident has one
-// already (nothing written).
-bool chargeTrialStay(const TrialStayCharge &c);
+// both existence tests before any write. Refused ("错误,数据库中已经存在记录!")
+// when the resident has one already (nothing written).
+StoreResult chargeTrialStay(const TrialStayCharge &c);
 
 // The remark of a trial-stay item: "<first>到<last>的试住费用".
 QString trialStayRemark(const QDate &first, const QDate &last);

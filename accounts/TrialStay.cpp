@@ -135,7 +135,7 @@ void TFhandin_tryfee::save()
     c.rate = *rateMoney;
     c.charged = *chargedMoney;
     c.means = rbCard->isChecked() ? PayMeans::Card : rbTransfer->isChecked() ? PayMeans::Transfer : PayMeans::Cash;
-    bool written = false;
+    StoreResult written = StoreResult::gone();
     try {
         written = FeeStore::chargeTrialStay(c);
     } catch (const DbError &e) {
@@ -143,7 +143,7 @@ void TFhandin_tryfee::save()
         return;
     }
     if (!written) {
-        Msg::info(QStringLiteral("错误,数据库中已经存在记录!"), this);
+        Msg::info(written.message(), this);
         return;
     }
     accept();

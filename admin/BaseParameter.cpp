@@ -176,7 +176,7 @@ void TFbaseparameter::deleteParameter()
     }
     if (!askPlain(QStringLiteral("确定要删除这个参数吗?"), this))
         return;
-    if (ParameterStore::remove(m_id, m_remark) == 0)
+    if (ParameterStore::remove(m_id, m_remark).isGone())
         Msg::info(QStringLiteral("该参数已不存在，请刷新后重试"), this);
     m_id = 0;
     m_catId = 0;
@@ -213,7 +213,7 @@ void TFbaseparameter::modifyParameter()
     }
     if (Text::trim(Memo1->toPlainText()).isEmpty() && !askPlain(QStringLiteral("确定不需要参数说明吗?!"), this))
         return;
-    if (ParameterStore::modify(m_id, edit2->text(), Memo1->toPlainText(), m_remark) == 0)
+    if (ParameterStore::modify(m_id, edit2->text(), Memo1->toPlainText(), m_remark).isGone())
         Msg::info(QStringLiteral("该参数已不存在，请刷新后重试"), this);
     reload();
 }

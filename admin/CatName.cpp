@@ -38,7 +38,7 @@ TFcatname::TFcatname(Mode mode, int catId, const QString &catCode, int itemId, Q
     connect(bt_ok, &QPushButton::clicked, this, &TFcatname::confirm);
 }
 
-qint64 TFcatname::persist(const ColumnValues &values)
+StoreResult TFcatname::persist(const ColumnValues &values)
 {
     QString name, memo;
     for (const auto &[column, value] : values) {
@@ -49,5 +49,5 @@ qint64 TFcatname::persist(const ColumnValues &values)
     }
     if (mode() == Mode::Add)
         return DictionaryStore::addItem(m_catId, m_catCode, name, memo);
-    return DictionaryStore::updateItem(recordId(), name, memo) > 0 ? recordId() : 0;
+    return DictionaryStore::updateItem(recordId(), name, memo);
 }

@@ -26,7 +26,7 @@ public slots:
     void confirm() { saveRecord(); }
 
 protected:
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
 
 private:
     int m_catId;

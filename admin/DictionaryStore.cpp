@@ -1,24 +1,19 @@
 #include "DictionaryStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 
 namespace DictionaryStore {
 
 namespace {
-const QString kTable = QStringLiteral("dict_comm");
-
-int write(const QString &sql, const SqlParams &params)
+StoreResult write(qint64 id, const QString &sql, const SqlParams &params)
 {
     Transaction tx;
     const int n = DM.execute(sql, params);
-    if (n > 0)
-        DataBus::notifyChanged(kTable);
     tx.commit();
-    return n;
+    return StoreResult::changed(n, id);
 }
 }
 
-qint64 addItem(int catId, const QString &catCode, const QString &name, const QString &memo)
+StoreResult addItem(int catId, const QString &catCode, const QString &name, const QString &memo)
 {
     Transaction tx;
     // No order number: the table puts a new item after the others of its category.
@@ -28,26 +23,25 @@ qint64 addItem(int catId, const QString &catCode, const QString &name, const QSt
          {QStringLiteral(":cat_id"), catId},
          {QStringLiteral(":memo"), memo},
          {QStringLiteral(":cat_code"), catCode}});
-    DataBus::notifyChanged(kTable);
     tx.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-int updateItem(qint64 id, const QString &name, const QString &memo)
+StoreResult updateItem(qint64 id, const QString &name, const QString &memo)
 {
-    return write(QStringLiteral("update dict_comm set [name]=:name,[memo]=:memo where id=:id"),
+    return write(id, QStringLiteral("update dict_comm set [name]=:name,[memo]=:memo where id=:id"),
                  {{QStringLiteral(":name"), name}, {QStringLiteral(":memo"), memo}, {QStringLiteral(":id"), id}});
 }
 
-int removeItem(qint64 id)
+StoreResult removeItem(qint64 id)
 {
-    return write(QStringLiteral("delete from dict_comm where id=:id"), {{QStringLiteral(":id"), id}});
+    return write(id, QStringLiteral("delete from dict_comm where id=:id"), {{QStringLiteral(":id"), id}});
 }
 
-int moveItem(qint64 id, int step)
+StoreResult moveItem(qint64 id, int step)
 {
     // One step of the item's own number; it passes a neighbour only when their numbers cross.
-    return write(step < 0 ? QStringLiteral("update dict_comm set ordernum=ordernum-1 where id=:id")
+    return write(id, step < 0 ? QStringLiteral("update dict_comm set ordernum=ordernum-1 where id=:id")
                           : QStringLiteral("update dict_comm set ordernum=ordernum+1 where id=:id"),
                  {{QStringLiteral(":id"), id}});
 }

@@ -1,5 +1,5 @@
 #include "OperatorStore.h"
-#include "core/DataBus.h"
+#include "AdminShared.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include "shell/MenuTable.h"
@@ -7,9 +7,6 @@
 namespace OperatorStore {
 
 namespace {
-const QString kOperators = QStringLiteral("dict_op");
-const QString kRoles = QStringLiteral("dict_role_right");
-
 // The rights-string positions (1-based) an administrator needs: both windows
 // and the top-level menu above them.
 QList<int> administrationPositions()
@@ -82,7 +79,7 @@ bool accountTaken(const QString &account, int exceptId)
         .isValid();
 }
 
-qint64 addOperator(const OperatorValues &v, const QString &passwordDigest)
+StoreResult addOperator(const OperatorValues &v, const QString &passwordDigest)
 {
     Transaction tx;
     const qint64 id = DM.insert(QStringLiteral("insert into dict_op(op_code,role_id,passwd,name,state,remark) "
@@ -93,15 +90,14 @@ qint64 addOperator(const OperatorValues &v, const QString &passwordDigest)
                                  {QStringLiteral(":name"), v.name},
                                  {QStringLiteral(":state"), v.state.value_or(0)},
                                  {QStringLiteral(":remark"), v.remark}});
-    DataBus::notifyChanged(kOperators);
     tx.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-Outcome modifyOperator(int id, const OperatorValues &v)
+StoreResult modifyOperator(int id, const OperatorValues &v)
 {
     if (v.state && *v.state != 0 && Session::opId() == id)
-        return Outcome::OwnAccount;
+        return StoreResult::refused(QStringLiteral("不能停用当前登录的操作员"), QStringLiteral("state"));
     Transaction tx;
     const int before = administratorCount();
     SqlParams params = {{QStringLiteral(":op_code"), v.account},
@@ -119,27 +115,25 @@ Outcome modifyOperator(int id, const OperatorValues &v)
                                        .arg(setState),
                                    params);
     if (changed == 0)
-        return Outcome::Gone;
+        return StoreResult::gone();
     if (lockedOut(before))
-        return Outcome::LastAdministrator; // rolled back on the way out
-    DataBus::notifyChanged(kOperators);
+        return StoreResult::refused(Admin::lastAdministratorMessage()); // rolled back on the way out
     tx.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-Outcome removeOperator(int id)
+StoreResult removeOperator(int id)
 {
     if (Session::opId() == id)
-        return Outcome::OwnAccount;
+        return StoreResult::refused(QStringLiteral("不能删除当前登录的操作员"));
     Transaction tx;
     const int before = administratorCount();
     if (DM.execute(QStringLiteral("delete from dict_op where id=:id"), {{QStringLiteral(":id"), id}}) == 0)
-        return Outcome::Gone;
+        return StoreResult::gone();
     if (lockedOut(before))
-        return Outcome::LastAdministrator;
-    DataBus::notifyChanged(kOperators);
+        return StoreResult::refused(Admin::lastAdministratorMessage());
     tx.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
 bool roleNameTaken(const QString &name, int exceptId)
@@ -154,17 +148,16 @@ bool roleInUse(int roleId)
     return DM.scalar(QStringLiteral("select 1 from dict_op where role_id=:id"), {{QStringLiteral(":id"), roleId}}).isValid();
 }
 
-qint64 addRole(const QString &name, const QString &allright)
+StoreResult addRole(const QString &name, const QString &allright)
 {
     Transaction tx;
     const qint64 id = DM.insert(QStringLiteral("insert into dict_role_right(name,allright) values(:name,:allright)"),
                                 {{QStringLiteral(":name"), name}, {QStringLiteral(":allright"), allright}});
-    DataBus::notifyChanged(kRoles);
     tx.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-Outcome updateRole(int roleId, const QString &name, const QString &allright)
+StoreResult updateRole(int roleId, const QString &name, const QString &allright)
 {
     Transaction tx;
     const int before = administratorCount();
@@ -173,24 +166,22 @@ Outcome updateRole(int roleId, const QString &name, const QString &allright)
                                     {QStringLiteral(":allright"), allright},
                                     {QStringLiteral(":id"), roleId}});
     if (changed == 0)
-        return Outcome::Gone;
+        return StoreResult::gone();
     if (lockedOut(before))
-        return Outcome::LastAdministrator;
-    DataBus::notifyChanged(kRoles);
+        return StoreResult::refused(Admin::lastAdministratorMessage());
     tx.commit();
-    return Outcome::Done;
+    return StoreResult::done(roleId);
 }
 
-Outcome removeRole(int roleId)
+StoreResult removeRole(int roleId)
 {
     Transaction tx;
     if (roleInUse(roleId))
-        return Outcome::InUse;
+        return StoreResult::refused(QStringLiteral("此角色有用户使用，不能删除"));
     if (DM.execute(QStringLiteral("delete from dict_role_right where id=:id"), {{QStringLiteral(":id"), roleId}}) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kRoles);
+        return StoreResult::gone();
     tx.commit();
-    return Outcome::Done;
+    return StoreResult::done(roleId);
 }
 
 bool passwordIs(const QString &account, const QString &digest)
@@ -200,7 +191,7 @@ bool passwordIs(const QString &account, const QString &digest)
         .isValid();
 }
 
-bool changePassword(const QString &account, const QString &oldDigest, const QString &newDigest)
+StoreResult changePassword(const QString &account, const QString &oldDigest, const QString &newDigest)
 {
     Transaction tx;
     const int changed = DM.execute(QStringLiteral("update dict_op set passwd=:newwd where op_code=:username and passwd=:oldwd "),
@@ -208,10 +199,9 @@ bool changePassword(const QString &account, const QString &oldDigest, const QStr
                                     {QStringLiteral(":username"), account},
                                     {QStringLiteral(":oldwd"), oldDigest}});
     if (changed == 0)
-        return false;
-    DataBus::notifyChanged(kOperators);
+        return StoreResult::gone();
     tx.commit();
-    return true;
+    return StoreResult::done();
 }
 
 } // namespace OperatorStore

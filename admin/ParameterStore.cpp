@@ -1,6 +1,5 @@
 #include "ParameterStore.h"
 #include "core/Clock.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include <QRandomGenerator>
@@ -8,7 +7,6 @@
 namespace ParameterStore {
 
 namespace {
-const QString kTable = QStringLiteral("dict_sysparam");
 const QString kMenu = QStringLiteral("系统参数");
 
 // The key of a row added here: "r_", today's date and three random numbers.
@@ -53,7 +51,7 @@ bool holdsWholeNumber(int catId, const QString &name)
         && (name.startsWith(QLatin1Char('a')) || name.startsWith(QLatin1Char('b')) || name.startsWith(QLatin1Char('f')));
 }
 
-qint64 add(const QString &remark, const QString &value, const QString &comment, const QString &typedName)
+StoreResult add(const QString &remark, const QString &value, const QString &comment, const QString &typedName)
 {
     Transaction tx;
     const qint64 id = DM.insert(
@@ -63,25 +61,23 @@ qint64 add(const QString &remark, const QString &value, const QString &comment, 
          {QStringLiteral(":remark"), remark},
          {QStringLiteral(":comment"), comment}});
     Session::log(kMenu, QStringLiteral("添加系统参数") + typedName);
-    DataBus::notifyChanged(kTable);
     tx.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-int remove(int id, const QString &remark)
+StoreResult remove(int id, const QString &remark)
 {
     Transaction tx;
     // Built-in rows stay whatever a caller asks: the program reads them.
     const int gone = DM.execute(QStringLiteral("delete from dict_sysparam where id=:id and cat_id>=2"), {{QStringLiteral(":id"), id}});
     if (gone == 0)
-        return 0;
+        return StoreResult::gone();
     Session::log(kMenu, QStringLiteral("删除系统参数") + remark);
-    DataBus::notifyChanged(kTable);
     tx.commit();
-    return gone;
+    return StoreResult::done(id);
 }
 
-int modify(int id, const QString &value, const QString &comment, const QString &remark)
+StoreResult modify(int id, const QString &value, const QString &comment, const QString &remark)
 {
     Transaction tx;
     const int changed = DM.execute(QStringLiteral("update dict_sysparam set value=:value,comment=:comment where id=:id"),
@@ -89,12 +85,11 @@ int modify(int id, const QString &value, const QString &comment, const QString &
                                     {QStringLiteral(":comment"), comment},
                                     {QStringLiteral(":id"), id}});
     if (changed == 0)
-        return 0;
+        return StoreResult::gone();
     // The log names the parameter, never its value.
     Session::log(kMenu, QStringLiteral("修改系统参数") + remark);
-    DataBus::notifyChanged(kTable);
     tx.commit();
-    return changed;
+    return StoreResult::done(id);
 }
 
 } // namespace ParameterStore

@@ -2,6 +2,7 @@
 // The system parameters ("dict_sysparam"): rows added, changed and deleted by
 // the parameters window, each together with its operator-log row in one
 // transaction, announced when it commits.
+#include "core/StoreResult.h"
 #include <QString>
 #include <optional>
 
@@ -26,11 +27,12 @@ bool isSecret(int catId, const QString &name);
 bool holdsWholeNumber(int catId, const QString &name);
 
 // Adds a user's row (cat_id 2) under a new key; logs "添加系统参数" with the name as typed.
-qint64 add(const QString &remark, const QString &value, const QString &comment, const QString &typedName);
-// Deletes a user's row; logs "删除系统参数" with its remark. Returns the rows deleted.
-int remove(int id, const QString &remark);
+StoreResult add(const QString &remark, const QString &value, const QString &comment, const QString &typedName);
+// Deletes a user's row; logs "删除系统参数" with its remark. Gone when there
+// is no user's row of this id (a built-in row is never deleted).
+StoreResult remove(int id, const QString &remark);
 // Changes value and comment; logs "修改系统参数" with the remark (never the value).
-// Returns the rows changed.
-int modify(int id, const QString &value, const QString &comment, const QString &remark);
+// Gone when the row is not there.
+StoreResult modify(int id, const QString &value, const QString &comment, const QString &remark);
 
 } // namespace ParameterStore

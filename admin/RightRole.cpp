@@ -196,18 +196,17 @@ void TFright_role::updateRights()
     const QString name = checkedName(m_roleId);
     if (name.isEmpty())
         return;
-    switch (OperatorStore::updateRole(m_roleId, name, rights)) {
-    case OperatorStore::Outcome::Done:
-        Msg::info(QStringLiteral("角色更新成功"), this);
-        break;
-    case OperatorStore::Outcome::LastAdministrator:
+    const StoreResult r = OperatorStore::updateRole(m_roleId, name, rights);
+    if (r.isRefused()) {
         // The tree keeps the ticks, so the operator sees what was refused.
-        Msg::info(Admin::lastAdministratorMessage(), this);
+        Msg::info(r.message(), this);
         return;
-    default:
+    }
+    if (r) {
+        Msg::info(QStringLiteral("角色更新成功"), this);
+    } else {
         m_roleId = 0;
         Msg::info(QStringLiteral("该角色已不存在，请重新选择"), this);
-        break;
     }
     reloadRoles();
 }
@@ -218,8 +217,8 @@ void TFright_role::deleteRole()
         Msg::info(QStringLiteral("请先选择角色"), this);
         return;
     }
-    if (OperatorStore::removeRole(m_roleId) == OperatorStore::Outcome::InUse) {
-        Msg::info(QStringLiteral("此角色有用户使用，不能删除"), this);
+    if (const StoreResult r = OperatorStore::removeRole(m_roleId); r.isRefused()) {
+        Msg::info(r.message(), this);
         return;
     }
     // The name edit and the tree keep what they showed; the deleted role is no longer the current one.

@@ -83,11 +83,11 @@ bool TFupdatepswd::checks(ColumnValues &)
     return true;
 }
 
-qint64 TFupdatepswd::persist(const ColumnValues &)
+StoreResult TFupdatepswd::persist(const ColumnValues &)
 {
     const QString newHash = digestOf(Edit2);
-    if (!OperatorStore::changePassword(Session::current().account, Session::current().passwordDigest, newHash))
-        return 0;
-    Session::setPasswordDigest(newHash);
-    return Session::opId();
+    const StoreResult r = OperatorStore::changePassword(Session::current().account, Session::current().passwordDigest, newHash);
+    if (r)
+        Session::setPasswordDigest(newHash);
+    return r;
 }

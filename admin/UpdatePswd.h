@@ -24,5 +24,5 @@ public slots:
 protected:
     void showEvent(QShowEvent *e) override;
     bool checks(ColumnValues &values) override;
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
 };

@@ -263,17 +263,12 @@ void TFuser::deleteUser()
     }
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;
-    switch (OperatorStore::removeOperator(id)) {
-    case OperatorStore::Outcome::Done:
-        setStatus(QStringLiteral("删除成功"));
-        break;
-    case OperatorStore::Outcome::LastAdministrator:
-        Msg::info(Admin::lastAdministratorMessage(), this);
+    const StoreResult r = OperatorStore::removeOperator(id);
+    if (r.isRefused()) {
+        Msg::info(r.message(), this);
         return;
-    default:
-        setStatus(QStringLiteral("删除失败，该操作员已不存在"));
-        break;
     }
+    setStatus(r ? QStringLiteral("删除成功") : QStringLiteral("删除失败，该操作员已不存在"));
     reloadGrid();
     clearForm();
 }
@@ -301,22 +296,17 @@ void TFuser::modifyUser()
         Edit1->setFocus();
         return;
     }
-    switch (OperatorStore::modifyOperator(id, v)) {
-    case OperatorStore::Outcome::Done:
+    const StoreResult r = OperatorStore::modifyOperator(id, v);
+    if (r) {
         setStatus(QStringLiteral("修改成功"));
         reloadGrid(id);
-        return;
-    case OperatorStore::Outcome::OwnAccount:
-        Msg::info(QStringLiteral("不能停用当前登录的操作员"), this);
-        ComboBox2->setFocus();
-        return;
-    case OperatorStore::Outcome::LastAdministrator:
-        Msg::info(Admin::lastAdministratorMessage(), this);
-        return;
-    default:
+    } else if (r.isRefused()) {
+        Msg::info(r.message(), this);
+        if (r.field() == QLatin1String("state"))
+            ComboBox2->setFocus();
+    } else {
         setStatus(QStringLiteral("修改失败，该操作员已不存在"));
         reloadGrid();
         clearForm();
-        return;
     }
 }

@@ -3,15 +3,16 @@
 #include <QString>
 
 // Tells every live window that a table's rows changed, so each list that
-// shows them reloads, whichever window made the change. A change reported
-// inside a transaction is announced when it commits, and never when it rolls back.
+// shows them reloads, whichever window made the change. Nobody announces a
+// save by hand: the data module learns the changed tables from the connection
+// and announces them after the commit, never after a rollback.
 class DataBus : public QObject
 {
     Q_OBJECT
 public:
     static DataBus &instance();
-    static void notifyChanged(const QString &table);
-    // Emits at once (the transaction calls it after its commit).
+    // Emits at once: the transaction after its commit, and a restore for
+    // every table of the file it swapped in.
     static void announce(const QString &table) { emit instance().tableChanged(table); }
 
 signals:

@@ -10,6 +10,35 @@
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 namespace {
+// Tables the connection changed since they were last announced, in the order
+// first changed. SQLite's update hook fills it, so every insert, update and
+// delete of this connection is seen, whoever ran it (a store, a trigger, a
+// statement on the raw handle); the transaction announces them after its commit.
+QStringList g_changed;
+
+void tableChanged(void *, int, const char *, const char *table, sqlite3_int64)
+{
+    const QString t = QString::fromUtf8(table);
+    if (!g_changed.contains(t))
+        g_changed.append(t);
+}
+
+// A delete without a condition would take SQLite's shortcut of emptying the
+// table at once, which the update hook never sees; ignoring the action at
+// prepare time keeps the delete but makes it go row by row.
+int authorize(void *, int action, const char *, const char *, const char *, const char *)
+{
+    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+}
+
+// Tells every window of the changed tables, once each.
+void announceChanged()
+{
+    const QStringList tables = std::exchange(g_changed, {});
+    for (const QString &t : tables)
+        DataBus::announce(t);
+}
+
 QString engineText(const QSqlError &e)
 {
     QString t = e.databaseText();
@@ -71,6 +100,18 @@ void TDM::connect()
         QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName()));
         throw DbError(failure + QStringLiteral("\n") + path);
     }
+    const QVariant h = db.driver()->handle();
+    sqlite3 *handle = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData())
+                                                                         : nullptr;
+    if (!handle) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName()));
+        throw DbError(QStringLiteral("数据库连接不可用\n") + path);
+    }
+    sqlite3_update_hook(handle, tableChanged, nullptr);
+    sqlite3_set_authorizer(handle, authorize, nullptr);
+    g_changed.clear();
 }
 
 void TDM::close()
@@ -131,8 +172,15 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
         else
             q.bindValue(p.name, p.value);
     }
-    if (!q.exec())
+    if (!q.exec()) {
+        // A statement that failed on its own left nothing changed.
+        if (!Transaction::active())
+            g_changed.clear();
         throw DbError(engineText(q.lastError()));
+    }
+    // A statement outside a transaction is committed as it ends.
+    if (!Transaction::active() && !g_changed.isEmpty())
+        announceChanged();
     return q;
 }
 
@@ -168,7 +216,6 @@ int TDM::execute(const QString &sql, const SqlParams &params)
 namespace {
 int g_depth = 0;          // guards alive; the first one owns the transaction
 bool g_failed = false;    // an inner guard went out of scope uncommitted
-QStringList g_announced;  // tables changed by the open transaction
 }
 
 Transaction::Transaction()
@@ -179,7 +226,7 @@ Transaction::Transaction()
             throw DbError(engineText(db.lastError()));
         m_outer = true;
         g_failed = false;
-        g_announced.clear();
+        g_changed.clear();
     }
     ++g_depth;
 }
@@ -196,7 +243,7 @@ Transaction::~Transaction()
     QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(TDM::connectionName()), false);
     if (db.isOpen())
         db.rollback();
-    g_announced.clear();
+    g_changed.clear();
 }
 
 bool Transaction::active() { return g_depth > 0; }
@@ -209,24 +256,16 @@ void Transaction::commit()
     QSqlDatabase db = DM.database();
     if (g_failed) {
         db.rollback();
-        g_announced.clear();
+        g_changed.clear();
         throw DbError(QStringLiteral("保存未完成，已全部撤销"));
     }
     if (!db.commit()) {
         const QString text = engineText(db.lastError());
         db.rollback();
-        g_announced.clear();
+        g_changed.clear();
         throw DbError(text);
     }
-    const QStringList tables = std::exchange(g_announced, {});
-    for (const QString &t : tables)
-        DataBus::announce(t);
-}
-
-void Transaction::holdAnnouncement(const QString &table)
-{
-    if (!g_announced.contains(table))
-        g_announced.append(table);
+    announceChanged();
 }
 
 QString likeEscape(const QString &text)

@@ -87,10 +87,12 @@ private:
 // All of a multi-row save, or none of it: commits on commit(), rolls back when
 // it goes out of scope uncommitted (an exception on the way, for instance).
 // A guard opened while another is active joins it: only the outermost one
-// commits, and a rollback anywhere rolls back the whole save. Changes
-// announced on the DataBus meanwhile are held back until the outermost
-// commit, and dropped by a rollback, so no window reloads for a save that
-// was never written.
+// commits, and a rollback anywhere rolls back the whole save. The connection
+// itself reports every table a statement changes (SQLite's update hook); the
+// outermost commit announces them on the DataBus, once each, and a rollback
+// drops them, so no window reloads for a save that was never written and no
+// store names its tables by hand. A statement run outside any transaction is
+// announced as soon as it has run.
 class Transaction
 {
 public:
@@ -98,8 +100,6 @@ public:
     ~Transaction();
     void commit();
     static bool active();
-    // The DataBus keeps a change announced inside a transaction here.
-    static void holdAnnouncement(const QString &table);
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 

@@ -72,9 +72,7 @@ void TFadd_bed::showRoom()
     l_floor->setText(info.floor);
 }
 
-qint64 TFadd_bed::persist(const ColumnValues &values)
+StoreResult TFadd_bed::persist(const ColumnValues &values)
 {
-    if (mode() == EntryMode::Add)
-        return BuildingStore::addBed(values);
-    return BuildingStore::updateBed(recordId(), values) == BuildingStore::Outcome::Done ? recordId() : 0;
+    return mode() == EntryMode::Add ? BuildingStore::addBed(values) : BuildingStore::updateBed(recordId(), values);
 }

@@ -32,7 +32,7 @@ public:
     QPushButton *sb_exit = nullptr;
 
 protected:
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
 
 private:
     void showRoom();

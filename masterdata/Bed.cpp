@@ -267,17 +267,11 @@ void TFbed::deleteRecord()
     const QString question = QStringLiteral("确定要删除此记录么?\n床位：%1（%2）")
                                  .arg(grid()->value(row, QStringLiteral("bed_code")).toString(), where);
     if (Msg::ask(question, this)) {
-        switch (BuildingStore::removeBed(bedId)) {
-        case BuildingStore::Outcome::Done:
+        const StoreResult r = BuildingStore::removeBed(bedId);
+        if (r)
             setResult(QStringLiteral("删除成功"));
-            break;
-        case BuildingStore::Outcome::Occupied:
-            Msg::info(QStringLiteral("此床位有老人入住，不能删除"), this);
-            break;
-        default:
-            Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
-            break;
-        }
+        else
+            Msg::info(r.message(), this);
     }
     grid()->reload();
     cur_bed_id = 0;

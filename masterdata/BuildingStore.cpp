@@ -1,5 +1,4 @@
 #include "BuildingStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Text.h"
 
@@ -8,6 +7,8 @@ namespace {
 const QString kZone = QStringLiteral("dict_zone");
 const QString kRoom = QStringLiteral("dict_room");
 const QString kBed = QStringLiteral("dict_bed");
+
+StoreResult duplicateName() { return StoreResult::refused(QStringLiteral("名称重复请检查"), QStringLiteral("name")); }
 
 QString nameIn(const ColumnValues &values)
 {
@@ -43,96 +44,86 @@ int buildingsNamed(const QString &name, qint64 exceptId)
         .toInt();
 }
 
-Outcome addBuilding(const ColumnValues &values, qint64 *id)
+StoreResult addBuilding(const ColumnValues &values)
 {
     Transaction t;
     if (buildingsNamed(nameIn(values)) > 0)
-        return Outcome::DuplicateName;
-    const qint64 newId = RecordStore::insert(kZone, values);
-    DataBus::notifyChanged(kZone);
+        return duplicateName();
+    const qint64 id = RecordStore::insert(kZone, values);
     t.commit();
-    if (id)
-        *id = newId;
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-Outcome updateBuilding(qint64 id, const ColumnValues &values)
+StoreResult updateBuilding(qint64 id, const ColumnValues &values)
 {
     Transaction t;
     const QVariant stored = DM.scalar(QStringLiteral("select [name] from dict_zone where id=:id"), {{":id", id}});
     if (!stored.isValid())
-        return Outcome::Gone;
+        return StoreResult::gone();
     // Keeping its own name is fine even where older data gave another building
     // the same name: changing the floors must not force a rename.
     const QString name = nameIn(values);
     if (name != stored.toString() && buildingsNamed(name, id) > 0)
-        return Outcome::DuplicateName;
+        return duplicateName();
     RecordStore::update(kZone, id, values);
-    DataBus::notifyChanged(kZone);
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-Outcome removeBuilding(qint64 id)
+StoreResult removeBuilding(qint64 id)
 {
     Transaction t;
     if (DM.scalar(QStringLiteral("select id from dict_room where zone_id=:id limit 1"), {{":id", id}}).isValid())
-        return Outcome::HasRooms;
+        return StoreResult::refused(QStringLiteral("此楼宇有房间信息，请先删除房间资料?"));
     if (RecordStore::remove(kZone, id) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kZone);
+        return StoreResult::gone();
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-qint64 addRoom(const ColumnValues &values)
+StoreResult addRoom(const ColumnValues &values)
 {
     Transaction t;
     const qint64 id = RecordStore::insert(kRoom, values);
-    DataBus::notifyChanged(kRoom);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-Outcome updateRoom(qint64 id, const ColumnValues &values)
+StoreResult updateRoom(qint64 id, const ColumnValues &values)
 {
     Transaction t;
     if (RecordStore::update(kRoom, id, values) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kRoom);
+        return StoreResult::gone();
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-Outcome removeRoom(qint64 id)
+StoreResult removeRoom(qint64 id)
 {
     Transaction t;
     if (DM.scalar(QStringLiteral("select id from dict_bed where room_id=:id limit 1"), {{":id", id}}).isValid())
-        return Outcome::HasBeds;
+        return StoreResult::refused(QStringLiteral("此房间有床位信息，请先删除床位资料?"));
     if (RecordStore::remove(kRoom, id) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kRoom);
+        return StoreResult::gone();
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
-qint64 addBed(const ColumnValues &values)
+StoreResult addBed(const ColumnValues &values)
 {
     Transaction t;
     const qint64 id = RecordStore::insert(kBed, values);
-    DataBus::notifyChanged(kBed);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-Outcome updateBed(qint64 id, const ColumnValues &values)
+StoreResult updateBed(qint64 id, const ColumnValues &values)
 {
     Transaction t;
     if (RecordStore::update(kBed, id, values) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kBed);
+        return StoreResult::gone();
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 
 QString occupantOf(qint64 bedId)
@@ -143,16 +134,15 @@ QString occupantOf(qint64 bedId)
     return v.isValid() ? (v.toString().isEmpty() ? QStringLiteral("?") : v.toString()) : QString();
 }
 
-Outcome removeBed(qint64 id)
+StoreResult removeBed(qint64 id)
 {
     Transaction t;
     // A bed a current resident holds stays: the resident would be left without a room.
     if (!occupantOf(id).isEmpty())
-        return Outcome::Occupied;
+        return StoreResult::refused(QStringLiteral("此床位有老人入住，不能删除"));
     if (RecordStore::remove(kBed, id) == 0)
-        return Outcome::Gone;
-    DataBus::notifyChanged(kBed);
+        return StoreResult::gone();
     t.commit();
-    return Outcome::Done;
+    return StoreResult::done(id);
 }
 }

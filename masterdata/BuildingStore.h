@@ -3,19 +3,12 @@
 // ("dict_bed") and the rules that hold them together: no two buildings take
 // the same name, a building with rooms and a room with beds stay, and a bed a
 // current resident holds stays. Each write runs in one transaction and tells
-// every list through the data bus once it is committed.
+// every list through the data bus once it is committed; it answers done (with
+// the row's id), gone, or refused with the rule's message.
 #include "core/RecordStore.h"
+#include "core/StoreResult.h"
 
 namespace BuildingStore {
-// What a write came to; the window turns it into its message.
-enum class Outcome {
-    Done,
-    DuplicateName, // another building bears the name
-    HasRooms,      // the building still has rooms
-    HasBeds,       // the room still has beds
-    Occupied,      // a current resident holds the bed
-    Gone,          // the row is no longer there
-};
 
 // Floors a building may have. Lists built from a stored floor count never go
 // past it, whatever an older row holds.
@@ -28,25 +21,25 @@ int floorsOf(qint64 zoneId);
 // --- buildings: columns name, desc, floor_cnt, room_cnt ---
 // How many buildings bear the name (Latin letters in any case), leaving out one id.
 int buildingsNamed(const QString &name, qint64 exceptId = 0);
-// DuplicateName when any building bears the name; else inserts (*id: the new id).
-Outcome addBuilding(const ColumnValues &values, qint64 *id = nullptr);
-// DuplicateName when another building bears the new name (keeping its own
-// name is always allowed); Gone when the building is not there.
-Outcome updateBuilding(qint64 id, const ColumnValues &values);
-// HasRooms when a room points to it.
-Outcome removeBuilding(qint64 id);
+// Refused ("名称重复请检查", field "name") when any building bears the name.
+StoreResult addBuilding(const ColumnValues &values);
+// Refused when another building bears the new name (keeping its own name is
+// always allowed); gone when the building is not there.
+StoreResult updateBuilding(qint64 id, const ColumnValues &values);
+// Refused while a room points to it.
+StoreResult removeBuilding(qint64 id);
 
 // --- rooms: code, zone_id, room_type, floor_cnt, bed_cnt, fdirection, state, remark ---
-qint64 addRoom(const ColumnValues &values);
-Outcome updateRoom(qint64 id, const ColumnValues &values);
-// HasBeds when a bed points to it.
-Outcome removeRoom(qint64 id);
+StoreResult addRoom(const ColumnValues &values);
+StoreResult updateRoom(qint64 id, const ColumnValues &values);
+// Refused while a bed points to it.
+StoreResult removeRoom(qint64 id);
 
 // --- beds: name, bed_type, price, room_id, state, remark ---
-qint64 addBed(const ColumnValues &values);
-Outcome updateBed(qint64 id, const ColumnValues &values);
-// Occupied when a resident on trial or admitted (instate 0 or 1) holds it.
-Outcome removeBed(qint64 id);
+StoreResult addBed(const ColumnValues &values);
+StoreResult updateBed(qint64 id, const ColumnValues &values);
+// Refused while a resident on trial or admitted (instate 0 or 1) holds it.
+StoreResult removeBed(qint64 id);
 // The name of the current resident holding the bed; empty for none.
 QString occupantOf(qint64 bedId);
 }

@@ -63,9 +63,9 @@ void TFeeStandardList::deleteRecord()
                          .arg(grid()->value(grid()->currentRow(), QStringLiteral("name")).toString()),
                      this))
         return;
-    if (FeeStandardStore::remove(m_kind, id))
+    if (const StoreResult r = FeeStandardStore::remove(m_kind, id))
         setResult(QStringLiteral("删除成功"));
     else
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+        Msg::info(r.message(), this);
     grid()->reload();
 }

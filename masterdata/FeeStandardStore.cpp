@@ -1,5 +1,4 @@
 #include "FeeStandardStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 
@@ -15,7 +14,7 @@ QString table(Kind kind)
     return {};
 }
 
-qint64 save(Kind kind, qint64 id, const ColumnValues &values)
+StoreResult save(Kind kind, qint64 id, const ColumnValues &values)
 {
     Transaction t;
     const QString tbl = table(kind);
@@ -25,31 +24,26 @@ qint64 save(Kind kind, qint64 id, const ColumnValues &values)
             v.append({QStringLiteral("input_id"), Session::opId()});
         id = RecordStore::insert(tbl, v);
     } else if (RecordStore::update(tbl, id, values) == 0) {
-        return 0;
+        return StoreResult::gone();
     }
-    DataBus::notifyChanged(tbl);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-bool remove(Kind kind, qint64 id)
+StoreResult remove(Kind kind, qint64 id)
 {
     Transaction t;
-    const QString tbl = table(kind);
-    if (RecordStore::remove(tbl, id) == 0)
-        return false;
-    DataBus::notifyChanged(tbl);
+    if (RecordStore::remove(table(kind), id) == 0)
+        return StoreResult::gone();
     t.commit();
-    return true;
+    return StoreResult::done(id);
 }
 
-int removeUndatedPhases()
+StoreResult removeUndatedPhases()
 {
     Transaction t;
-    const int n = DM.execute(QStringLiteral("delete from tphase_fee_set where start_date is null or end_date is null "));
-    if (n > 0)
-        DataBus::notifyChanged(table(Kind::Phase));
+    DM.execute(QStringLiteral("delete from tphase_fee_set where start_date is null or end_date is null "));
     t.commit();
-    return n;
+    return StoreResult::done();
 }
 }

@@ -23,8 +23,8 @@ bool confirmFeeEntry(TEntryDialog *d, FeeStandardStore::Kind kind, bool stayOpen
     if (!d->fields().read(&values) || (checks && !checks(values)))
         return false;
     const bool adding = d->mode() == EntryMode::Add;
-    if (FeeStandardStore::save(kind, adding ? 0 : d->recordId(), values) == 0) {
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), d);
+    if (const StoreResult r = FeeStandardStore::save(kind, adding ? 0 : d->recordId(), values); !r) {
+        Msg::info(r.message(), d);
         return false;
     }
     if (adding && stayOpenWhenAdding) {

@@ -155,7 +155,7 @@ void TFmansion::addBuilding()
     ColumnValues values;
     if (!m_fields.read(&values))
         return;
-    if (BuildingStore::addBuilding(values) == BuildingStore::Outcome::DuplicateName) {
+    if (BuildingStore::addBuilding(values).isRefused()) {
         refuseName();
         return;
     }
@@ -173,17 +173,11 @@ void TFmansion::deleteBuilding()
     const QString name = sg_list->value(m_row, QStringLiteral("name")).toString();
     if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n楼宇：%1").arg(name), this))
         return;
-    switch (BuildingStore::removeBuilding(sg_list->value(m_row, QStringLiteral("id")).toLongLong())) {
-    case BuildingStore::Outcome::Done:
+    const StoreResult r = BuildingStore::removeBuilding(sg_list->value(m_row, QStringLiteral("id")).toLongLong());
+    if (r)
         setStatus(QStringLiteral("删除成功"));
-        break;
-    case BuildingStore::Outcome::HasRooms:
-        Msg::info(QStringLiteral("此楼宇有房间信息，请先删除房间资料?"), this);
-        break;
-    default:
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
-        break;
-    }
+    else
+        Msg::info(r.message(), this);
     reload();
 }
 
@@ -200,14 +194,11 @@ void TFmansion::modifyBuilding()
     if (!m_fields.read(&values))
         return;
     const qint64 zoneId = sg_list->value(m_row, QStringLiteral("id")).toLongLong();
-    switch (BuildingStore::updateBuilding(zoneId, values)) {
-    case BuildingStore::Outcome::Done:
-        break;
-    case BuildingStore::Outcome::DuplicateName:
+    if (const StoreResult r = BuildingStore::updateBuilding(zoneId, values); r.isRefused()) {
         refuseName();
         return;
-    default:
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+    } else if (r.isGone()) {
+        Msg::info(r.message(), this);
         reload();
         return;
     }

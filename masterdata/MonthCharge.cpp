@@ -184,7 +184,7 @@ bool TFadd_monthcharge::checks(ColumnValues &values)
     return true;
 }
 
-qint64 TFadd_monthcharge::persist(const ColumnValues &values)
+StoreResult TFadd_monthcharge::persist(const ColumnValues &values)
 {
     return FeeStandardStore::save(FeeStandardStore::Kind::Monthly, recordId(), values);
 }

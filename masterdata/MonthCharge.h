@@ -59,5 +59,5 @@ public:
 protected:
     // After the field list's checks: empty fees become 0, the total of whole numbers.
     bool checks(ColumnValues &values) override;
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
 };

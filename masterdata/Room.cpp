@@ -249,10 +249,10 @@ void TFroom::modifyRoom()
     ColumnValues values;
     if (choicesMissing() || !readRoom(&values))
         return;
-    if (BuildingStore::updateRoom(cur_room_id, values) == BuildingStore::Outcome::Done)
+    if (const StoreResult r = BuildingStore::updateRoom(cur_room_id, values))
         setStatus(QStringLiteral("修改成功"));
     else
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+        Msg::info(r.message(), this);
     DBGridEh1->reload();
 }
 
@@ -269,8 +269,8 @@ void TFroom::deleteRoom()
                                     + DBGridEh1->value(row, QStringLiteral("code")).toString());
     if (!Msg::ask(QStringLiteral("确定要删除此记录吗?\n房间：%1").arg(room), this))
         return;
-    if (BuildingStore::removeRoom(roomId) == BuildingStore::Outcome::HasBeds) {
-        Msg::info(QStringLiteral("此房间有床位信息，请先删除床位资料?"), this);
+    if (const StoreResult r = BuildingStore::removeRoom(roomId); r.isRefused()) {
+        Msg::info(r.message(), this);
         return;
     }
     DBGridEh1->reload();

@@ -731,19 +731,18 @@ bool TFelder::save()
     ResidentSave s;
     if (!collect(&s))
         return false;
-    SaveResult r;
     if (edit_mode == 1) {
-        r = ResidentStore::admit(s);
-        if (r.refused())
-            return refuse(r.message(), r.refusal == SaveRefusal::ContractTaken ? 0 : 3, nullptr);
-        cur_elder_id = r.id;
+        const StoreResult r = ResidentStore::admit(s);
+        if (!r)
+            return refuse(r.message(), r.field() == QLatin1String("contract") ? 0 : 3, nullptr);
+        cur_elder_id = r.id();
         Msg::info(QStringLiteral("添加成功，请到财务处交费"), this);
     } else {
         s.basicMemo = memo(m_basicLog);
         s.healthMemo = memo(m_healthLog, ChangeMemo::illnesses(m_openingFlags, ill_flags));
         s.manageMemo = memo(m_manageLog);
-        r = ResidentStore::saveEdit(s);
-        if (r.refused())
+        const StoreResult r = ResidentStore::saveEdit(s);
+        if (!r)
             return refuse(r.message(), 0, nullptr);
     }
     // The written relatives now carry ids: a second save updates them.

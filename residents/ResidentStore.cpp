@@ -1,7 +1,6 @@
 #include "ResidentStore.h"
 #include "AdmissionFees.h"
 #include "ResidentTypes.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -41,7 +40,6 @@ void saveRelatives(qint64 elderId, const RelativesBatch &batch)
             RecordStore::insert(QStringLiteral("elder_relation"), v);
         }
     }
-    DataBus::notifyChanged(QStringLiteral("elder_relation"));
 }
 
 void storeMemo(const QString &table, qint64 elderId, const ResidentSave &s, const QString &memo)
@@ -53,7 +51,6 @@ void storeMemo(const QString &table, qint64 elderId, const ResidentSave &s, cons
     DM.insert(QStringLiteral("insert into %1(elder_id,elder_con,elder_name,chg_memo,input_id) values(:e,:c,:n,:m,:op)")
                   .arg(table),
               {{":e", elderId}, {":c", s.contract}, {":n", s.name}, {":m", m}, {":op", Session::opId()}});
-    DataBus::notifyChanged(table);
 }
 
 bool receptionTableExists()
@@ -93,21 +90,8 @@ RelativeRow RelativeRow::fromRecord(const QSqlRecord &r)
     return x;
 }
 
-QString SaveResult::message() const
-{
-    switch (refusal) {
-    case SaveRefusal::ContractTaken:
-        return QStringLiteral("合同号重复");
-    case SaveRefusal::BedTaken:
-        return QStringLiteral("已经有人使用");
-    case SaveRefusal::NoBed:
-        return QStringLiteral("请选择床位");
-    case SaveRefusal::Gone:
-        return QStringLiteral("该记录已不存在，请刷新后重试");
-    case SaveRefusal::None:
-        break;
-    }
-    return {};
+namespace {
+StoreResult contractRefused() { return StoreResult::refused(QStringLiteral("合同号重复"), QStringLiteral("contract")); }
 }
 
 bool ResidentStore::contractTaken(const QString &contract, qint64 exceptId)
@@ -127,24 +111,22 @@ bool ResidentStore::bedTaken(qint64 bedId, qint64 exceptResident)
                .toInt() > 0;
 }
 
-SaveResult ResidentStore::admit(const ResidentSave &s)
+StoreResult ResidentStore::admit(const ResidentSave &s)
 {
     Transaction t;
     // Checked again inside the save: another window may have taken the
     // contract or the bed since this one was filled in.
     if (contractTaken(s.contract))
-        return {0, SaveRefusal::ContractTaken};
+        return contractRefused();
     if (!DM.scalar(QStringLiteral("select id from dict_bed where id=:b"), {{":b", s.bedId}}).isValid())
-        return {0, SaveRefusal::NoBed};
+        return StoreResult::refused(QStringLiteral("请选择床位"), QStringLiteral("bed_id"));
     if (bedTaken(s.bedId))
-        return {0, SaveRefusal::BedTaken};
+        return StoreResult::refused(QStringLiteral("已经有人使用"), QStringLiteral("bed_id"));
 
     const qint64 id = RecordStore::insert(QStringLiteral("elder_base_info"), s.resident);
 
-    if (s.receptionId > 0 && receptionTableExists()) {
+    if (s.receptionId > 0 && receptionTableExists())
         DM.execute(QStringLiteral("update rec_reg set sflag=1 where id=:id"), {{":id", s.receptionId}});
-        DataBus::notifyChanged(QStringLiteral("rec_reg"));
-    }
 
     DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
                {{":s", BedState::forResident(s.state)}, {":b", s.bedId}});
@@ -177,22 +159,18 @@ SaveResult ResidentStore::admit(const ResidentSave &s)
     Session::log(QStringLiteral("老人信息"), QStringLiteral("增加老人") + s.nameAsTyped + QStringLiteral("的记录"));
     saveRelatives(id, s.relatives);
 
-    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
-    DataBus::notifyChanged(QStringLiteral("elder_health_info"));
-    DataBus::notifyChanged(QStringLiteral("dict_bed"));
-    DataBus::notifyChanged(QStringLiteral("elder_handin_fee"));
     t.commit();
-    return {id, SaveRefusal::None};
+    return StoreResult::done(id);
 }
 
-SaveResult ResidentStore::saveEdit(const ResidentSave &s)
+StoreResult ResidentStore::saveEdit(const ResidentSave &s)
 {
     Transaction t;
     const auto before = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", s.id}});
     if (before.isEmpty())
-        return {s.id, SaveRefusal::Gone};
+        return StoreResult::gone();
     if (contractTaken(s.contract, s.id))
-        return {s.id, SaveRefusal::ContractTaken};
+        return contractRefused();
     const int oldState = before.first().value(0).toInt();
     const qint64 bed = before.first().value(1).toLongLong();
 
@@ -217,7 +195,6 @@ SaveResult ResidentStore::saveEdit(const ResidentSave &s)
                    .toInt() == 0) {
         DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
                    {{":s", BedState::forResident(s.state)}, {":b", bed}});
-        DataBus::notifyChanged(QStringLiteral("dict_bed"));
     }
 
     storeMemo(QStringLiteral("elder_chg"), s.id, s, s.basicMemo);
@@ -227,18 +204,16 @@ SaveResult ResidentStore::saveEdit(const ResidentSave &s)
     Session::log(QStringLiteral("老人信息"), QStringLiteral("修改老人") + s.nameAsTyped + QStringLiteral("的记录"));
     saveRelatives(s.id, s.relatives);
 
-    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
-    DataBus::notifyChanged(QStringLiteral("elder_health_info"));
     t.commit();
-    return {s.id, SaveRefusal::None};
+    return StoreResult::done(s.id);
 }
 
-void ResidentStore::remove(qint64 id)
+StoreResult ResidentStore::remove(qint64 id)
 {
     Transaction t;
     const auto rows = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", id}});
     if (rows.isEmpty())
-        return;
+        return StoreResult::gone();
     const int state = rows.first().value(0).toInt();
     const qint64 bed = rows.first().value(1).toLongLong();
     DM.execute(QStringLiteral("delete from elder_base_info where id=:id"), {{":id", id}});
@@ -248,10 +223,9 @@ void ResidentStore::remove(qint64 id)
         && DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1"), {{":b", bed}})
                    .toInt() == 0) {
         DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"), {{":s", BedState::free()}, {":b", bed}});
-        DataBus::notifyChanged(QStringLiteral("dict_bed"));
     }
-    DataBus::notifyChanged(QStringLiteral("elder_base_info"));
     t.commit();
+    return StoreResult::done(id);
 }
 
 QList<RelativeRow> ResidentStore::relatives(qint64 elderId)

@@ -5,10 +5,11 @@
 // announces its tables after the commit; a refusal writes nothing.
 //
 //   ResidentSave s; s.resident = {...}; s.health = {...}; s.bedId = 7; ...
-//   SaveResult r = ResidentStore::admit(s);
-//   if (r.refused()) Msg::info(r.message()); else open(r.id);
+//   StoreResult r = ResidentStore::admit(s);
+//   if (!r) Msg::info(r.message()); else open(r.id());
 #include "core/Money.h"
 #include "core/RecordStore.h"
+#include "core/StoreResult.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -49,16 +50,6 @@ struct ResidentSave
     QString basicMemo, healthMemo, manageMemo;
 };
 
-enum class SaveRefusal { None, ContractTaken, BedTaken, NoBed, Gone };
-
-struct SaveResult
-{
-    qint64 id = 0;
-    SaveRefusal refusal = SaveRefusal::None;
-    bool refused() const { return refusal != SaveRefusal::None; }
-    QString message() const; // "合同号重复", "已经有人使用", "请选择床位", ...
-};
-
 namespace ResidentStore {
 
 // Another resident (not exceptId) already has this contract number.
@@ -69,21 +60,24 @@ bool bedTaken(qint64 bedId, qint64 exceptResident = 0);
 
 // The admission: resident, consultation, bed state, health row, the first
 // month, the initial and the phase fees, the operator-log row and the
-// relatives, all or nothing. The contract and the bed are checked again inside.
-SaveResult admit(const ResidentSave &s);
+// relatives, all or nothing. The contract and the bed are checked again
+// inside: refused with "合同号重复" (field "contract"), "请选择床位" or
+// "已经有人使用" (field "bed_id"); done with the new resident's id.
+StoreResult admit(const ResidentSave &s);
 // The edit save: resident, health row (inserted when missing), the change
 // memos, the operator-log row and the relatives; a switch between trial stay
 // and admitted sets the bed's state to match while the bed is still this resident's.
-SaveResult saveEdit(const ResidentSave &s);
+// Gone when the resident is no longer there; refused when the contract is taken.
+StoreResult saveEdit(const ResidentSave &s);
 // Deletes the resident's row; frees the bed only while it is still this
 // resident's (a current resident, and no other current resident holds it).
-void remove(qint64 id);
+StoreResult remove(qint64 id);
 
 QList<RelativeRow> relatives(qint64 elderId);
 // The relatives' telephone numbers that are neither null nor empty, in table order.
 QStringList relativeTelephones();
 
-// The table names the admission writes, for the data bus and tests.
+// The table names the admission writes, for tests.
 const QStringList &admissionTables();
 
 } // namespace ResidentStore

@@ -677,5 +677,5 @@ void TFmain::dropWindowsOfReplacedData()
     m_pages->setCurrentIndex(0);
     WindowRegistry::destroyModals();
     for (const QString &table : BackupRestore::requiredTables())
-        DataBus::notifyChanged(table);
+        DataBus::announce(table);
 }

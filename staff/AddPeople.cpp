@@ -237,11 +237,9 @@ bool TFaddpeople::checks(ColumnValues &values)
     return true;
 }
 
-qint64 TFaddpeople::persist(const ColumnValues &values)
+StoreResult TFaddpeople::persist(const ColumnValues &values)
 {
-    if (mode() == EntryMode::Add)
-        return StaffStore::add(values);
-    return StaffStore::change(recordId(), values) ? recordId() : 0;
+    return mode() == EntryMode::Add ? StaffStore::add(values) : StaffStore::change(recordId(), values);
 }
 
 void TFaddpeople::modeChanged()

@@ -57,6 +57,6 @@ public:
 
 protected:
     bool checks(ColumnValues &values) override;
-    qint64 persist(const ColumnValues &values) override;
+    StoreResult persist(const ColumnValues &values) override;
     void modeChanged() override;
 };

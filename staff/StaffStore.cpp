@@ -1,6 +1,5 @@
 #include "StaffStore.h"
 #include "StaffCodes.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 
 namespace StaffCodes {
@@ -31,47 +30,47 @@ const QStringList &marriageTexts()
 namespace {
 // A state is one of the three codes; anything else would drop the employee
 // from every list of active or departed staff, so it never reaches the table.
-void checkState(const ColumnValues &values)
+// Empty when the values pass, else the refusal's message.
+QString stateRefusal(const ColumnValues &values)
 {
     for (const auto &v : values)
         if (v.first == QLatin1String("state")) {
             bool ok = false;
             const int s = v.second.toInt(&ok);
             if (!ok || s < int(StaffState::Regular) || s > int(StaffState::Left))
-                throw DbError(QStringLiteral("入职状态无效：%1").arg(v.second.toString()));
+                return QStringLiteral("入职状态无效：%1").arg(v.second.toString());
         }
+    return {};
 }
 }
 
 namespace StaffStore {
-qint64 add(const ColumnValues &values)
+StoreResult add(const ColumnValues &values)
 {
-    checkState(values);
+    if (const QString refusal = stateRefusal(values); !refusal.isEmpty())
+        return StoreResult::refused(refusal, QStringLiteral("state"));
     Transaction t;
     const qint64 id = RecordStore::insert(Table, values);
-    DataBus::notifyChanged(Table);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-bool change(qint64 id, const ColumnValues &values)
+StoreResult change(qint64 id, const ColumnValues &values)
 {
-    checkState(values);
+    if (const QString refusal = stateRefusal(values); !refusal.isEmpty())
+        return StoreResult::refused(refusal, QStringLiteral("state"));
     Transaction t;
-    if (RecordStore::update(Table, id, values) == 0)
-        return false;
-    DataBus::notifyChanged(Table);
+    const int n = RecordStore::update(Table, id, values);
     t.commit();
-    return true;
+    return StoreResult::changed(n, id);
 }
 
-bool remove(qint64 id)
+StoreResult remove(qint64 id)
 {
     Transaction t;
-    const bool gone = RecordStore::remove(Table, id) > 0;
-    DataBus::notifyChanged(Table);
+    const int n = RecordStore::remove(Table, id);
     t.commit();
-    return gone;
+    return StoreResult::changed(n, id);
 }
 
 QSqlRecord load(qint64 id, const QStringList &columns) { return RecordStore::load(Table, columns, id); }

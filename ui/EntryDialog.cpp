@@ -2,7 +2,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QHBoxLayout>
-#include "core/DataBus.h"
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QAbstractButton>
@@ -82,19 +81,18 @@ bool TEntryDialog::loadRecord()
     return m_fields.load(m_recordId);
 }
 
-qint64 TEntryDialog::persist(const ColumnValues &values)
+StoreResult TEntryDialog::persist(const ColumnValues &values)
 {
     Transaction t;
     qint64 id = m_recordId;
     if (m_mode == EntryMode::Add) {
         id = RecordStore::insert(m_fields.table(), values);
     } else if (RecordStore::update(m_fields.table(), id, values, m_fields.idColumn()) == 0) {
-        return 0;
+        return StoreResult::gone();
     }
     afterWrite(id, values);
-    DataBus::notifyChanged(m_fields.table());
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
 bool TEntryDialog::saveRecord()
@@ -104,13 +102,19 @@ bool TEntryDialog::saveRecord()
     ColumnValues values;
     if (!m_fields.read(&values) || !checks(values))
         return false;
-    const qint64 id = persist(values);
-    if (id == 0) {
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
+    const StoreResult r = persist(values);
+    if (!r) {
+        // A refusal that names a column puts the focus on its field.
+        const EntryField *f = r.isRefused() && !r.field().isEmpty() ? m_fields.field(r.field()) : nullptr;
+        if (f && f->widget)
+            require(false, f->widget, r.message());
+        else
+            Msg::info(r.message(), this);
         return false;
     }
-    m_recordId = id;
-    emit saved(id);
+    if (r.id() != 0)
+        m_recordId = r.id();
+    emit saved(m_recordId);
     accept();
     return true;
 }

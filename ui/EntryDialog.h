@@ -20,6 +20,7 @@
 //
 //   NumberKeys::install(Edit2, NumberKeys::Point);   // digits, backspace and "."
 #include "FieldList.h"
+#include "core/StoreResult.h"
 #include <QDialog>
 #include <QFlags>
 #include <QPointer>
@@ -80,7 +81,7 @@ protected:
     // transaction with afterWrite() inside it; returns the row's id, or 0 when
     // an edited row is gone. A dialog whose table has rules of its own calls
     // its subsystem's store here instead.
-    virtual qint64 persist(const ColumnValues &values);
+    virtual StoreResult persist(const ColumnValues &values);
     // Inside the save's transaction, after the row is written: an operator-log row, say.
     virtual void afterWrite(qint64 id, const ColumnValues &values)
     {

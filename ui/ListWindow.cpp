@@ -206,11 +206,9 @@ void TListWindow::deleteRecord()
     DM.execute(m_deleteSql, {{QStringLiteral(":id"), id}});
     afterDelete(id);
     setResult(QStringLiteral("删除成功"));
-    // Every live list of the table reloads, this one included.
+    // Every live list of the table reloads through the announcement, this one included.
     if (m_watched.isEmpty())
         m_grid->reload();
-    for (const QString &t : m_watched)
-        DataBus::notifyChanged(t);
 }
 
 void TListWindow::refresh() { m_grid->reload(); }

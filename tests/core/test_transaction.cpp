@@ -15,53 +15,102 @@ class TestTransaction : public QObject
         return RecordStore::insert("dict_zone", {{"name", name}, {"floor_cnt", 3}});
     }
 
+    static void addRoomAndBed()
+    {
+        const qint64 room = RecordStore::insert("dict_room", {{"code", "101"}});
+        RecordStore::insert("dict_bed", {{"name", "101-1"}, {"room_id", room}});
+    }
+
 private slots:
     void init() { DM.setStatementHook({}); }
 
-    void announcesOnlyAfterCommit()
+    static QStringList tables(const QSignalSpy &heard)
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : heard)
+            out << args.at(0).toString();
+        return out;
+    }
+
+    // The connection reports what changed: inserts, updates, deletes (a
+    // delete without a condition too, which SQLite would otherwise do in one
+    // step that no hook sees), and rows a trigger wrote; nothing is told
+    // before the outermost commit, and each table once.
+    void announcesWhatTheConnectionChangedAfterCommit()
     {
         TestProgramDir dir;
+        addRoomAndBed();
+        DM.execute("create temp trigger zone_counts after insert on dict_zone begin "
+                   "update dict_room set remark=remark where id<0; "
+                   "insert into dict_comm(name,cat_id,cat_code) values('x',1,'x'); end");
         QSignalSpy heard(&DataBus::instance(), &DataBus::tableChanged);
         {
             Transaction t;
             addZone("A");
-            DataBus::notifyChanged("dict_zone");
-            DataBus::notifyChanged("dict_zone"); // once per table and commit
-            DataBus::notifyChanged("dict_room");
+            addZone("B");
+            {
+                Transaction inner; // joins: nothing told at its commit
+                DM.execute("update dict_bed set remark=remark");
+                inner.commit();
+            }
+            DM.execute("delete from dict_sysparam");
+            DM.execute("update dict_op set remark=remark where id<0"); // matches nothing: no change
             QCOMPARE(heard.count(), 0);
             t.commit();
         }
-        QCOMPARE(heard.count(), 2);
-        QCOMPARE(heard.at(0).at(0).toString(), QStringLiteral("dict_zone"));
-        QCOMPARE(heard.at(1).at(0).toString(), QStringLiteral("dict_room"));
-        // Outside a transaction a change is told at once.
-        DataBus::notifyChanged("dict_bed");
-        QCOMPARE(heard.count(), 3);
+        QCOMPARE(tables(heard), (QStringList{"dict_zone", "dict_comm", "dict_bed", "dict_sysparam"}));
+        QCOMPARE(DM.scalar("select count(*) from dict_sysparam").toInt(), 0);
+
+        // A statement outside a transaction is told as soon as it has run.
+        heard.clear();
+        DM.execute("update dict_op set remark=remark");
+        QCOMPARE(tables(heard), QStringList{"dict_op"});
+        heard.clear();
+        DM.scalar("select count(*) from dict_op");
+        QCOMPARE(heard.count(), 0);
     }
 
     void rollbackWritesNothingAndTellsNobody()
     {
         TestProgramDir dir;
+        addRoomAndBed();
         const int before = zones();
         QSignalSpy heard(&DataBus::instance(), &DataBus::tableChanged);
         try {
             Transaction t;
             addZone("A");
-            DataBus::notifyChanged("dict_zone");
+            DM.execute("update dict_bed set remark=remark");
             throw DbError("stop");
         } catch (const DbError &) {
         }
         QCOMPARE(zones(), before);
         QCOMPARE(heard.count(), 0);
-        // The next save is not haunted by the dropped announcement.
+        // An inner part that failed takes the save back: the outer commit
+        // refuses, and tells nobody.
+        try {
+            Transaction outer;
+            addZone("C");
+            try {
+                Transaction inner;
+                DM.execute("update dict_bed set remark=remark");
+                throw DbError("inner failed");
+            } catch (const DbError &) {
+            }
+            outer.commit();
+        } catch (const DbError &) {
+        }
+        QCOMPARE(zones(), before);
+        QCOMPARE(heard.count(), 0);
+        // A failed statement outside a transaction changed nothing and tells nobody.
+        QVERIFY_THROWS_EXCEPTION(DbError, DM.execute("insert into dict_zone(name,floor_cnt) values('X','many')"));
+        QCOMPARE(heard.count(), 0);
+        // The next save is not haunted by the dropped changes.
         {
             Transaction t;
-            addZone("B");
-            DataBus::notifyChanged("dict_room");
+            DM.execute("update dict_room set remark=remark");
             t.commit();
         }
-        QCOMPARE(heard.count(), 1);
-        QCOMPARE(heard.at(0).at(0).toString(), QStringLiteral("dict_room"));
+        QCOMPARE(tables(heard), QStringList{"dict_room"});
     }
 
     void innerGuardJoinsTheOuterSave()

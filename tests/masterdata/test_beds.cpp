@@ -195,7 +195,6 @@ private slots:
 
         // A building added elsewhere shows in the tree and the lists at once.
         addZone("新楼", 1);
-        DataBus::notifyChanged("dict_zone");
         QCOMPARE(w.tv_zone->topLevelItemCount(), 3);
         QVERIFY(w.cb_zone->findText("新楼") >= 0);
     }

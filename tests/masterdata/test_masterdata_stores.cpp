@@ -8,7 +8,6 @@
 #include "masterdata/BuildingStore.h"
 #include "masterdata/FeeStandardStore.h"
 
-using BuildingStore::Outcome;
 
 namespace {
 int count(const QString &table) { return DM.scalar("select count(*) from " + table).toInt(); }
@@ -41,6 +40,18 @@ ColumnValues zone(const QString &name, int floors = 3)
 }
 }
 
+// What a store call came to, as one comparable text: "done", "gone" or the refusal's message.
+QString outcome(const StoreResult &r)
+{
+    return r.isDone() ? QStringLiteral("done") : r.isGone() ? QStringLiteral("gone") : r.message();
+}
+const QString Done = QStringLiteral("done");
+const QString Gone = QStringLiteral("gone");
+const QString DuplicateName = QStringLiteral("名称重复请检查");
+const QString HasRooms = QStringLiteral("此楼宇有房间信息，请先删除房间资料?");
+const QString HasBeds = QStringLiteral("此房间有床位信息，请先删除床位资料?");
+const QString Occupied = QStringLiteral("此床位有老人入住，不能删除");
+
 class TestMasterdataStores : public QObject
 {
     Q_OBJECT
@@ -48,21 +59,25 @@ private slots:
     void buildingNamesStayDistinct()
     {
         TestProgramDir dir;
-        qint64 a = 0, b = 0;
-        QCOMPARE(BuildingStore::addBuilding(zone("颐康楼"), &a), Outcome::Done);
-        QCOMPARE(BuildingStore::addBuilding(zone("B座"), &b), Outcome::Done);
+        const StoreResult ra = BuildingStore::addBuilding(zone("颐康楼"));
+        const StoreResult rb = BuildingStore::addBuilding(zone("B座"));
+        QCOMPARE(outcome(ra), Done);
+        QCOMPARE(outcome(rb), Done);
+        const qint64 a = ra.id(), b = rb.id();
         QVERIFY(a > 0 && b > a);
         // The same name, with blanks or in another case, is taken.
-        QCOMPARE(BuildingStore::addBuilding(zone(" 颐康楼 ")), Outcome::DuplicateName);
-        QCOMPARE(BuildingStore::addBuilding(zone("b座")), Outcome::DuplicateName);
+        const StoreResult twin = BuildingStore::addBuilding(zone(" 颐康楼 "));
+        QCOMPARE(outcome(twin), DuplicateName);
+        QCOMPARE(twin.field(), QStringLiteral("name"));
+        QCOMPARE(outcome(BuildingStore::addBuilding(zone("b座"))), DuplicateName);
         QCOMPARE(count("dict_zone"), 2);
         // A building keeps its own name, even one older data gave a twin; it never takes another's.
         addZone("颐康楼", 1);
-        QCOMPARE(BuildingStore::updateBuilding(a, zone("颐康楼", 5)), Outcome::Done);
-        QCOMPARE(BuildingStore::updateBuilding(a, zone("b座")), Outcome::DuplicateName);
+        QCOMPARE(outcome(BuildingStore::updateBuilding(a, zone("颐康楼", 5))), Done);
+        QCOMPARE(outcome(BuildingStore::updateBuilding(a, zone("b座"))), DuplicateName);
         QCOMPARE(DM.scalar("select name||floor_cnt from dict_zone where id=:id", {{":id", a}}).toString(),
                  QStringLiteral("颐康楼5"));
-        QCOMPARE(BuildingStore::updateBuilding(a + 100, zone("新楼")), Outcome::Gone);
+        QCOMPARE(outcome(BuildingStore::updateBuilding(a + 100, zone("新楼"))), Gone);
         QCOMPARE(BuildingStore::buildingsNamed("颐康楼"), 2);
         QCOMPARE(BuildingStore::buildingsNamed("颐康楼", a), 1);
     }
@@ -81,19 +96,19 @@ private slots:
         addElder("刘桂芳", left, 2);
         addElder("郑宝山", left, 4);
 
-        QCOMPARE(BuildingStore::removeBuilding(z), Outcome::HasRooms);
-        QCOMPARE(BuildingStore::removeRoom(room), Outcome::HasBeds);
-        QCOMPARE(BuildingStore::removeBed(held), Outcome::Occupied);
-        QCOMPARE(BuildingStore::removeBed(trial), Outcome::Occupied);
+        QCOMPARE(outcome(BuildingStore::removeBuilding(z)), HasRooms);
+        QCOMPARE(outcome(BuildingStore::removeRoom(room)), HasBeds);
+        QCOMPARE(outcome(BuildingStore::removeBed(held)), Occupied);
+        QCOMPARE(outcome(BuildingStore::removeBed(trial)), Occupied);
         QCOMPARE(BuildingStore::occupantOf(held), QStringLiteral("张德明"));
         QCOMPARE(count("dict_zone"), 1);
         QCOMPARE(count("dict_room"), 2);
         QCOMPARE(count("dict_bed"), 3);
         // A bed whose residents moved out or died goes; a room without beds goes.
         QCOMPARE(BuildingStore::occupantOf(left), QString());
-        QCOMPARE(BuildingStore::removeBed(left), Outcome::Done);
-        QCOMPARE(BuildingStore::removeBed(left), Outcome::Gone);
-        QCOMPARE(BuildingStore::removeRoom(empty), Outcome::Done);
+        QCOMPARE(outcome(BuildingStore::removeBed(left)), Done);
+        QCOMPARE(outcome(BuildingStore::removeBed(left)), Gone);
+        QCOMPARE(outcome(BuildingStore::removeRoom(empty)), Done);
         QCOMPARE(count("dict_bed"), 2);
         QCOMPARE(count("dict_room"), 1);
     }
@@ -214,18 +229,22 @@ private slots:
         TestProgramDir dir;
         Session::begin({.id = 7, .account = "nurse", .name = "护士长"});
         const qint64 id = FeeStandardStore::save(FeeStandardStore::Kind::Special, 0,
-                                                 {{"name", "陪同就医"}, {"price", 80.0}, {"remark", "按次"}});
+                                                 {{"name", "陪同就医"}, {"price", 80.0}, {"remark", "按次"}})
+                              .id();
+        QVERIFY(id > 0);
         QCOMPARE(DM.scalar("select input_id from tspecific_fee_set where id=:id", {{":id", id}}).toInt(), 7);
         // Another operator's change keeps who added it.
         Session::begin({.id = 9, .account = "clerk", .name = "文员"});
-        QCOMPARE(FeeStandardStore::save(FeeStandardStore::Kind::Special, id, {{"price", 100.0}}), id);
+        const StoreResult changed = FeeStandardStore::save(FeeStandardStore::Kind::Special, id, {{"price", 100.0}});
+        QCOMPARE(outcome(changed), Done);
+        QCOMPARE(changed.id(), id);
         QCOMPARE(DM.scalar("select input_id||'/'||price from tspecific_fee_set where id=:id", {{":id", id}}).toString(),
                  QStringLiteral("7/100.0"));
         // An initial fee carries no operator column at all.
-        QVERIFY(FeeStandardStore::save(FeeStandardStore::Kind::Initial, 0, {{"name", "押金"}, {"price", 1.0}}) > 0);
+        QVERIFY(FeeStandardStore::save(FeeStandardStore::Kind::Initial, 0, {{"name", "押金"}, {"price", 1.0}}).id() > 0);
         // A change of a row that is gone changes nothing and says so.
-        QCOMPARE(FeeStandardStore::save(FeeStandardStore::Kind::Special, id + 50, {{"price", 1.0}}), 0);
-        QVERIFY(!FeeStandardStore::remove(FeeStandardStore::Kind::Special, id + 50));
+        QCOMPARE(outcome(FeeStandardStore::save(FeeStandardStore::Kind::Special, id + 50, {{"price", 1.0}})), Gone);
+        QCOMPARE(outcome(FeeStandardStore::remove(FeeStandardStore::Kind::Special, id + 50)), Gone);
         Session::end();
     }
 };

@@ -39,7 +39,6 @@ qint64 addRow(const QString &level, const QString &room, int bed, int food, cons
     const qint64 id = DM.insert("insert into fix_charge(tend_level,room_type,bed_fee,food_fee,tend_fee,manage_fee,total_fee,memo) "
                                 "values(:l,:r,:b,:f,100,50,:t,:m)",
                                 {{":l", level}, {":r", room}, {":b", bed}, {":f", food}, {":t", bed + food + 150}, {":m", memo}});
-    DataBus::notifyChanged("fix_charge");
     return id;
 }
 

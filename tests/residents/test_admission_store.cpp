@@ -117,17 +117,17 @@ private slots:
         logInOperator();
         Home h;
         addStandards();
-        const SaveResult r = ResidentStore::admit(admission(h.bedFree));
-        QVERIFY(!r.refused());
-        QVERIFY(r.id > 0);
+        const StoreResult r = ResidentStore::admit(admission(h.bedFree));
+        QVERIFY(!r.isRefused());
+        QVERIFY(r.id() > 0);
         QCOMPARE(bedState(h.bedFree), QStringLiteral("使用"));
-        QCOMPARE(DM.scalar("select ill from elder_health_info where elder_id=:e", {{":e", r.id}}).toString(),
+        QCOMPARE(DM.scalar("select ill from elder_health_info where elder_id=:e", {{":e", r.id()}}).toString(),
                  QStringLiteral("10000000000001"));
 
         QStringList items;
         for (const QSqlRecord &f : DM.rows("select fee_type,fee_item,fee_sum,start_date,end_date,cycle_fee,con_code,"
                                            "elder_name,input_id,hand_flag from elder_handin_fee where elder_id=:e order by id",
-                                           {{":e", r.id}})) {
+                                           {{":e", r.id()}})) {
             QCOMPARE(f.value("con_code").toString(), QStringLiteral("HT-001"));
             QCOMPARE(f.value("elder_name").toString(), QStringLiteral("王大伯"));
             QCOMPARE(f.value("input_id").toInt(), 1);
@@ -146,7 +146,7 @@ private slots:
                         }));
 
         // Both relatives belong to the new resident at once.
-        QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", r.id}}).toInt(), 2);
+        QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", r.id()}}).toInt(), 2);
         QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id is null").toInt(), 0);
         QCOMPARE(DM.scalar("select content from sys_op_log order by id desc limit 1").toString(),
                  QStringLiteral("增加老人王大伯 的记录"));
@@ -157,10 +157,10 @@ private slots:
         TestProgramDir dir;
         logInOperator();
         Home h;
-        const SaveResult r = ResidentStore::admit(admission(h.bedFree, "HT-9", 0, QDate(2024, 4, 30)));
-        QVERIFY(!r.refused());
+        const StoreResult r = ResidentStore::admit(admission(h.bedFree, "HT-9", 0, QDate(2024, 4, 30)));
+        QVERIFY(!r.isRefused());
         QCOMPARE(bedState(h.bedFree), QStringLiteral("试住"));
-        const auto rows = DM.rows("select fee_item,fee_sum from elder_handin_fee where elder_id=:e", {{":e", r.id}});
+        const auto rows = DM.rows("select fee_item,fee_sum from elder_handin_fee where elder_id=:e", {{":e", r.id()}});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(Money::fromSql(rows.first().value(1)), Money::fromYuan(50));
     }
@@ -181,7 +181,7 @@ private slots:
                 ++statements;
                 last = sql;
             });
-            QVERIFY(!ResidentStore::admit(admission(h.bedFree)).refused());
+            QVERIFY(!ResidentStore::admit(admission(h.bedFree)).isRefused());
             DM.setStatementHook({});
         }
         QVERIFY2(last.contains("elder_relation"), qPrintable(last));
@@ -203,11 +203,11 @@ private slots:
         QCOMPARE(log.lastText(), QStringLiteral("injected failure"));
         QCOMPARE(snapshot(kTables), before);
 
-        const SaveResult again = ResidentStore::admit(admission(h.bedFree));
-        QVERIFY(!again.refused());
+        const StoreResult again = ResidentStore::admit(admission(h.bedFree));
+        QVERIFY(!again.isRefused());
         QCOMPARE(DM.scalar("select count(*) from elder_base_info").toInt(), 1);
         QCOMPARE(DM.scalar("select count(*) from elder_handin_fee").toInt(), 5);
-        QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", again.id}}).toInt(), 2);
+        QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", again.id()}}).toInt(), 2);
         QCOMPARE(bedState(h.bedFree), QStringLiteral("使用"));
     }
 
@@ -221,18 +221,22 @@ private slots:
         addElder("甲", "HT-A", held, 0);
         const QStringList before = snapshot(kTables);
         for (qint64 bed : {h.bedUsed, h.bedTrial, held}) {
-            const SaveResult r = ResidentStore::admit(admission(bed));
-            QCOMPARE(r.refusal, SaveRefusal::BedTaken);
+            const StoreResult r = ResidentStore::admit(admission(bed));
+            QVERIFY(r.isRefused());
+            QCOMPARE(r.field(), QStringLiteral("bed_id"));
             QCOMPARE(r.message(), QStringLiteral("已经有人使用"));
         }
-        QCOMPARE(ResidentStore::admit(admission(h.bedFree, "ht-a")).message(), QStringLiteral("合同号重复"));
+        const StoreResult taken = ResidentStore::admit(admission(h.bedFree, "ht-a"));
+        QVERIFY(taken.isRefused());
+        QCOMPARE(taken.field(), QStringLiteral("contract"));
+        QCOMPARE(taken.message(), QStringLiteral("合同号重复"));
         QCOMPARE(snapshot(kTables), before);
         // Reserved and on-leave beds take a resident.
-        QVERIFY(!ResidentStore::admit(admission(h.bedReserved, "HT-R")).refused());
-        QVERIFY(!ResidentStore::admit(admission(h.bedLeave, "HT-L")).refused());
+        QVERIFY(!ResidentStore::admit(admission(h.bedReserved, "HT-R")).isRefused());
+        QVERIFY(!ResidentStore::admit(admission(h.bedLeave, "HT-L")).isRefused());
         // Two admissions to one bed: the second is refused.
-        QVERIFY(!ResidentStore::admit(admission(h.bedB, "HT-B1")).refused());
-        QCOMPARE(ResidentStore::admit(admission(h.bedB, "HT-B2")).refusal, SaveRefusal::BedTaken);
+        QVERIFY(!ResidentStore::admit(admission(h.bedB, "HT-B1")).isRefused());
+        QCOMPARE(ResidentStore::admit(admission(h.bedB, "HT-B2")).message(), QStringLiteral("已经有人使用"));
     }
 
     void deleteFreesTheBedOnlyWhileItIsTheResidents()
@@ -243,7 +247,7 @@ private slots:
         // A former resident's bed now belongs to another resident.
         const qint64 former = addElder("旧", "HT-O", h.bedUsed, 2);
         const qint64 current = addElder("新", "HT-N", h.bedUsed, 1);
-        ResidentStore::remove(former);
+        QVERIFY(ResidentStore::remove(former).isDone());
         QCOMPARE(bedState(h.bedUsed), QStringLiteral("使用"));
         QCOMPARE(DM.scalar("select count(*) from elder_base_info where id=:id", {{":id", former}}).toInt(), 0);
         ResidentStore::remove(current);
@@ -252,6 +256,7 @@ private slots:
         const qint64 gone = addElder("走", "HT-G", h.bedTrial, 3);
         ResidentStore::remove(gone);
         QCOMPARE(bedState(h.bedTrial), QStringLiteral("试住"));
+        QVERIFY(ResidentStore::remove(gone).isGone());
     }
 
     void editSwitchingTrialAndAdmittedMovesTheBed()
@@ -259,21 +264,23 @@ private slots:
         TestProgramDir dir;
         logInOperator();
         Home h;
-        const SaveResult r = ResidentStore::admit(admission(h.bedFree, "HT-1", 0));
+        const StoreResult r = ResidentStore::admit(admission(h.bedFree, "HT-1", 0));
         QCOMPARE(bedState(h.bedFree), QStringLiteral("试住"));
         ResidentSave s = admission(h.bedFree, "HT-1", 1);
-        s.id = r.id;
+        s.id = r.id();
         s.relatives = {};
         s.manageMemo = QStringLiteral("月费用由1500改变为1600,");
-        QVERIFY(!ResidentStore::saveEdit(s).refused());
+        QVERIFY(!ResidentStore::saveEdit(s).isRefused());
         QCOMPARE(bedState(h.bedFree), QStringLiteral("使用"));
-        QCOMPARE(DM.scalar("select chg_memo from elder_chg_manage where elder_id=:e", {{":e", r.id}}).toString(),
+        QCOMPARE(DM.scalar("select chg_memo from elder_chg_manage where elder_id=:e", {{":e", r.id()}}).toString(),
                  QStringLiteral("月费用由1500改变为1600,"));
         QCOMPARE(DM.scalar("select count(*) from elder_chg").toInt(), 0);
         // Another resident's contract is refused, the own one is not.
         addElder("乙", "HT-2", h.bedB, 1);
         s.contract = QStringLiteral("HT-2");
         QCOMPARE(ResidentStore::saveEdit(s).message(), QStringLiteral("合同号重复"));
+        s.id = r.id() + 100;
+        QVERIFY(ResidentStore::saveEdit(s).isGone());
     }
 };
 

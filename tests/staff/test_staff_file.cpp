@@ -465,7 +465,10 @@ private slots:
         QCOMPARE(d.pages->currentIndex(), 1);
         QCOMPARE(d.focusWidget(), d.cb_state);
         // And the store and the table refuse a state off the list, whoever writes it.
-        QVERIFY(!click([&] { StaffStore::add({{"name", "某人"}, {"state", -1}}); }));
+        const StoreResult offTheList = StaffStore::add({{"name", "某人"}, {"state", -1}});
+        QVERIFY(offTheList.isRefused());
+        QCOMPARE(offTheList.field(), QStringLiteral("state"));
+        QCOMPARE(offTheList.message(), QStringLiteral("入职状态无效：-1"));
         QVERIFY(!click([&] { DM.insert("insert into emp_base_info(name,state) values('某人',3)"); }));
         QCOMPARE(DM.scalar("select count(*) from emp_base_info").toInt(), 0);
     }
@@ -797,7 +800,6 @@ private slots:
         QCOMPARE(lookup.currentId(), s.doctor);
         // A change saved in one shows in both, the current row kept.
         DM.execute("update emp_base_info set tel='1' where id=:id", {{":id", s.doctor}});
-        DataBus::notifyChanged("emp_base_info");
         QCOMPARE(lookup.currentId(), s.doctor);
         QCOMPARE(full.currentId(), s.doctor);
         // A list opened later finds the query as it is.

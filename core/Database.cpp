@@ -25,10 +25,13 @@ void tableChanged(void *, int, const char *, const char *table, sqlite3_int64)
 
 // A delete without a condition would take SQLite's shortcut of emptying the
 // table at once, which the update hook never sees; ignoring the action at
-// prepare time keeps the delete but makes it go row by row.
-int authorize(void *, int action, const char *, const char *, const char *, const char *)
+// prepare time keeps the delete but makes it go row by row. The schema's own
+// tables are left alone: there the same answer would silently skip a DROP.
+int authorize(void *, int action, const char *table, const char *, const char *, const char *)
 {
-    return action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+    if (action == SQLITE_DELETE && table && qstrncmp(table, "sqlite_", 7) != 0)
+        return SQLITE_IGNORE;
+    return SQLITE_OK;
 }
 
 // Tells every window of the changed tables, once each.

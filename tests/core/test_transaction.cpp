@@ -60,6 +60,9 @@ private slots:
         }
         QCOMPARE(tables(heard), (QStringList{"dict_zone", "dict_comm", "dict_bed", "dict_sysparam"}));
         QCOMPARE(DM.scalar("select count(*) from dict_sysparam").toInt(), 0);
+        // The schema's own changes still happen (a drop is not skipped).
+        DM.execute("drop trigger temp.zone_counts");
+        QCOMPARE(DM.scalar("select count(*) from sqlite_temp_master where name='zone_counts'").toInt(), 0);
 
         // A statement outside a transaction is told as soon as it has run.
         heard.clear();

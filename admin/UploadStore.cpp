@@ -1,6 +1,5 @@
 #include "UploadStore.h"
 #include "core/Clock.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -138,7 +137,7 @@ QString serviceAddress()
     return Text::trim(DM.scalar(QStringLiteral("select value from dict_sysparam where name='wsdl_address' order by id limit 1")).toString());
 }
 
-void recordUpload(const Figures &figures)
+StoreResult recordUpload(const Figures &figures)
 {
     QStringList columns{QStringLiteral("date")};
     QStringList holders{QStringLiteral(":date")};
@@ -151,10 +150,11 @@ void recordUpload(const Figures &figures)
     }
     Transaction tx;
     Session::log(QStringLiteral("上报数据"), QStringLiteral("上报数据成功"));
-    DM.insert(QStringLiteral("insert into zuploadlog(%1) values(%2)").arg(columns.join(QLatin1Char(',')), holders.join(QLatin1Char(','))),
-              params);
-    DataBus::notifyChanged(QStringLiteral("zuploadlog"));
+    const qint64 id = DM.insert(
+        QStringLiteral("insert into zuploadlog(%1) values(%2)").arg(columns.join(QLatin1Char(',')), holders.join(QLatin1Char(','))),
+        params);
     tx.commit();
+    return StoreResult::done(id);
 }
 
 } // namespace UploadStore

@@ -4,6 +4,7 @@
 // account at the authority and the address of the authority's service (both
 // system parameters); and "zuploadlog", one row per upload the service
 // accepted, written together with its operator-log row.
+#include "core/StoreResult.h"
 #include <QString>
 #include <array>
 
@@ -57,6 +58,6 @@ QString serviceAddress();
 
 // Records an accepted upload: the operator-log row ("上报数据", "上报数据成功")
 // and the "zuploadlog" row of today with the figures, in one transaction.
-void recordUpload(const Figures &figures);
+StoreResult recordUpload(const Figures &figures);
 
 } // namespace UploadStore

@@ -5,6 +5,7 @@
 // view one (edit_mode 2 with the save button hidden). The bed picker and the
 // caregiver picker hand their choice to the record that opened them.
 #include "ResidentStore.h"
+#include "pickers/BedPicker.h"
 #include "ui/FieldList.h"
 #include <QDialog>
 #include <QPointer>
@@ -22,13 +23,6 @@ class QTabWidget;
 class QTableWidget;
 class TChnCalendar;
 class TFquery_bed;
-
-// What the bed picker hands over for one bed.
-struct BedChoice
-{
-    qint64 bedId = 0;
-    QString zoneName, floor, roomCode, bedCode, state;
-};
 
 class TFelder : public QDialog
 {
@@ -178,4 +172,3 @@ TFelder *openForEdit(qint64 id, QWidget *parent);
 // Viewing: modal, the self-care list disabled, bed and save buttons hidden.
 void view(qint64 id, QWidget *parent);
 }
-Q_DECLARE_METATYPE(BedChoice)

@@ -1,9 +1,14 @@
-// Renders a 100-page receipt job into a PDF through the print library's page
-// building and printing, and the same pages drawn with bare QPainter on a
-// QPdfWriter in the same run, and prints the time per page of each and their
-// ratio. Run: build/bench-bin/bench_print [output folder]
+// A 100-page receipt job rendered into a PDF through the print library's page
+// building and printing, beside the limit measured in the same run: the same
+// texts and lines drawn with bare QPainter on a QPdfWriter. For each, the
+// first (cold) run, each in a fresh process of its own, and the best of
+// several warm runs in this process, in microseconds, with the ratio and the
+// peak memory.
+//
+// Run: build/bench-bin/bench_print [--repeat N] [--keep folder]
 
 #include "GridList.h"
+#include "PrintFont.h"
 #include "PageRender.h"
 #include "Printing.h"
 #include "ttext.h"
@@ -11,9 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -74,6 +81,7 @@ double libraryRun(const QString &path, QWidget *holder)
     grid->Column(2).Precision = 2;
     grid->SetShowSum(true);
     grid->SetShowTotal(true);
+    grid->SetShowBorder(true);
     place(grid, 10, 30, 150, 100);
     layout.Items.Add(grid);
 
@@ -92,7 +100,7 @@ double libraryRun(const QString &path, QWidget *holder)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     PrintLayoutPagesOn(printer, layout, context, PagesToPrint(0, 0, context.PageCount, 0), 100, 1);
-    return timer.nsecsElapsed() / 1e6;
+    return timer.nsecsElapsed() / 1e3;
 }
 
 // The same pages with nothing but QPainter: the page text, the grid's lines,
@@ -107,9 +115,10 @@ double bareRun(const QString &path)
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const double mm = 1200 / 25.4;
     QPainter p(&writer);
-    QFont font(QString::fromUtf8("宋体"));
-    font.setPixelSize(int(9 * 1200 / 72.0));
-    p.setFont(font);
+    // The library's own face for "宋体" at 9 points, and its one-pixel pen
+    // at this resolution.
+    p.setFont(TItemFont::ItemDefault().ToQFont(int(9 * 1200 / 72.0)));
+    p.setPen(QPen(Qt::black, std::lround(1 / kHx * mm)));
     const QRect gridRect(int(10 * mm), int(30 * mm), int(150 * mm), int(100 * mm));
     const int rowH = gridRect.height() / (kRowsPerPage + 2);
     const int colX[] = {0, int(150 * mm * 20 / 120), int(150 * mm * 80 / 120), gridRect.width()};
@@ -154,7 +163,52 @@ double bareRun(const QString &path)
         }
     }
     p.end();
-    return timer.nsecsElapsed() / 1e6;
+    return timer.nsecsElapsed() / 1e3;
+}
+
+// Peak resident memory of this process in kB (VmHWM), or -1.
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+struct Figure {
+    double cold = 0;
+    double best = 0;
+    long peak = -1;
+};
+
+// One run in a fresh process: "--cold library|bare <folder>" prints the
+// microseconds and the process's peak memory.
+Figure coldRun(const QString &which, const QString &folder)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold"), which, folder});
+    Figure f;
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "cold %s run failed: %s\n", qPrintable(which), p.readAllStandardError().constData());
+        return f;
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    f.cold = parts.value(0).toDouble();
+    f.peak = parts.value(1).toLong();
+    return f;
+}
+
+void line(const char *what, const Figure &f, const Figure &limit)
+{
+    std::printf("  %-30s cold %9.0f us   best %9.0f us   (%.1f us/page)\n", what, f.cold, f.best, f.best / kPages);
+    std::printf("  %-30s cold %9.0f us   best %9.0f us   (%.1f us/page)\n", "limit: bare QPainter", limit.cold,
+                limit.best, limit.best / kPages);
+    std::printf("  %-30s cold %9.2f      best %9.2f\n", "ratio", limit.cold > 0 ? f.cold / limit.cold : 0.0,
+                limit.best > 0 ? f.best / limit.best : 0.0);
 }
 
 } // namespace
@@ -164,17 +218,37 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const QStringList args = app.arguments();
     QWidget holder;
-    // A first small run of each warms the font caches.
-    bareRun(QDir(folder).filePath(QStringLiteral("warm.pdf")));
-    const double library = libraryRun(QDir(folder).filePath(QStringLiteral("library.pdf")), &holder);
-    const double bare = bareRun(QDir(folder).filePath(QStringLiteral("bare.pdf")));
-    std::printf("100-page receipt job into PDF\n");
-    std::printf("  print library (page building + rendering): %8.2f ms total, %6.3f ms/page\n", library,
-                library / kPages);
-    std::printf("  bare QPainter on QPdfWriter (same pages):  %8.2f ms total, %6.3f ms/page\n", bare, bare / kPages);
-    std::printf("  ratio library / bare: %.2f\n", bare > 0 ? library / bare : 0.0);
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--cold")) {
+        const QString path = QDir(args.at(3)).filePath(args.at(2) + QStringLiteral("-cold.pdf"));
+        const double us = args.at(2) == QLatin1String("bare") ? bareRun(path) : libraryRun(path, &holder);
+        std::printf("%.0f %ld\n", us, peakKb());
+        return 0;
+    }
+    int repeat = 5;
+    QTemporaryDir temp;
+    QString folder = temp.path();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--repeat"))
+            repeat = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--keep"))
+            folder = args.at(i + 1);
+    }
+
+    // Cold: the first run of a process that has drawn nothing yet, which
+    // is what a user meets on the first print after starting the program.
+    Figure library = coldRun(QStringLiteral("library"), folder);
+    Figure bare = coldRun(QStringLiteral("bare"), folder);
+    // Warm: the two alternate, so both meet the same machine state.
+    library.best = bare.best = 1e18;
+    for (int i = 0; i < repeat; ++i) {
+        library.best = qMin(library.best, libraryRun(QDir(folder).filePath(QStringLiteral("library.pdf")), &holder));
+        bare.best = qMin(bare.best, bareRun(QDir(folder).filePath(QStringLiteral("bare.pdf"))));
+    }
+    std::printf("100-page receipt job into PDF (page building and rendering), best of %d warm runs\n", repeat);
+    line("print library", library, bare);
+    std::printf("  peak memory: %ld kB (this process), cold runs %ld kB library, %ld kB bare\n", peakKb(),
+                library.peak, bare.peak);
     return 0;
 }

@@ -89,17 +89,23 @@ void drawSetPageText(QPainter &painter, const QRect &rect, const QString &text, 
     drawSetText(painter, rect, t, angle, wordWrap, alignment);
 }
 
+// Gives the painter the font unless it has it already: each new font set
+// on a painter is looked up anew by the first text drawn in it.
+void useFont(QPainter &painter, const QFont &font)
+{
+    if (!(painter.font() == font))
+        painter.setFont(font);
+}
+
 // Writes a page text in the item's font and colour.
 void drawPageText(QPainter &painter, const QRect &rect, const QFont &font, const QColor &color, const QString &text,
                   int angle, bool wordWrap, int alignment, int page, int pageCount)
 {
     if (text.isEmpty())
         return;
-    painter.save();
-    painter.setFont(font);
+    useFont(painter, font);
     painter.setPen(color);
     drawSetPageText(painter, rect, text, angle, wordWrap, alignment, page, pageCount);
-    painter.restore();
 }
 
 enum class GridRow { Head, Data, Sub, Total };
@@ -202,7 +208,7 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
         const bool head = kind == GridRow::Head;
         if (fontKind != (head ? 0 : 1)) {
             fontKind = head ? 0 : 1;
-            painter.setFont(head ? headFont : dataFont);
+            useFont(painter, head ? headFont : dataFont);
             painter.setPen(head ? grid.HeadFont().Color : grid.Font().Color);
         }
         for (int c = 0; c < grid.ColCount(); ++c) {
@@ -232,9 +238,9 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
                                    ? FormatFixedText(cell, column.Precision)
                                    : cell;
                     } else {
-                        text = GridCellText(cell, column.Precision);
-                        if (text != cell)
-                            data->SetCells(col, row, text);
+                        // Formatted to the column's decimals and written
+                        // back for every row when the job was prepared.
+                        text = cell;
                     }
                 }
                 if (column.Sum)
@@ -438,7 +444,13 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
                              content.top() + roundToInt(zoom * (item->Top() + GripMargin) / vy * ty)),
                       QPoint(content.left() + roundToInt(zoom * (item->Left() + item->Width() - GripMargin) / hx * tx) - 1,
                              content.top() + roundToInt(zoom * (item->Top() + item->Height() - GripMargin) / vy * ty) - 1));
-        painter.save();
+        // Texts and grids set the pen, brush and font they need, and the
+        // painter keeps them from item to item and page to page (a font
+        // set anew costs a lookup); barcodes keep their settings to
+        // themselves.
+        const bool barcode = item->ItemType() == itBarCode;
+        if (barcode)
+            painter.save();
         QPen pen = item->Pen();
         const int penWidth = roundToInt(zoom * item->Pen().width() / hx * tx);
         pen.setWidth(penWidth);
@@ -474,7 +486,8 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
                              context.PageCount);
             }
         }
-        painter.restore();
+        if (barcode)
+            painter.restore();
     }
 
     if (!context.NoteLine.isEmpty()) {

@@ -60,8 +60,9 @@ void PrepareItems(TPrintScene &layout, const TGridList &grids);
 void SetPageCounters(TPrintScene &layout, int page);
 
 // Draws one page on a canvas of tx x ty pixels per millimetre into the page
-// rectangle, at the zoom (0 counts as 1). SetPageCounters must have run for
-// the page.
+// rectangle, at the zoom (0 counts as 1). PrepareItems must have run for
+// the job and SetPageCounters for the page. The painter is left with the
+// pen, brush and font the page ended with.
 void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, double zoom, int page,
                 const QRect &pageRect, const TRenderContext &context);
 

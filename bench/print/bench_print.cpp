@@ -1,11 +1,11 @@
 // A 100-page receipt job rendered into a PDF through the print library's page
 // building and printing, beside the limit measured in the same run: the same
-// texts and lines drawn with bare QPainter on a QPdfWriter. For each, the
-// first (cold) run, each in a fresh process of its own, and the best of
-// several warm runs in this process, in microseconds, with the ratio and the
-// peak memory.
+// texts and lines drawn with bare QPainter on the same kind of QPrinter
+// writing PDF. For each: the first (cold) job of a fresh process and the
+// best of the warm jobs after it, in microseconds, the ratio, and the peak
+// memory; under the C library's default heap and with the heap kept.
 //
-// Run: build/bench-bin/bench_print [--repeat N] [--keep folder]
+// Run: build/bench-bin/bench_print [--repeat N] [--processes N] [--keep folder]
 
 #include "GridList.h"
 #include "PrintFont.h"
@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -109,8 +108,12 @@ double bareRun(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
+    // The device the library prints a PDF file on: a high-resolution
+    // QPrinter writing PDF (1200 dpi).
+    QPrinter writer(QPrinter::HighResolution);
+    writer.setOutputFormat(QPrinter::PdfFormat);
+    writer.setOutputFileName(path);
+    writer.setFullPage(true);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const double mm = 1200 / 25.4;
@@ -180,35 +183,47 @@ long peakKb()
 }
 
 struct Figure {
-    double cold = 0;
-    double best = 0;
+    double cold = 1e18;
+    double best = 1e18;
     long peak = -1;
 };
 
-// One run in a fresh process: "--cold library|bare <folder>" prints the
-// microseconds and the process's peak memory.
-Figure coldRun(const QString &which, const QString &folder)
+// Runs of one kind in a fresh process: "--run library|bare <runs>
+// <folder>" prints the first run's microseconds, the best of the others
+// and the process's peak memory. A process of its own keeps the heap one
+// kind leaves behind from changing what the other costs.
+void childRuns(Figure &f, const QString &which, int runs, const QString &folder, bool tunedHeap)
 {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--cold"), which, folder});
-    Figure f;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (tunedHeap) {
+        // The C library gives memory freed at the top of the heap back to
+        // the system at once; the PDF writer takes and frees a large
+        // buffer for every page, which then faults in anew each page.
+        env.insert(QStringLiteral("MALLOC_TRIM_THRESHOLD_"), QStringLiteral("67108864"));
+        env.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QStringLiteral("67108864"));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--run"), which, QString::number(runs), folder});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-        std::fprintf(stderr, "cold %s run failed: %s\n", qPrintable(which), p.readAllStandardError().constData());
-        return f;
+        std::fprintf(stderr, "%s runs failed: %s\n", qPrintable(which), p.readAllStandardError().constData());
+        return;
     }
     const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    f.cold = parts.value(0).toDouble();
-    f.peak = parts.value(1).toLong();
-    return f;
+    f.cold = qMin(f.cold, parts.value(0).toDouble());
+    f.best = qMin(f.best, parts.value(1).toDouble());
+    f.peak = qMax(f.peak, parts.value(2).toLong());
 }
 
-void line(const char *what, const Figure &f, const Figure &limit)
+void report(const char *heading, const Figure &library, const Figure &bare)
 {
-    std::printf("  %-30s cold %9.0f us   best %9.0f us   (%.1f us/page)\n", what, f.cold, f.best, f.best / kPages);
-    std::printf("  %-30s cold %9.0f us   best %9.0f us   (%.1f us/page)\n", "limit: bare QPainter", limit.cold,
-                limit.best, limit.best / kPages);
-    std::printf("  %-30s cold %9.2f      best %9.2f\n", "ratio", limit.cold > 0 ? f.cold / limit.cold : 0.0,
-                limit.best > 0 ? f.best / limit.best : 0.0);
+    std::printf("%s\n", heading);
+    std::printf("  %-22s cold %9.0f us   best %9.0f us   (%.1f us/page)   peak %ld kB\n", "print library",
+                library.cold, library.best, library.best / kPages, library.peak);
+    std::printf("  %-22s cold %9.0f us   best %9.0f us   (%.1f us/page)   peak %ld kB\n", "limit: bare QPainter",
+                bare.cold, bare.best, bare.best / kPages, bare.peak);
+    std::printf("  %-22s cold %9.2f      best %9.2f\n", "ratio", library.cold / bare.cold, library.best / bare.best);
 }
 
 } // namespace
@@ -220,35 +235,47 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QWidget holder;
-    if (args.size() >= 4 && args.at(1) == QLatin1String("--cold")) {
-        const QString path = QDir(args.at(3)).filePath(args.at(2) + QStringLiteral("-cold.pdf"));
-        const double us = args.at(2) == QLatin1String("bare") ? bareRun(path) : libraryRun(path, &holder);
-        std::printf("%.0f %ld\n", us, peakKb());
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--run")) {
+        const bool bare = args.at(2) == QLatin1String("bare");
+        const int runs = qMax(2, args.at(3).toInt());
+        double cold = 0, best = 1e18;
+        for (int i = 0; i < runs; ++i) {
+            const QString path = QDir(args.at(4)).filePath(args.at(2) + QStringLiteral(".pdf"));
+            const double us = bare ? bareRun(path) : libraryRun(path, &holder);
+            if (i == 0)
+                cold = us;
+            else
+                best = qMin(best, us);
+        }
+        std::printf("%.0f %.0f %ld\n", cold, best, peakKb());
         return 0;
     }
-    int repeat = 5;
+    int repeat = 5, processes = 3;
     QTemporaryDir temp;
     QString folder = temp.path();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--repeat"))
             repeat = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--processes"))
+            processes = qMax(1, args.at(i + 1).toInt());
         else if (args.at(i) == QLatin1String("--keep"))
             folder = args.at(i + 1);
     }
-
-    // Cold: the first run of a process that has drawn nothing yet, which
-    // is what a user meets on the first print after starting the program.
-    Figure library = coldRun(QStringLiteral("library"), folder);
-    Figure bare = coldRun(QStringLiteral("bare"), folder);
-    // Warm: the two alternate, so both meet the same machine state.
-    library.best = bare.best = 1e18;
-    for (int i = 0; i < repeat; ++i) {
-        library.best = qMin(library.best, libraryRun(QDir(folder).filePath(QStringLiteral("library.pdf")), &holder));
-        bare.best = qMin(bare.best, bareRun(QDir(folder).filePath(QStringLiteral("bare.pdf"))));
+    // Cold is the first job of a process that has printed nothing yet, as
+    // a user meets it on the first print after starting the program; best
+    // is the best of the warm jobs after it. Each kind runs in processes of
+    // its own, the two kinds alternating.
+    for (const bool tuned : {false, true}) {
+        Figure library, bare;
+        for (int i = 0; i < processes; ++i) {
+            childRuns(library, QStringLiteral("library"), repeat + 1, folder, tuned);
+            childRuns(bare, QStringLiteral("bare"), repeat + 1, folder, tuned);
+        }
+        report(tuned ? "100-page receipt job into PDF, heap kept by the C library (trim threshold 64 MB)"
+                     : "100-page receipt job into PDF, the C library's default heap",
+               library, bare);
     }
-    std::printf("100-page receipt job into PDF (page building and rendering), best of %d warm runs\n", repeat);
-    line("print library", library, bare);
-    std::printf("  peak memory: %ld kB (this process), cold runs %ld kB library, %ld kB bare\n", peakKb(),
-                library.peak, bare.peak);
+    std::printf("(%d processes of each kind, %d warm jobs each; page building, rendering and writing the file)\n",
+                processes, repeat);
     return 0;
 }

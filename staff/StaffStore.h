@@ -18,9 +18,4 @@ StoreResult change(qint64 id, const ColumnValues &values);
 StoreResult remove(qint64 id);
 // The columns of one employee; an empty record when there is none.
 QSqlRecord load(qint64 id, const QStringList &columns);
-
-// The active staff (state not Left), as the pickers list them, in table order.
-QString activeStaffStatement();
-// The dictionary pick list of one category, in its order: id and name.
-QString dictionaryStatement();
 }

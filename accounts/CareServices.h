@@ -51,6 +51,7 @@ protected:
     StoreResult persist(const ColumnValues &values) override;
 
 private:
+    void applyItemAndCycle();
     CareService m_service;
 };
 

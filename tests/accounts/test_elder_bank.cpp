@@ -3,7 +3,7 @@
 #include "AccountsTestUtil.h"
 #include "ListTestUtil.h"
 #include "WindowLooks.h"
-#include "accounts/AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "accounts/ElderBank.h"
 #include "shell/WindowRegistry.h"
 #include "ui/GridExport.h"

@@ -8,6 +8,7 @@
 #include "shell/WindowRegistry.h"
 #include "ui/GridExport.h"
 #include <QDateEdit>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -351,7 +352,10 @@ private slots:
             int columns = 0;
             for (int c : q->grid->visibleColumns())
                 columns += v->columnWidth(c);
-            QVERIFY2(v->viewport()->width() >= columns, qPrintable(QStringLiteral("%1 < %2").arg(v->viewport()->width()).arg(columns)));
+            // Where the screen is narrower than the grid, the window takes the screen's width.
+            const int screen = q->screen()->availableGeometry().width();
+            QVERIFY2(v->viewport()->width() >= columns || q->width() >= screen,
+                     qPrintable(QStringLiteral("%1 < %2 on %3").arg(v->viewport()->width()).arg(columns).arg(screen)));
             QCOMPARE(looks::cutCells(v), QStringList());
             q->reject();
         });

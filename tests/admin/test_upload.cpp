@@ -195,6 +195,7 @@ private slots:
         QCOMPARE(w->GroupBox4->title(), QStringLiteral("收费（元）"));
         QCOMPARE(w->ed_username->text(), QStringLiteral("ardvale"));
         QCOMPARE(w->ed_password->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->ed_password->displayText(), QStringLiteral("******"));
         QCOMPARE(w->ed_number->text(), QStringLiteral("JG-0001"));
         QVERIFY(!w->ed_number->isEnabled());
         QCOMPARE(log.boxes.size(), 0);

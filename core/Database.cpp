@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "AppPaths.h"
 #include "DataBus.h"
+#include "SqliteBinding.h"
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -123,14 +124,7 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(engineText(q.lastError()));
-    for (const SqlParam &p : params) {
-        // A text is bound as text even when empty: Qt would send a null
-        // QString as NULL, and "passwd=''" would then never match.
-        if (p.value.metaType() == QMetaType::fromType<QString>() && p.value.toString().isNull())
-            q.bindValue(p.name, QStringLiteral(""));
-        else
-            q.bindValue(p.name, p.value);
-    }
+    bindQueryParams(q, params);
     if (!q.exec())
         throw DbError(engineText(q.lastError()));
     return q;

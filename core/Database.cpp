@@ -2,6 +2,7 @@
 #include "AppPaths.h"
 #include "DataBus.h"
 #include "SqliteBinding.h"
+#include "StatementCache.h"
 #include <sqlite3.h>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -11,6 +12,27 @@
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 namespace {
+// The statements run through scalar(), insert() and execute(), prepared once.
+StatementCache g_kept;
+
+// A column of the current row as Qt's driver reads it: qlonglong, double,
+// QString or QByteArray, and NULL as a null text.
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
 QString engineText(const QSqlError &e)
 {
     QString t = e.databaseText();
@@ -76,6 +98,8 @@ void TDM::connect()
 
 void TDM::close()
 {
+    // Kept statements go before the connection they were prepared on.
+    g_kept.clear();
     const QString name = QString::fromLatin1(connectionName());
     if (!QSqlDatabase::contains(name))
         return;
@@ -132,10 +156,16 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
 
 QVariant TDM::scalar(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    switch (sqlite3_step(st.get())) {
+    case SQLITE_ROW: return columnValue(st.get(), 0);
+    case SQLITE_DONE: return {};
+    default: throw DbError(sqliteErrorText(db));
+    }
 }
 
 QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
@@ -147,17 +177,39 @@ QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
     return out;
 }
 
+// Runs a statement that returns no rows it is asked for, to its end.
+static void runToEnd(sqlite3 *db, sqlite3_stmt *st)
+{
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(sqliteErrorText(db));
+}
+
 qint64 TDM::insert(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.lastInsertId().toLongLong();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    runToEnd(db, st.get());
+    return sqlite3_last_insert_rowid(db);
 }
 
 int TDM::execute(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    runToEnd(db, st.get());
+    return sqlite3_changes(db);
 }
+
+int keptStatementCount() { return g_kept.size(); }
 
 namespace {
 int g_depth = 0;          // guards alive; the first one owns the transaction

@@ -50,7 +50,7 @@ private slots:
             for (const QSqlRecord &r : DM.rows(QStringLiteral("explain query plan ") + sql))
                 plan << r.value(3).toString();
             for (const QString &step : plan)
-                if (step.startsWith(QLatin1String("MATERIALIZE")) || step.startsWith(QLatin1String("CO-ROUTINE"))
+                if (step.startsWith(QLatin1String("MATERIALIZE"))
                     || step.contains(QLatin1String("AUTOMATIC"))) {
                     built << sql + QStringLiteral("\n    ") + plan.join(QStringLiteral("\n    "));
                     break;

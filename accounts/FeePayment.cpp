@@ -1,5 +1,5 @@
 #include "FeePayment.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
 #include "RunPrintJob.h"
 #include "core/Database.h"

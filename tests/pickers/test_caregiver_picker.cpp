@@ -2,7 +2,7 @@
 // hand-over of the ticked names into a resident's record (a small record
 // stands in for the resident record window here).
 #include "StaffTestUtil.h"
-#include "residents/CaregiverPicker.h"
+#include "pickers/CaregiverPicker.h"
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>

@@ -14,7 +14,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_residents [--residents N] [--repeat K]
 #include "bench/common/BenchKit.h"
-#include "accounts/ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
 #include "residents/ResidentRecord.h"

@@ -4,7 +4,7 @@
 // by its key, nothing built per run).
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
-#include "accounts/ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
 #include "ui/Combos.h"

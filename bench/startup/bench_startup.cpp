@@ -5,7 +5,7 @@
 // turns and prints the first pair and the best:
 //   - the program ("--program"): the login window shown, then left waiting
 //     for input as long as an operator takes to type (0.8 s), then the login
-//     clicked; the main window timed until it is on screen and painted;
+//     clicked; the main window timed until it is on screen (its first paint);
 //   - its limit ("--bare"): a bare Qt application with a plain dialog, then a
 //     bare main window of the same shape: the same menus (captions from the
 //     menu table), a toolbar of ten pictures with their captions, the tab
@@ -124,7 +124,6 @@ int bare(int argc, char **argv, QElapsedTimer &clock)
     main.showMaximized();
     if (!waitExposed(&main))
         return 1;
-    QCoreApplication::processEvents();
     std::printf("%.1f %.1f %ld\n", dialogShown, us(click), statusKb("VmHWM:"));
     return 0;
 }
@@ -164,7 +163,6 @@ int program(int argc, char **argv, QElapsedTimer &clock)
         std::fprintf(stderr, "the main window was not shown\n");
         return 1;
     }
-    QCoreApplication::processEvents();
     const double mainShown = us(click);
     delete login;
     std::printf("%.1f %.1f %ld\n", loginShown, mainShown, statusKb("VmHWM:"));

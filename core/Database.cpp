@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "AppPaths.h"
 #include "DataBus.h"
+#include "SqliteBinding.h"
+#include "StatementCache.h"
 #include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,40 @@ void announceChanged()
         DataBus::announce(t);
 }
 
+// A statement outside a transaction is committed as it ends: what it changed
+// is announced at once; one that failed changed nothing.
+void statementEnded(bool ok)
+{
+    if (Transaction::active())
+        return;
+    if (!ok)
+        g_changed.clear();
+    else if (!g_changed.isEmpty())
+        announceChanged();
+}
+
+// The statements run through scalar(), insert() and execute(), prepared once.
+StatementCache g_kept;
+
+// A column of the current row as Qt's driver reads it: qlonglong, double,
+// QString or QByteArray, and NULL as a null text.
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+
 int g_busyTimeout = 5000;
 
 const QString kBusy = QStringLiteral("数据库正被另一个程序写入，等待后仍未能保存。本次操作没有写入任何数据，窗口中的内容保持不变，请稍后再保存。");
@@ -73,6 +109,14 @@ QString engineText(const QSqlError &e)
 {
     const QString words = DM.userText(e);
     return words.isEmpty() ? rawEngineText(e) : words;
+}
+
+// The connection's last error as Qt's driver reports it, so a statement run
+// on the handle itself is worded like one run through Qt (busy, replaced file).
+QString engineText(sqlite3 *db)
+{
+    return engineText(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                QString::number(sqlite3_extended_errcode(db))));
 }
 }
 
@@ -173,6 +217,8 @@ void TDM::connect()
 
 void TDM::close()
 {
+    // Kept statements go before the connection they were prepared on.
+    g_kept.clear();
     const QString name = QString::fromLatin1(connectionName());
     if (!QSqlDatabase::contains(name))
         return;
@@ -221,32 +267,39 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(engineText(q.lastError()));
-    for (const SqlParam &p : params) {
-        // A text is bound as text even when empty: Qt would send a null
-        // QString as NULL, and "passwd=''" would then never match.
-        if (p.value.metaType() == QMetaType::fromType<QString>() && p.value.toString().isNull())
-            q.bindValue(p.name, QStringLiteral(""));
-        else
-            q.bindValue(p.name, p.value);
-    }
+    bindQueryParams(q, params);
     if (!q.exec()) {
-        // A statement that failed on its own left nothing changed.
-        if (!Transaction::active())
-            g_changed.clear();
+        statementEnded(false);
         throw DbError(engineText(q.lastError()));
     }
-    // A statement outside a transaction is committed as it ends.
-    if (!Transaction::active() && !g_changed.isEmpty())
-        announceChanged();
+    statementEnded(true);
     return q;
 }
 
 QVariant TDM::scalar(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    QVariant value;
+    QString failure;
+    {
+        StatementCache::Use st(g_kept.statement(db, sql));
+        bindSqliteParams(db, st.get(), params);
+        switch (sqlite3_step(st.get())) {
+        case SQLITE_ROW: value = columnValue(st.get(), 0); break;
+        case SQLITE_DONE: break;
+        default: failure = engineText(db); break;
+        }
+    }
+    if (!failure.isEmpty()) {
+        statementEnded(false);
+        throw DbError(failure);
+    }
+    // Announced once the kept statement is free again: a window that reloads
+    // on the announcement may run the same statement.
+    statementEnded(true);
+    return value;
 }
 
 QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
@@ -258,17 +311,55 @@ QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
     return out;
 }
 
+// Runs a statement that returns no rows it is asked for, to its end.
+static void runToEnd(sqlite3 *db, sqlite3_stmt *st)
+{
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(engineText(db));
+}
+
 qint64 TDM::insert(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.lastInsertId().toLongLong();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    qint64 result = 0;
+    try {
+        StatementCache::Use st(g_kept.statement(db, sql));
+        bindSqliteParams(db, st.get(), params);
+        runToEnd(db, st.get());
+        result = sqlite3_last_insert_rowid(db);
+    } catch (const DbError &) {
+        statementEnded(false);
+        throw;
+    }
+    statementEnded(true);
+    return result;
 }
 
 int TDM::execute(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    int result = 0;
+    try {
+        StatementCache::Use st(g_kept.statement(db, sql));
+        bindSqliteParams(db, st.get(), params);
+        runToEnd(db, st.get());
+        result = sqlite3_changes(db);
+    } catch (const DbError &) {
+        statementEnded(false);
+        throw;
+    }
+    statementEnded(true);
+    return result;
 }
+
+int keptStatementCount() { return g_kept.size(); }
 
 namespace {
 int g_depth = 0;          // guards alive; the first one owns the transaction

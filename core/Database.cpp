@@ -29,13 +29,31 @@ void tableChanged(void *, int, const char *, const char *table, sqlite3_int64)
 
 // A delete without a condition would take SQLite's shortcut of emptying the
 // table at once, which the update hook never sees; ignoring the action at
-// prepare time keeps the delete but makes it go row by row. The schema's own
-// tables are left alone: there the same answer would silently skip a DROP.
-int authorize(void *, int action, const char *table, const char *, const char *, const char *)
+// prepare time keeps the delete but makes it go row by row. A DROP asks for
+// the same action on what it drops right after asking for the drop itself:
+// there it is allowed, or the drop would silently do nothing.
+QByteArray g_dropping;
+
+int authorize(void *, int action, const char *name, const char *, const char *, const char *)
 {
-    if (action == SQLITE_DELETE && table && qstrncmp(table, "sqlite_", 7) != 0)
+    switch (action) {
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        g_dropping = name;
+        return SQLITE_OK;
+    case SQLITE_DELETE:
+        if (!name || qstrncmp(name, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        if (g_dropping == name) {
+            g_dropping.clear();
+            return SQLITE_OK;
+        }
         return SQLITE_IGNORE;
-    return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
 }
 
 // Tells every window of the changed tables, once each.

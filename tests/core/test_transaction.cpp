@@ -63,6 +63,11 @@ private slots:
         // The schema's own changes still happen (a drop is not skipped).
         DM.execute("drop trigger temp.zone_counts");
         QCOMPARE(DM.scalar("select count(*) from sqlite_temp_master where name='zone_counts'").toInt(), 0);
+        DM.execute("create temp table scratch(a INTEGER)");
+        DM.execute("create temp view scratch_view as select a from scratch");
+        DM.execute("drop view scratch_view");
+        DM.execute("drop table scratch");
+        QCOMPARE(DM.scalar("select count(*) from sqlite_temp_master where name like 'scratch%'").toInt(), 0);
 
         // A statement outside a transaction is told as soon as it has run.
         heard.clear();

@@ -220,10 +220,10 @@ void TFpeople_add::pickStaff()
 
 bool TFpeople_add::save()
 {
-    if (!TEntryDialog::requireText(e_name, QStringLiteral("请选择员工")))
-        return false;
+    // A typed name is not a chosen employee.
     const bool changing = edit_flag == 1 && row_id > 0;
-    if (!changing && chosen_id <= 0)
+    if (!TEntryDialog::require(!Text::trim(e_name->text()).isEmpty() && (changing || chosen_id > 0), e_name,
+                               QStringLiteral("请选择员工")))
         return false;
     if (!TEntryDialog::require(Combos::chosenId(cb_dept) > 0, cb_dept, QStringLiteral("请选择部门"))
         || !TEntryDialog::require(Combos::chosenId(cb_pos) > 0, cb_pos, QStringLiteral("请选择职务")))
@@ -360,10 +360,10 @@ void TFp_leaveadd::pickStaff()
 
 bool TFp_leaveadd::save()
 {
-    if (!TEntryDialog::requireText(e_name, QStringLiteral("请选择员工")))
-        return false;
+    // A typed name is not a chosen employee.
     const bool changing = edit_flag == 1 && row_id > 0;
-    if (!changing && chosen_id <= 0)
+    if (!TEntryDialog::require(!Text::trim(e_name->text()).isEmpty() && (changing || chosen_id > 0), e_name,
+                               QStringLiteral("请选择员工")))
         return false;
     if (!StaffMoveStore::depart(changing ? row_id : chosen_id, dt_leave->date(), Text::trim(e_cause->text()))) {
         Msg::info(QStringLiteral("该员工资料已不存在"), this);

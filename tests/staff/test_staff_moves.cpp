@@ -334,6 +334,7 @@ private slots:
                              // A typed name is not a chosen employee.
                              d->e_name->setText("王秀兰");
                              QVERIFY(!d->save());
+                             QCOMPARE(log.texts(), (QStringList{"请选择员工", "请选择员工"}));
                              d->reject();
                          }));
         QCOMPARE(DM.scalar("select count(*) from emp_base_info where state=2").toInt(), 1);

@@ -1,5 +1,4 @@
 #include "LeaveStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 
 namespace {
@@ -38,7 +37,6 @@ qint64 add(const Entry &e)
     const qint64 id = DM.insert(QStringLiteral("insert into emp_leave(emp_id,cause,remark,state,leave_date,resum_date) "
                                                "values(:emp,:c,:r,:s,:b,:e)"),
                                 p);
-    DataBus::notifyChanged(Table);
     t.commit();
     return id;
 }
@@ -55,7 +53,6 @@ bool change(qint64 id, const Entry &e)
                    p)
         == 0)
         return false;
-    DataBus::notifyChanged(Table);
     t.commit();
     return true;
 }

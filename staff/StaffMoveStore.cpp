@@ -1,7 +1,6 @@
 #include "StaffMoveStore.h"
 #include "StaffStore.h"
 #include "codes/StaffCodes.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 
 namespace {
@@ -28,7 +27,6 @@ bool transfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, 
                 {QStringLiteral(":r"), reason},
                 {QStringLiteral(":dt"), isoDay(date)},
                 {QStringLiteral(":id"), empId}});
-    DataBus::notifyChanged(StaffStore::Table);
     t.commit();
     return true;
 }
@@ -45,7 +43,6 @@ bool changeTransfer(qint64 empId, qint64 deptId, qint64 posId, const QString &re
                               {QStringLiteral(":id"), empId}});
     if (n == 0)
         return false;
-    DataBus::notifyChanged(StaffStore::Table);
     t.commit();
     return true;
 }
@@ -61,7 +58,6 @@ bool depart(qint64 empId, const QDate &date, const QString &cause)
          {QStringLiteral(":id"), empId}});
     if (n == 0)
         return false;
-    DataBus::notifyChanged(StaffStore::Table);
     t.commit();
     return true;
 }

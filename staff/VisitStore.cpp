@@ -1,5 +1,4 @@
 #include "VisitStore.h"
-#include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/OpLog.h"
 #include "core/Session.h"
@@ -56,7 +55,6 @@ qint64 add(const Visit &v)
                        ":ename,:cnt,:op)"),
         p);
     log(QStringLiteral("拜访老人") + v.elderName);
-    DataBus::notifyChanged(Table);
     t.commit();
     return id;
 }
@@ -76,7 +74,6 @@ bool change(qint64 id, const Visit &v)
         == 0)
         return false;
     log(QStringLiteral("修改拜访老人") + v.elderName + QStringLiteral("的记录"));
-    DataBus::notifyChanged(Table);
     t.commit();
     return true;
 }
@@ -91,7 +88,6 @@ bool remove(qint64 id)
     if (DM.execute(QStringLiteral("delete from rec_visit_reg where id=:id"), {{QStringLiteral(":id"), id}}) == 0)
         return false;
     log(QStringLiteral("删除拜访老人") + name + QStringLiteral("的记录"));
-    DataBus::notifyChanged(Table);
     t.commit();
     return true;
 }

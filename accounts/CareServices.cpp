@@ -7,7 +7,6 @@
 #include "ui/SearchPanel.h"
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +42,6 @@ TFspc_add::TFspc_add(QWidget *parent) : TEntryDialog(parent)
         cb_item->addItem(r.value(0).toString(), QVariant::fromValue(Money::fromSql(r.value(1))));
     cb_item->setCurrentIndex(-1);
     Edit2 = new QLineEdit(this);
-    NumberKeys::install(Edit2, NumberKeys::Point);
     cb_cycle = new QComboBox(this);
     cb_cycle->setEditable(true);
     cb_cycle->addItems(ServiceCycle::texts());
@@ -54,36 +52,28 @@ TFspc_add::TFspc_add(QWidget *parent) : TEntryDialog(parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(60);
 
-    FormRows rows(this);
-    rows.add(QStringLiteral("老        人"), Edit1, sb_elder);
-    rows.add(QStringLiteral("状     态"), cb_state);
-    rows.add(QStringLiteral("服务项目"), cb_item);
-    rows.add(QStringLiteral("金        额"), Edit2, QStringLiteral("元"));
-    rows.add(QStringLiteral("周         期"), cb_cycle);
-    rows.add(QStringLiteral("服务开始"), dt_start);
-    rows.add(QStringLiteral("服务结束"), Edit3);
-    rows.add(QStringLiteral("备        注"), Memo1);
-    sb_ok = new QPushButton(QStringLiteral("确定"), this);
-    sb_cancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
-    setConfirmButton(sb_ok);
-
     fields().setTable(QStringLiteral("elder_spec_service"));
+    // The resident, state and cycle are shown here and written by the store from the dialog's own reading.
     fields()
-        .add({Edit1, QStringLiteral("oldername"), FieldKind::Text, QStringLiteral("老人"), QStringLiteral("请选择老人"), 0, 0,
-              false})
-        .add({cb_item, QStringLiteral("service_item"), FieldKind::Text, QStringLiteral("服务项目"),
-              QStringLiteral("请选择服务项目")})
-        .add({Edit2, QStringLiteral("price"), FieldKind::Money, QStringLiteral("金额"), QStringLiteral("请输入金额")})
-        .add({dt_start, QStringLiteral("service_date"), FieldKind::Date, QStringLiteral("服务开始")})
-        .add({Edit3, QStringLiteral("end_date"), FieldKind::Text, QStringLiteral("服务结束"),
-              QStringLiteral("请输入服务结束日期")})
-        .add({Memo1, QStringLiteral("remark"), FieldKind::Text, QStringLiteral("备注")});
+        .add({.widget = Edit1, .column = "oldername", .kind = FieldKind::Text, .label = QStringLiteral("老人"),
+              .required = QStringLiteral("请选择老人"), .saved = false, .caption = QStringLiteral("老        人"),
+              .beside = sb_elder})
+        .add({.widget = cb_state, .column = "service_flag", .kind = FieldKind::Text, .label = QStringLiteral("状态"),
+              .saved = false, .caption = QStringLiteral("状     态")})
+        .add({cb_item, "service_item", FieldKind::Text, QStringLiteral("服务项目"), QStringLiteral("请选择服务项目")})
+        .add({.widget = Edit2, .column = "price", .kind = FieldKind::Money, .label = QStringLiteral("金额"),
+              .required = QStringLiteral("请输入金额"), .caption = QStringLiteral("金        额"), .unit = QStringLiteral("元")})
+        .add({.widget = cb_cycle, .column = "cycle", .kind = FieldKind::Text, .label = QStringLiteral("周期"),
+              .saved = false, .caption = QStringLiteral("周         期")})
+        .add({dt_start, "service_date", FieldKind::Date, QStringLiteral("服务开始")})
+        .add({Edit3, "end_date", FieldKind::Text, QStringLiteral("服务结束"), QStringLiteral("请输入服务结束日期")})
+        .add({.widget = Memo1, .column = "remark", .kind = FieldKind::Text, .label = QStringLiteral("备注"),
+              .caption = QStringLiteral("备        注")});
+    layOut(sb_ok = new QPushButton(QStringLiteral("确定"), this), sb_cancel = new QPushButton(QStringLiteral("取消"), this));
 
     connect(sb_elder, &QPushButton::clicked, this, &TFspc_add::pickElder);
     connect(cb_item, &QComboBox::activated, this, &TFspc_add::itemChosen);
     connect(cb_cycle, &QComboBox::activated, this, &TFspc_add::cycleChosen);
-    connect(sb_ok, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
     prepareAdd();
     setDialogFrame(this);
 }
@@ -107,14 +97,26 @@ void TFspc_add::prepareAdd()
     Memo1->clear();
 }
 
-void TFspc_add::prepareModify(qint64 serviceId)
+bool TFspc_add::openRecord(EntryMode mode, qint64 id)
+{
+    if (mode == EntryMode::Add) {
+        prepareAdd();
+        return true;
+    }
+    if (!prepareModify(id))
+        return false;
+    setMode(mode);
+    return true;
+}
+
+bool TFspc_add::prepareModify(qint64 serviceId)
 {
     const auto rows = DM.rows(QStringLiteral("select s.*, ifnull(e.contract,'') as contract, ifnull(e.oldername,'') as oldername "
                                              "from elder_spec_service s left join elder_base_info e on e.id=s.elder_id "
                                              "where s.id=:id"),
                               {{":id", serviceId}});
     if (rows.isEmpty())
-        return;
+        return false;
     const QSqlRecord r = rows.first();
     edit_mode = 2;
     setMode(EntryMode::Edit);
@@ -141,6 +143,7 @@ void TFspc_add::prepareModify(qint64 serviceId)
     m_service.shownPaid = paid;
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, sb_elder, Edit2, cb_item, cb_cycle, dt_start, Edit3})
         w->setEnabled(!paid);
+    return true;
 }
 
 void TFspc_add::pickElder()
@@ -287,6 +290,8 @@ TFspec_service::TFspec_service(QWidget *parent) : TListWindow(parent)
     });
 
     setExportName(QStringLiteral("老人特殊护理统计表"));
+    setEntryDialog<TFspc_add>();
+    setDelete({}, CareServiceStore::remove);
     watchTable(QStringLiteral("elder_spec_service"));
     setReloadOnShow(true);
     grid()->setStatement(baseStatement());
@@ -302,43 +307,4 @@ void TFspec_service::search()
     if (cb_state->currentIndex() >= 0)
         f.addEquals(QStringLiteral("service_flag"), cb_state->currentIndex());
     grid()->setStatement(f.sql(), f.params());
-}
-
-void TFspec_service::addRecord()
-{
-    TFspc_add dlg(this);
-    dlg.prepareAdd();
-    if (dlg.exec() == QDialog::Accepted)
-        grid()->reload();
-}
-
-void TFspec_service::modifyRecord()
-{
-    const int row = grid()->currentRow();
-    if (row < 0)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (id <= 0)
-        return;
-    TFspc_add dlg(this);
-    dlg.prepareModify(id);
-    if (dlg.exec() == QDialog::Accepted)
-        grid()->reload();
-}
-
-void TFspec_service::deleteRecord()
-{
-    const int row = grid()->currentRow();
-    if (row < 0)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
-        return;
-    if (const StoreResult r = CareServiceStore::remove(id); !r) {
-        Msg::info(r.isGone() ? QStringLiteral("该记录已被其他程序删除") : r.message(), this);
-        grid()->reload();
-        return;
-    }
-    setResult(QStringLiteral("删除成功"));
-    grid()->reload();
 }

@@ -37,8 +37,11 @@ public:
 
     // Opens the dialog to add a service (the state stays "增加").
     void prepareAdd();
-    // Opens the dialog on a service of the list; a paid one lets only the state and remark change.
-    void prepareModify(qint64 serviceId);
+    // Opens the dialog on a service of the list; a paid one lets only the state
+    // and remark change. False when the service is gone.
+    bool prepareModify(qint64 serviceId);
+    // Add: prepareAdd(); Edit and View: prepareModify(id).
+    bool openRecord(EntryMode mode, qint64 id) override;
 
 public slots:
     void pickElder();
@@ -70,7 +73,4 @@ public:
 
 public slots:
     void search();
-    void addRecord() override;
-    void modifyRecord() override;
-    void deleteRecord() override;
 };

@@ -73,7 +73,7 @@ void setBankColumns(ListGrid *grid)
 
 // ---------------------------------------------------------------- the dialog
 
-TFelder_bank::TFelder_bank(QWidget *parent) : TEntryDialog(parent)
+TFelder_bank::TFelder_bank(QWidget *parent) : TEntryForm(parent)
 {
     setWindowTitle(QStringLiteral("老人银行"));
     cb_elder = new QComboBox(this);
@@ -186,7 +186,7 @@ void TFelder_bank::showEvent(QShowEvent *e)
         fillElders();
         reset();
     }
-    TEntryDialog::showEvent(e);
+    TEntryForm::showEvent(e);
 }
 
 void TFelder_bank::reset()

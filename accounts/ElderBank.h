@@ -19,7 +19,7 @@ class QRadioButton;
 // The columns of every elder-bank grid (the list and the account detail).
 void setBankColumns(ListGrid *grid);
 
-class TFelder_bank : public TEntryDialog
+class TFelder_bank : public TEntryForm
 {
     Q_OBJECT
 public:

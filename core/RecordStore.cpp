@@ -55,6 +55,17 @@ int update(const QString &table, qint64 id, const ColumnValues &values, const QS
                       p);
 }
 
+StoreResult save(const QString &table, qint64 id, const ColumnValues &values, const QString &idColumn)
+{
+    Transaction t;
+    if (id == 0)
+        id = insert(table, values);
+    else if (update(table, id, values, idColumn) == 0)
+        return StoreResult::gone();
+    t.commit();
+    return StoreResult::done(id);
+}
+
 QSqlRecord load(const QString &table, const QStringList &columns, qint64 id, const QString &idColumn)
 {
     checkIdentifier(table);

@@ -141,6 +141,16 @@ TFbed::TFbed(QWidget *parent) : TListWindow(parent)
     });
 
     // Beds, rooms and buildings changed elsewhere show here at once.
+    // The question names the bed, so the operator sees which one goes.
+    setIdField(QStringLiteral("bed_id"));
+    setDelete(
+        [this](int row) {
+            const QString where = Text::trim(grid()->value(row, QStringLiteral("zone_name")).toString() + QLatin1Char(' ')
+                                             + grid()->value(row, QStringLiteral("room_code")).toString());
+            return QStringLiteral("确定要删除此记录么?\n床位：%1（%2）")
+                .arg(grid()->value(row, QStringLiteral("bed_code")).toString(), where);
+        },
+        BuildingStore::removeBed);
     watchTable(QStringLiteral("dict_bed"));
     watchTable(QStringLiteral("dict_room"));
     watchTable(QStringLiteral("dict_zone"));
@@ -257,22 +267,8 @@ void TFbed::modifyRecord()
 
 void TFbed::deleteRecord()
 {
-    const int row = grid()->currentRow();
-    const qint64 bedId = row >= 0 ? grid()->value(row, QStringLiteral("bed_id")).toLongLong() : 0;
-    if (bedId <= 0)
-        return;
-    // The question names the bed, so the operator sees which one goes.
-    const QString where = Text::trim(grid()->value(row, QStringLiteral("zone_name")).toString() + QLatin1Char(' ')
-                                     + grid()->value(row, QStringLiteral("room_code")).toString());
-    const QString question = QStringLiteral("确定要删除此记录么?\n床位：%1（%2）")
-                                 .arg(grid()->value(row, QStringLiteral("bed_code")).toString(), where);
-    if (Msg::ask(question, this)) {
-        const StoreResult r = BuildingStore::removeBed(bedId);
-        if (r)
-            setResult(QStringLiteral("删除成功"));
-        else
-            Msg::info(r.message(), this);
-    }
+    TListWindow::deleteRecord();
+    // Whatever the answer, the list shows the beds as stored and no bed stays chosen.
     grid()->reload();
     cur_bed_id = 0;
 }

@@ -35,12 +35,12 @@ public:
     int cur_bed_id = 0;
 
 public slots:
+    void deleteRecord() override;
     void fillChoices();                     // the tree and the search lists
     void treeClicked(QTreeWidgetItem *item);
     void query();                           // "查询"
     void addRecord() override;
     void modifyRecord() override;
-    void deleteRecord() override;
     void refresh() override;                // all beds again
     void viewRecord(int row) override;      // the occupant's record, for viewing
 

@@ -12,15 +12,11 @@ class Tfspecific_fee_set : public TFeeStandardList
     Q_OBJECT
 public:
     explicit Tfspecific_fee_set(QWidget *parent = nullptr);
-
-public slots:
-    void addRecord() override;
-    void modifyRecord() override;
 };
 
 // "添加特殊护理收费标准" (adding) or "修改特殊护理收费设定" (editing): one price.
 // A new price carries the logged-in operator.
-class TFaddspecific_fee : public TEntryDialog
+class TFaddspecific_fee : public TFeeStandardEntry
 {
     Q_OBJECT
 public:
@@ -31,9 +27,6 @@ public:
     QPlainTextEdit *Memo1 = nullptr; // 备注
     QPushButton *sb_ok = nullptr;
     QPushButton *sb_cancel = nullptr;
-
-public slots:
-    void confirm();
 
 protected:
     void modeChanged() override;

@@ -1,5 +1,4 @@
 #include "FeeStandardList.h"
-#include "core/Messages.h"
 #include "core/Text.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,14 +34,11 @@ TFeeStandardList::TFeeStandardList(const QString &caption, FeeStandardStore::Kin
     grid()->setColumns(cols);
 
     setExportName(exportName);
+    // The question names the item, so the operator sees which one goes.
+    setDelete(namingQuestion(QStringLiteral("项目"), QStringLiteral("name")),
+              [kind](qint64 id) { return FeeStandardStore::remove(kind, id); });
     watchTable(m_table);
     grid()->setStatement(QStringLiteral("select * from %1").arg(m_table));
-}
-
-qint64 TFeeStandardList::currentId() const
-{
-    const int row = grid()->currentRow();
-    return row >= 0 ? grid()->value(row, QStringLiteral("id")).toLongLong() : 0;
 }
 
 void TFeeStandardList::search()
@@ -52,20 +48,4 @@ void TFeeStandardList::search()
     if (!text.isEmpty())
         f.addContains(QStringLiteral("name"), text);
     grid()->setStatement(f.sql(), f.params());
-}
-
-void TFeeStandardList::deleteRecord()
-{
-    const qint64 id = currentId();
-    // The question names the item, so the operator sees which one goes.
-    if (id <= 0
-        || !Msg::ask(QStringLiteral("确定要删除此记录么?\n项目：%1")
-                         .arg(grid()->value(grid()->currentRow(), QStringLiteral("name")).toString()),
-                     this))
-        return;
-    if (const StoreResult r = FeeStandardStore::remove(m_kind, id))
-        setResult(QStringLiteral("删除成功"));
-    else
-        Msg::info(r.message(), this);
-    grid()->reload();
 }

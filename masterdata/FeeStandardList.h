@@ -22,36 +22,32 @@ public:
     QLineEdit *e_search = nullptr;
     QPushButton *sb_find = nullptr;
 
-    // The id of the grid's current row, 0 for none.
-    qint64 currentId() const;
     QString table() const { return m_table; }
     FeeStandardStore::Kind kind() const { return m_kind; }
 
-protected:
-    // Opens the list's entry dialog to add a row, or to edit the current one
-    // (nothing happens when no row is current).
-    template <class Dialog> void openEntry(EntryMode mode)
-    {
-        qint64 id = 0;
-        if (mode == EntryMode::Edit) {
-            id = currentId();
-            if (id <= 0)
-                return;
-        }
-        Dialog dlg(this);
-        dlg.setMode(mode);
-        dlg.setRecordId(id);
-        dlg.loadRecord();
-        dlg.exec();
-    }
-
 public slots:
-    // Asks, deletes the current row through the store, reports "删除成功" and reloads.
-    void deleteRecord() override;
     // Rows whose name contains the typed text, taken literally; all rows for an empty text.
     void search();
 
 private:
     FeeStandardStore::Kind m_kind;
     QString m_table;
+};
+
+// The entry dialog of a fee standard: its store is the fee standards' save
+// of its kind.
+class TFeeStandardEntry : public TEntryDialog
+{
+    Q_OBJECT
+public:
+    TFeeStandardEntry(FeeStandardStore::Kind kind, QWidget *parent) : TEntryDialog(parent), m_kind(kind)
+    {
+        fields().setTable(FeeStandardStore::table(kind));
+    }
+
+protected:
+    StoreResult persist(const ColumnValues &values) override { return FeeStandardStore::save(m_kind, recordId(), values); }
+
+private:
+    FeeStandardStore::Kind m_kind;
 };

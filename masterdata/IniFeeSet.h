@@ -13,15 +13,11 @@ class TFini_fee_set : public TFeeStandardList
     Q_OBJECT
 public:
     explicit TFini_fee_set(QWidget *parent = nullptr);
-
-public slots:
-    void addRecord() override;
-    void modifyRecord() override;
 };
 
 // "初始费编辑": one initial fee. Adding stays open for the next item after each
 // confirmed one; every confirmed item is written at once.
-class TFini_fee_add : public TEntryDialog
+class TFini_fee_add : public TFeeStandardEntry
 {
     Q_OBJECT
 public:
@@ -33,13 +29,4 @@ public:
     QLineEdit *e_remark = nullptr;
     QPushButton *sb_ok = nullptr;
     QPushButton *sb_cancel = nullptr;
-
-public slots:
-    void confirm();
 };
-
-// What the fee-standard dialogs share on "确定": the field list's checks, the
-// dialog's own, the write; then, while adding, empty fields for the next item
-// (the dialog stays open), while editing the dialog closes.
-bool confirmFeeEntry(TEntryDialog *dialog, FeeStandardStore::Kind kind, bool stayOpenWhenAdding,
-                     const std::function<bool(ColumnValues &)> &checks = {});

@@ -45,6 +45,14 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
     setStatusCaption(QStringLiteral("操作内容："));
     setExportName(QStringLiteral("月收费标准"));
     watchTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
+    // The question names the standard, so the operator sees which one goes.
+    setDelete(
+        [this](int row) {
+            return QStringLiteral("确定要删除此记录么?\n护理级别：%1，房间类型：%2")
+                .arg(grid()->value(row, QStringLiteral("tend_level")).toString(),
+                     grid()->value(row, QStringLiteral("room_type")).toString());
+        },
+        [](qint64 id) { return FeeStandardStore::remove(FeeStandardStore::Kind::Monthly, id); });
 
     grid()->setColumns({
         {.field = "id", .title = "id", .visible = false},
@@ -100,22 +108,6 @@ void TFmonth_charge::modifyRecord()
         Msg::info(QStringLiteral("没选中要修改的记录"), this);
     else
         openDialog(2);
-}
-
-void TFmonth_charge::deleteRecord()
-{
-    const int row = grid()->currentRow();
-    if (cur_id <= 0 || row < 0)
-        return;
-    // The question names the standard, so the operator sees which one goes.
-    const QString which = QStringLiteral("\n护理级别：%1，房间类型：%2")
-                              .arg(grid()->value(row, QStringLiteral("tend_level")).toString(),
-                                   grid()->value(row, QStringLiteral("room_type")).toString());
-    if (!Msg::ask(QStringLiteral("确定要删除此记录么?") + which, this))
-        return;
-    if (FeeStandardStore::remove(FeeStandardStore::Kind::Monthly, cur_id))
-        setResult(QStringLiteral("删除成功"));
-    reopen();
 }
 
 // ---------------------------------------------------------------------------

@@ -27,7 +27,6 @@ public:
 public slots:
     void addRecord() override;
     void modifyRecord() override;
-    void deleteRecord() override;
 
 protected:
     void showEvent(QShowEvent *e) override;

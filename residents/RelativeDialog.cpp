@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrelation_add::TFrelation_add(int mode, QWidget *parent) : TEntryDialog(parent), edit_mode(mode)
+TFrelation_add::TFrelation_add(int mode, QWidget *parent) : TEntryForm(parent), edit_mode(mode)
 {
     setWindowTitle(QStringLiteral("亲属编辑"));
     DBEdit1 = new QLineEdit(this);
@@ -120,7 +120,7 @@ void TFrelation_add::reject()
         if (!r.isEmpty() || r.id > 0)
             emit rowConfirmed(r);
     }
-    TEntryDialog::reject();
+    TEntryForm::reject();
 }
 
 void TFrelation_add::identLeft()
@@ -137,5 +137,5 @@ bool TFrelation_add::eventFilter(QObject *o, QEvent *e)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible())
             identLeft();
     }
-    return TEntryDialog::eventFilter(o, e);
+    return TEntryForm::eventFilter(o, e);
 }

@@ -11,7 +11,7 @@ class QPushButton;
 // Adding (mode 1), "确定" hands the row over and empties the dialog for the
 // next relative; changing (mode 2) it hands the row over and closes. "取消"
 // closes, keeping what was typed as the row (an empty row is dropped).
-class TFrelation_add : public TEntryDialog
+class TFrelation_add : public TEntryForm
 {
     Q_OBJECT
 public:

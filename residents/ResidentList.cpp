@@ -61,6 +61,8 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
     if (opening == Records)
         addTool(QStringLiteral("导出所有老人亲属电话"), [this] { exportRelativePhones(); });
     setExportName(QStringLiteral("老人信息表"));
+    if (opening == Records)
+        setDelete({}, ResidentStore::remove);
 
     // The context menu: the records menu, the fee menu, or none.
     QMenu *menu = gridMenu();
@@ -227,12 +229,6 @@ void TFolder_manage::search()
     grid()->setStatement(f.sql(), f.params());
 }
 
-qint64 TFolder_manage::currentId() const
-{
-    const int row = grid()->currentRow();
-    return row < 0 ? 0 : grid()->value(row, QStringLiteral("id")).toLongLong();
-}
-
 int TFolder_manage::currentState() const
 {
     const int row = grid()->currentRow();
@@ -255,17 +251,6 @@ void TFolder_manage::modifyRecord()
         return;
     }
     ResidentRecord::openForEdit(currentId(), this);
-}
-
-void TFolder_manage::deleteRecord()
-{
-    if (m_opening != Records || grid()->currentRow() < 0)
-        return;
-    const qint64 id = currentId();
-    if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
-        return;
-    ResidentStore::remove(id);
-    setResult(QStringLiteral("删除成功"));
 }
 
 void TFolder_manage::viewRecord(int row)

@@ -31,14 +31,12 @@ public:
     QAction *menuAction(const QString &caption) const;
 
     // The id and state of the row the operator sees selected; 0 and -1 without one.
-    qint64 currentId() const;
     int currentState() const;
 
 public slots:
     void search();                // "查找"
     void addRecord() override;    // "增加"
     void modifyRecord() override; // "修改"
-    void deleteRecord() override; // "删除"
     void viewRecord(int row) override;
     void exportRelativePhones();  // "导出所有老人亲属电话"
     // Records menu.

@@ -201,11 +201,9 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     setDialogFrame(this);
 }
 
-bool TFaddpeople::open(EntryMode mode, qint64 id)
+bool TFaddpeople::openRecord(EntryMode mode, qint64 id)
 {
-    setMode(mode);
-    setRecordId(mode == EntryMode::Add ? 0 : id);
-    if (!loadRecord())
+    if (!TEntryDialog::openRecord(mode, id))
         return false;
     if (mode == EntryMode::Add) {
         const QDate today = Clock::today();

@@ -20,7 +20,7 @@ public:
 
     // Sets the mode and the employee, fills the inputs (Add: the defaults);
     // false when the employee is gone.
-    bool open(EntryMode mode, qint64 id);
+    bool openRecord(EntryMode mode, qint64 id) override;
 
     QLineEdit *e_fileno = nullptr;      // 档案编号
     QLineEdit *e_name = nullptr;        // 姓名

@@ -56,4 +56,12 @@ bool change(qint64 id, const Entry &e)
     t.commit();
     return true;
 }
+
+StoreResult remove(qint64 id)
+{
+    Transaction t;
+    const int n = DM.execute(QStringLiteral("delete from emp_leave where id=:id"), {{QStringLiteral(":id"), id}});
+    t.commit();
+    return StoreResult::changed(n, id);
+}
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Staff leave and overtime entries ("emp_leave"). Each write is one
 // transaction that announces the table when it commits.
+#include "core/StoreResult.h"
 #include <QDateTime>
 #include <QString>
 
@@ -24,4 +25,6 @@ qint64 add(const Entry &e);
 // Changes kind, moments, cause and remark of an entry (its employee stays);
 // false when refused or the entry is gone.
 bool change(qint64 id, const Entry &e);
+// Deletes a leave or overtime entry; gone when it was not there.
+StoreResult remove(qint64 id);
 }

@@ -84,8 +84,8 @@ TFpeople_overtime::TFpeople_overtime(QWidget *parent) : TListWindow(parent)
     grid()->setPickList(QStringLiteral("dept"), dictionary(QStringLiteral("dept")));
     grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));
     setExportName(QStringLiteral("请假加班情况表"));
-    setDeleteStatement(QStringLiteral("delete from emp_leave where id=:id"), QStringLiteral("确定要删除此记录么?"),
-                       QStringLiteral("leave_id"));
+    setIdField(QStringLiteral("leave_id"));
+    setDelete({}, LeaveStore::remove);
     watchTable(LeaveStore::Table);
     watchTable(QStringLiteral("emp_base_info"));
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });

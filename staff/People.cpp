@@ -5,7 +5,6 @@
 #include "StaffStore.h"
 #include "codes/ReadRules.h"
 #include "core/Clock.h"
-#include "core/Messages.h"
 #include "core/Text.h"
 #include <QAction>
 #include <QComboBox>
@@ -72,17 +71,16 @@ QList<ListColumn> TFpeople::staffColumns()
     return c;
 }
 
-TFpeople::TFpeople(Opening opening, QWidget *parent) : TListWindow(parent), m_readOnly(opening == Opening::ReadOnly)
+TFpeople::TFpeople(Opening opening, QWidget *parent) : TListWindow(parent)
 {
-    setWindowTitle(m_readOnly ? QStringLiteral("查询员工资料") : QStringLiteral("人事管理"));
+    setWindowTitle(opening == Opening::ReadOnly ? QStringLiteral("查询员工资料") : QStringLiteral("人事管理"));
     addStandardTools();
     toolAction(ListTool::Add)->setToolTip(QStringLiteral("增加员工资料"));
     toolAction(ListTool::Modify)->setToolTip(QStringLiteral("修改员工资料"));
-    if (m_readOnly) {
-        for (ListTool t : {ListTool::Add, ListTool::Modify, ListTool::Delete})
-            toolAction(t)->setEnabled(false);
-        setGridMenuEnabled(false);
-    }
+    setReadOnly(opening == Opening::ReadOnly);
+    setEntryDialog<TFaddpeople>();
+    setViewOnDoubleClick(true);
+    setDelete({}, StaffStore::remove);
 
     QHBoxLayout *s = searchLayout();
     cb_field = new QComboBox(this);
@@ -130,12 +128,6 @@ TFpeople::TFpeople(Opening opening, QWidget *parent) : TListWindow(parent), m_re
     connect(cb_field, &QComboBox::activated, this, &TFpeople::fieldChosen);
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
     StaffQuery::instance().bind(grid());
-}
-
-qint64 TFpeople::currentId() const
-{
-    const int row = grid()->currentRow();
-    return row < 0 ? 0 : grid()->value(row, QStringLiteral("id")).toLongLong();
 }
 
 void TFpeople::fieldChosen(int index)
@@ -186,53 +178,4 @@ void TFpeople::find()
         }
     }
     StaffQuery::instance().setFilter(f.sql(), f.params());
-}
-
-void TFpeople::openDialog(EntryMode mode, qint64 id)
-{
-    TFaddpeople dlg(this);
-    if (!dlg.open(mode, id)) {
-        Msg::info(QStringLiteral("该记录已不存在，请刷新后重试"), this);
-        refresh();
-        return;
-    }
-    dlg.exec();
-}
-
-void TFpeople::addRecord()
-{
-    if (m_readOnly)
-        return;
-    openDialog(EntryMode::Add, 0);
-}
-
-void TFpeople::modifyRecord()
-{
-    if (m_readOnly)
-        return;
-    const qint64 id = currentId();
-    if (id > 0)
-        openDialog(EntryMode::Edit, id);
-}
-
-void TFpeople::viewRecord(int row)
-{
-    if (row < 0)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (id > 0)
-        openDialog(EntryMode::View, id);
-}
-
-void TFpeople::deleteRecord()
-{
-    if (m_readOnly)
-        return;
-    const qint64 id = currentId();
-    if (id <= 0)
-        return;
-    if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
-        return;
-    StaffStore::remove(id);
-    setResult(QStringLiteral("删除成功"));
 }

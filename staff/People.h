@@ -1,6 +1,5 @@
 #pragma once
 #include "ui/ListWindow.h"
-#include "ui/EntryDialog.h"
 
 class QComboBox;
 class QDateEdit;
@@ -18,11 +17,8 @@ public:
     enum class Opening { Full, ReadOnly };
     explicit TFpeople(Opening opening = Opening::Full, QWidget *parent = nullptr);
 
-    bool isReadOnly() const { return m_readOnly; }
     // The grid's columns, in order; the title of each is what the search offers.
     static QList<ListColumn> staffColumns();
-    // The employee of the current row; 0 when no row is chosen.
-    qint64 currentId() const;
 
     QComboBox *cb_field = nullptr; // 查询条件: the titles of the visible columns, carrying their fields
     QComboBox *cb_value = nullptr; // 值: the chosen column's pick list, or free text
@@ -32,15 +28,9 @@ public:
 public slots:
     void fieldChosen(int index);
     void find();
-    void addRecord() override;
-    void modifyRecord() override;
-    void viewRecord(int row) override;
-    void deleteRecord() override;
 
 private:
-    void openDialog(EntryMode mode, qint64 id);
     // The key of a value of a coded column, or nothing when the text is no item of its list.
     QVariant keyOf(const QString &field, const QString &text) const;
     QHash<QString, PickList> m_values; // the value list of each column that has one
-    bool m_readOnly = false;
 };

@@ -101,7 +101,6 @@ const QString kTransfers = QStringLiteral(
     "update_date as movedate from emp_base_info where movestate=1");
 const QString kDepartures = QStringLiteral(
     "select id,file_no,name,gender,pos,dept,dimission_date,dimission_cause from emp_base_info where state=2");
-const QString kDeleteEmployee = QStringLiteral("delete from emp_base_info where id=:id");
 const QString kDeleteQuestion = QStringLiteral("确定要删除员工资料吗?");
 }
 
@@ -125,7 +124,7 @@ TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
     grid()->setPickList(QStringLiteral("newpos"), dictionary(QStringLiteral("pos")));
     grid()->setPickList(QStringLiteral("newdept"), dictionary(QStringLiteral("dept")));
     setExportName(QStringLiteral("员工调动情况表"));
-    setDeleteStatement(kDeleteEmployee, kDeleteQuestion);
+    setDelete([](int) { return kDeleteQuestion; }, StaffStore::remove);
     watchTable(StaffStore::Table);
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
     grid()->setStatement(kTransfers);
@@ -258,7 +257,7 @@ TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
     grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));
     grid()->setPickList(QStringLiteral("dept"), dictionary(QStringLiteral("dept")));
     setExportName(QStringLiteral("离职员工表"));
-    setDeleteStatement(kDeleteEmployee, kDeleteQuestion);
+    setDelete([](int) { return kDeleteQuestion; }, StaffStore::remove);
     watchTable(StaffStore::Table);
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
     grid()->setStatement(kDepartures);

@@ -16,7 +16,7 @@
 #include <QScreen>
 #include <QTextEdit>
 
-TEntryDialog::TEntryDialog(QWidget *parent) : QDialog(parent)
+TEntryForm::TEntryForm(QWidget *parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setDialogFrame(this);
@@ -58,13 +58,18 @@ void layOutWithButtons(QDialog *dialog, QLayout *fields, QPushButton *confirm, Q
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
-void TEntryDialog::layOut(QLayout *fields, QPushButton *confirm, QPushButton *cancel, const QString &editCaption)
+void TEntryForm::layOut(QLayout *body, QPushButton *confirm, QPushButton *cancel, const QString &editCaption)
 {
-    layOutWithButtons(this, fields, confirm, cancel);
+    layOutWithButtons(this, body, confirm, cancel);
     setConfirmButton(confirm, editCaption);
 }
 
-void TEntryDialog::setConfirmButton(QAbstractButton *button, const QString &editCaption)
+void TEntryForm::layOut(QPushButton *confirm, QPushButton *cancel, const QString &editCaption)
+{
+    layOut(m_fields.form(this), confirm, cancel, editCaption);
+}
+
+void TEntryForm::setConfirmButton(QAbstractButton *button, const QString &editCaption)
 {
     m_confirm = button;
     m_confirmCaption = button ? button->text() : QString();
@@ -72,7 +77,7 @@ void TEntryDialog::setConfirmButton(QAbstractButton *button, const QString &edit
     setMode(m_mode);
 }
 
-bool TEntryDialog::loadRecord()
+bool TEntryForm::loadRecord()
 {
     if (m_mode == EntryMode::Add || m_recordId == 0) {
         m_fields.clear();
@@ -81,31 +86,30 @@ bool TEntryDialog::loadRecord()
     return m_fields.load(m_recordId);
 }
 
-StoreResult TEntryDialog::persist(const ColumnValues &values)
+bool TEntryForm::openRecord(EntryMode mode, qint64 id)
 {
-    Transaction t;
-    qint64 id = m_recordId;
-    if (m_mode == EntryMode::Add) {
-        id = RecordStore::insert(m_fields.table(), values);
-    } else if (RecordStore::update(m_fields.table(), id, values, m_fields.idColumn()) == 0) {
-        return StoreResult::gone();
-    }
-    afterWrite(id, values);
-    t.commit();
-    return StoreResult::done(id);
+    setMode(mode);
+    setRecordId(mode == EntryMode::Add ? 0 : id);
+    return loadRecord();
+}
+
+void TEntryDialog::layOut(QPushButton *confirm, QPushButton *cancel, const QString &editCaption)
+{
+    TEntryForm::layOut(confirm, cancel, editCaption);
+    connect(confirm, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
 }
 
 bool TEntryDialog::saveRecord()
 {
-    if (m_mode == EntryMode::View)
+    if (mode() == EntryMode::View)
         return false;
     ColumnValues values;
-    if (!m_fields.read(&values) || !checks(values))
+    if (!fields().read(&values) || !checks(values))
         return false;
     const StoreResult r = persist(values);
     if (!r) {
         // A refusal that names a column puts the focus on its field.
-        const EntryField *f = r.isRefused() && !r.field().isEmpty() ? m_fields.field(r.field()) : nullptr;
+        const EntryField *f = r.isRefused() && !r.field().isEmpty() ? fields().field(r.field()) : nullptr;
         if (f && f->widget)
             require(false, f->widget, r.message());
         else
@@ -113,13 +117,21 @@ bool TEntryDialog::saveRecord()
         return false;
     }
     if (r.id() != 0)
-        m_recordId = r.id();
-    emit saved(m_recordId);
+        setRecordId(r.id());
+    emit saved(recordId());
+    if (mode() == EntryMode::Add && m_staysOpen) {
+        // Ready for the next row.
+        setRecordId(0);
+        fields().clear();
+        if (!fields().fields().isEmpty() && fields().fields().first().widget)
+            fields().fields().first().widget->setFocus();
+        return true;
+    }
     accept();
     return true;
 }
 
-void TEntryDialog::setMode(EntryMode mode)
+void TEntryForm::setMode(EntryMode mode)
 {
     m_mode = mode;
     m_fields.setReadOnly(mode == EntryMode::View);
@@ -130,7 +142,7 @@ void TEntryDialog::setMode(EntryMode mode)
     modeChanged();
 }
 
-QString TEntryDialog::fieldText(const QWidget *field)
+QString TEntryForm::fieldText(const QWidget *field)
 {
     if (auto *e = qobject_cast<const QLineEdit *>(field))
         return Text::trim(e->text());
@@ -143,7 +155,7 @@ QString TEntryDialog::fieldText(const QWidget *field)
     return {};
 }
 
-bool TEntryDialog::require(bool ok, QWidget *field, const QString &message)
+bool TEntryForm::require(bool ok, QWidget *field, const QString &message)
 {
     if (ok)
         return true;
@@ -155,7 +167,7 @@ bool TEntryDialog::require(bool ok, QWidget *field, const QString &message)
     return false;
 }
 
-bool TEntryDialog::requireText(QWidget *field, const QString &message)
+bool TEntryForm::requireText(QWidget *field, const QString &message)
 {
     return require(!fieldText(field).isEmpty(), field, message);
 }

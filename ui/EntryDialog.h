@@ -1,24 +1,26 @@
 #pragma once
 // The entry dialog of a list window: modal, a new one for each use, opened to
-// add, to edit or only to view a row. A dialog names its fields once; the
-// block loads the row, checks the fields in order (the first that fails gets
-// its message and the focus), writes the row in one transaction and tells
-// every list through the data bus after the commit:
+// add, to edit or only to view a row. A dialog declares its fields once, each
+// with its label, and names its store; the block builds the form from the
+// fields (label, widget, key filter, unit), loads the row, checks the fields in
+// order (the first that fails gets its message and the focus), calls the
+// store, and shows a refusal at the field it names:
 //
 //   class TFadd_visit : public TEntryDialog {
-//       TFadd_visit() {
-//           ... build the widgets ...
-//           fields().setTable("rec_reg");
-//           fields().add({Edit1, "name", FieldKind::Text, u"姓名", u"请输入姓名"})
-//                   .add({ComboBox1, "dept_id", FieldKind::ComboId, u"科室", u"请选择科室"});
-//           connect(sb_save, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
+//       TFadd_visit(QWidget *parent) : TEntryDialog(parent) {
+//           fields().setTable("rec_visit");
+//           fields().add({.widget = e_name = new QLineEdit(this), .column = "name", .kind = FieldKind::Text,
+//                         .label = "姓名", .required = "请输入姓名"})
+//                   .add({.widget = dt_day = new TOptionalDateEdit(this), .column = "visit_date",
+//                         .kind = FieldKind::OptionalDate, .label = "来访日期"});
+//           layOut(new QPushButton("确定", this), new QPushButton("取消", this), "确定修改");
 //       }
 //       bool checks(ColumnValues &v) override { ... the window's own rules ... }
+//       StoreResult persist(const ColumnValues &v) override { return VisitStore::save(recordId(), v); }
 //   };
-//   TFadd_visit dlg; dlg.setConfirmButton(sb_save, "确定修改");
-//   dlg.setMode(EntryMode::Edit); dlg.setRecordId(id); dlg.loadRecord(); dlg.exec();
 //
-//   NumberKeys::install(Edit2, NumberKeys::Point);   // digits, backspace and "."
+// A list window opens it through setEntryDialog<TFadd_visit>(); by hand:
+//   TFadd_visit dlg(this); if (dlg.openRecord(EntryMode::Edit, id)) dlg.exec();
 #include "FieldList.h"
 #include "core/StoreResult.h"
 #include <QDialog>
@@ -33,11 +35,16 @@ class QPushButton;
 
 enum class EntryMode { Add = 1, Edit = 2, View = 3 };
 
-class TEntryDialog : public QDialog
+// The form of an entry dialog without a store of its own: its fields, its
+// mode, its confirm button and its layout. A dialog whose values go elsewhere
+// (a relative kept by the record window until the resident is saved, a bank
+// movement whose save shows the new balance) is one of these; every dialog
+// that saves a row is a TEntryDialog.
+class TEntryForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEntryDialog(QWidget *parent = nullptr);
+    explicit TEntryForm(QWidget *parent = nullptr);
 
     // The confirm button; in Edit mode it takes editCaption (when given), in View mode it is hidden.
     void setConfirmButton(QAbstractButton *button, const QString &editCaption = QString());
@@ -59,11 +66,45 @@ public:
     // Edit and View: fills the fields from the row (false when it is gone);
     // Add: empties them.
     bool loadRecord();
+    // Sets the mode and the row (ignored for Add) and loads it; false when the
+    // row is gone. A dialog that prepares more for a mode overrides it.
+    virtual bool openRecord(EntryMode mode, qint64 id);
+
+protected:
+    virtual void modeChanged() {}
+    // Lays the dialog out as its field list's form (one row per field: its
+    // label, its widget, a unit or a widget beside it) above a right-aligned
+    // row of the confirm and cancel buttons; cancel closes without saving. The
+    // confirm button becomes the one setConfirmButton names.
+    void layOut(QPushButton *confirm, QPushButton *cancel, const QString &editCaption = QString());
+    // The same with a body of the dialog's own (tab pages, say) in place of the form.
+    void layOut(QLayout *body, QPushButton *confirm, QPushButton *cancel, const QString &editCaption = QString());
+
+private:
+    EntryMode m_mode = EntryMode::Add;
+    FieldList m_fields;
+    qint64 m_recordId = 0;
+    QPointer<QAbstractButton> m_confirm;
+    QString m_confirmCaption;
+    QString m_editCaption;
+};
+
+class TEntryDialog : public TEntryForm
+{
+    Q_OBJECT
+public:
+    using TEntryForm::TEntryForm;
+
+    // Adding stays open after each saved row, the fields emptied for the next
+    // one (the first field takes the focus); editing closes as usual.
+    void setStaysOpenWhenAdding(bool on) { m_staysOpen = on; }
 
 public slots:
     // The confirm button: the field list's checks, checks(), persist(), then
-    // saved(id) and the dialog closes. False when a check or the write failed
-    // (the dialog stays open with what was typed).
+    // saved(id) and the dialog closes (or, adding with setStaysOpenWhenAdding,
+    // empties its fields). False when a check failed or the store refused or
+    // found the row gone (the dialog stays open with what was typed, the
+    // message shown, the focus on the field a refusal names).
     bool saveRecord();
 
 signals:
@@ -77,30 +118,16 @@ protected:
         Q_UNUSED(values)
         return true;
     }
-    // Writes the row: an insert (Add) or an update of recordId() (Edit) in one
-    // transaction with afterWrite() inside it; returns the row's id, or 0 when
-    // an edited row is gone. A dialog whose table has rules of its own calls
-    // its subsystem's store here instead.
-    virtual StoreResult persist(const ColumnValues &values);
-    // Inside the save's transaction, after the row is written: an operator-log row, say.
-    virtual void afterWrite(qint64 id, const ColumnValues &values)
-    {
-        Q_UNUSED(id)
-        Q_UNUSED(values)
-    }
-    virtual void modeChanged() {}
-    // Lays the dialog out as its fields above a right-aligned row of the
-    // confirm and cancel buttons; cancel closes without saving. The confirm
-    // button becomes the one setConfirmButton names.
-    void layOut(QLayout *fields, QPushButton *confirm, QPushButton *cancel, const QString &editCaption = QString());
+    // The dialog's store call: writes the checked values (an insert while
+    // adding, an update of recordId() while editing) and answers done (with the
+    // row's id), gone or refused. Every dialog names its store here.
+    virtual StoreResult persist(const ColumnValues &values) = 0;
+    using TEntryForm::layOut;
+    // The form's layout of the field list, with the confirm button saving (saveRecord()).
+    void layOut(QPushButton *confirm, QPushButton *cancel, const QString &editCaption = QString());
 
 private:
-    EntryMode m_mode = EntryMode::Add;
-    FieldList m_fields;
-    qint64 m_recordId = 0;
-    QPointer<QAbstractButton> m_confirm;
-    QString m_confirmCaption;
-    QString m_editCaption;
+    bool m_staysOpen = false;
 };
 
 // Number fields: ASCII digits and backspace (and, where stated, the decimal
@@ -122,8 +149,9 @@ void setDialogFrame(QDialog *dialog, const QSize &size = QSize());
 
 class QGridLayout;
 
-// An entry dialog's fields one under another: the label, the field and,
-// beside it, an optional third widget (a picker button, a unit).
+// Rows of label, field and an optional third widget, for a dialog whose
+// form is not an entry dialog's field list (an entry dialog's form comes
+// from its fields).
 class FormRows
 {
 public:
@@ -142,7 +170,8 @@ private:
     int m_row = 0;
 };
 
-// Lays a dialog out as its fields above a right-aligned row of the confirm and
-// cancel buttons. Neither button is pressed by Enter in a field (the checks
+// Lays a dialog out as its body above a right-aligned row of the confirm and
+// cancel buttons (the one layout of every dialog with a form: entry dialogs
+// and pickers). Neither button is pressed by Enter in a field (the checks
 // decide), and cancel closes the dialog without saving.
 void layOutWithButtons(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel);

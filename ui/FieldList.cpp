@@ -1,5 +1,7 @@
 #include "FieldList.h"
 #include "ChnCalendar.h"
+#include "EntryDialog.h"
+#include "OptionalDateEdit.h"
 #include "DateWin.h"
 #include "Combos.h"
 #include "core/Messages.h"
@@ -9,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlRecord>
@@ -125,6 +129,36 @@ FieldList &FieldList::add(const EntryField &field)
     return *this;
 }
 
+QGridLayout *FieldList::form(QWidget *owner) const
+{
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const EntryField &f : m_fields) {
+        if (!f.widget)
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(f.widget)) {
+            NumberKeys::Extras extras = f.min < 0 ? NumberKeys::Minus : NumberKeys::Digits;
+            if (f.kind == FieldKind::Money || f.kind == FieldKind::Real)
+                NumberKeys::install(e, extras | NumberKeys::Point);
+            else if (f.kind == FieldKind::Int)
+                NumberKeys::install(e, extras);
+        }
+        const QString text = f.caption.isEmpty() ? f.label : f.caption;
+        if (text.isEmpty()) {
+            grid->addWidget(f.widget, row++, 0, 1, 3);
+            continue;
+        }
+        grid->addWidget(new QLabel(text, owner), row, 0);
+        grid->addWidget(f.widget, row, 1);
+        if (f.beside)
+            grid->addWidget(f.beside, row, 2);
+        else if (!f.unit.isEmpty())
+            grid->addWidget(new QLabel(f.unit, owner), row, 2);
+        ++row;
+    }
+    return grid;
+}
+
 const EntryField *FieldList::field(const QString &column) const
 {
     for (const EntryField &f : m_fields)
@@ -195,12 +229,13 @@ QString FieldList::convert(const EntryField &f, QVariant *out) const
         return {};
     }
     case FieldKind::Date:
+    case FieldKind::OptionalDate:
     case FieldKind::DateTime: {
         const QDateTime dt = widgetDate(f.widget);
         if (!dt.isValid())
             return f.required;
-        *out = f.kind == FieldKind::Date ? dt.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        *out = f.kind == FieldKind::DateTime ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                             : dt.date().toString(QStringLiteral("yyyy-MM-dd"));
         return {};
     }
     case FieldKind::ComboId: {
@@ -293,6 +328,10 @@ void FieldList::show(const QSqlRecord &r)
         case FieldKind::Money:
             setWidgetText(f.widget, v.isNull() ? QString() : Money::fromSql(v).toShortString());
             break;
+        case FieldKind::OptionalDate:
+            if (auto *d = qobject_cast<TOptionalDateEdit *>(f.widget))
+                d->setOptionalDate(QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd")));
+            break;
         case FieldKind::Date:
         case FieldKind::DateTime: {
             QDateTime dt = QDateTime::fromString(v.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -353,6 +392,8 @@ void FieldList::clear()
                 c->setEditText(QString());
         } else if (auto *c = qobject_cast<QCheckBox *>(f.widget))
             c->setChecked(false);
+        else if (auto *d = qobject_cast<TOptionalDateEdit *>(f.widget))
+            d->clearDate();
         else if (f.kind == FieldKind::Date || f.kind == FieldKind::DateTime)
             continue; // a date edit keeps the day it shows (today, as a rule)
         else

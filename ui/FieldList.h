@@ -1,19 +1,24 @@
 #pragma once
 // The fields of an entry dialog, named once: the widget, the column it is
-// stored in, what kind of value it holds, and the message when it is required
-// and empty. The list loads a row into its widgets, reads the widgets back as
-// checked column values (in field order: the first field that fails gets its
-// message and the focus), and makes every field read-only for a view.
+// stored in, what kind of value it holds, its label, and the message when it
+// is required and empty. The list builds the dialog's form from them (the
+// label, the widget with the key filter of its kind, a unit or a widget
+// beside it), loads a row into its widgets, reads the widgets back as checked
+// column values (in field order: the first field that fails gets its message
+// and the focus), and makes every field read-only for a view.
 //
 //   fields().add({e_code, "name", FieldKind::Text, u"床位编号", u"床位编号不能为空"})
-//           .add({e_price, "price", FieldKind::Money, u"购置价"})
+//           .add({.widget = e_price, .column = "price", .kind = FieldKind::Money, .label = u"购置价", .unit = u"元"})
 //           .add({cb_room, "room_id", FieldKind::ComboId, u"房间编号", u"房间编号不能为空"})
-//           .add({e_floors, "floor_cnt", FieldKind::Int, u"楼层数", {}, 1, 200});
+//           .add({e_floors, "floor_cnt", FieldKind::Int, u"楼层数", {}, 1, 200})
+//           .add({.widget = dt_end, .column = "end_date", .kind = FieldKind::OptionalDate, .label = u"截止日期"});
 #include "core/RecordStore.h"
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
+class QGridLayout;
 
 enum class FieldKind {
     Text,      // a line edit, multi-line edit or editable combo: the text trimmed to U+0020
@@ -22,6 +27,8 @@ enum class FieldKind {
     Money,     // a money text (Money::parse) within [min, max] yuan; empty: NULL; stored as REAL
     Date,      // a date edit (TChnCalendar or QDateEdit): "yyyy-MM-dd"; no date: NULL
     DateTime,  // a date edit: "yyyy-MM-dd HH:mm:ss"; no date: NULL
+    OptionalDate, // a TOptionalDateEdit: "yyyy-MM-dd", or NULL while blank; blank when
+                  // the row holds none and when the fields are emptied
     ComboId,   // a combo whose items carry ids: the chosen item's id; none: NULL
     ComboText, // a combo of fixed texts: the chosen item's text (a typed text never counts)
     ComboIndex,// a combo of fixed texts stored as their position (0, 1, ...); none: NULL
@@ -38,6 +45,9 @@ struct EntryField
     double min = 0;   // Int, Real, Money: the accepted range; min == max == 0: any
     double max = 0;   //   non-negative value a column of the kind holds
     bool saved = true; // false: shown when loading, never written (a code kept by the window)
+    QString caption;   // the form's label when it is written otherwise than `label` ("备       注")
+    QString unit;      // a text after the field in the form ("元")
+    QWidget *beside = nullptr; // a widget after the field in the form (a picker button)
 };
 
 // What a field shows, as the change logs record it: its text trimmed, or its
@@ -64,6 +74,11 @@ public:
     QString idColumn() const { return m_idColumn; }
 
     FieldList &add(const EntryField &field);
+    // The form of the fields, in their order: the label (caption or label), the
+    // widget, and the unit or widget beside it. Number fields get the key filter
+    // of their kind (digits; the point for money and decimals; the minus sign
+    // where the range goes below 0). A field without a label spans the row.
+    QGridLayout *form(QWidget *owner) const;
     const QList<EntryField> &fields() const { return m_fields; }
     const EntryField *field(const QString &column) const;
 

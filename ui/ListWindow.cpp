@@ -1,4 +1,5 @@
 #include "ListWindow.h"
+#include "EntryDialog.h"
 #include "ResultBar.h"
 #include <QGroupBox>
 #include "GridPrinter.h"
@@ -161,11 +162,64 @@ QToolButton *TListWindow::toolButton(const QString &caption) const { return m_bu
 QStringList TListWindow::toolCaptions() const { return m_toolOrder; }
 void TListWindow::setGridMenuEnabled(bool on) { m_menuEnabled = on; }
 
-void TListWindow::setDeleteStatement(const QString &sql, const QString &question, const QString &idField)
+qint64 TListWindow::currentId() const
 {
-    m_deleteSql = sql;
+    const int row = m_grid->currentRow();
+    return row < 0 ? 0 : m_grid->value(row, m_idField).toLongLong();
+}
+
+void TListWindow::setDelete(const RowQuestion &question, const RowStoreCall &remove)
+{
     m_deleteQuestion = question;
-    m_deleteIdField = idField;
+    m_deleteCall = remove;
+}
+
+TListWindow::RowQuestion TListWindow::namingQuestion(const QString &label, const QString &field) const
+{
+    return [this, label, field](int row) {
+        return QStringLiteral("确定要删除此记录么?\n%1：%2").arg(label, m_grid->value(row, field).toString());
+    };
+}
+
+void TListWindow::setEntryDialog(const EntryFactory &make) { m_entry = make; }
+
+void TListWindow::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    for (ListTool t : {ListTool::Add, ListTool::Modify, ListTool::Delete})
+        if (QAction *a = toolAction(t))
+            a->setEnabled(!on);
+    setGridMenuEnabled(!on);
+}
+
+bool TListWindow::openEntry(EntryMode mode, qint64 id)
+{
+    if (!m_entry || (m_readOnly && mode != EntryMode::View))
+        return false;
+    std::unique_ptr<TEntryDialog> dlg = m_entry(this);
+    if (!dlg->openRecord(mode, id)) {
+        // Deleted since the list was read: say so and show the list as it is.
+        Msg::info(StoreResult::goneText(), this);
+        m_grid->reload();
+        return false;
+    }
+    return dlg->exec() == QDialog::Accepted;
+}
+
+void TListWindow::addRecord() { openEntry(EntryMode::Add, 0); }
+
+void TListWindow::modifyRecord()
+{
+    if (const qint64 id = currentId(); id > 0)
+        openEntry(EntryMode::Edit, id);
+}
+
+void TListWindow::viewRecord(int row)
+{
+    if (row < 0 || !m_viewOnDoubleClick)
+        return;
+    if (const qint64 id = m_grid->value(row, m_idField).toLongLong(); id > 0)
+        openEntry(EntryMode::View, id);
 }
 
 void TListWindow::watchTable(const QString &table)
@@ -173,8 +227,10 @@ void TListWindow::watchTable(const QString &table)
     if (m_watched.isEmpty())
         connect(&DataBus::instance(), &DataBus::tableChanged, this, [this](const QString &t) {
             // Another window's save is not this window's error: a failed reload is shown on its own.
-            if (m_watched.contains(t) && m_grid->isOpen())
+            if (m_watched.contains(t) && m_grid->isOpen()) {
+                m_reloaded = true;
                 ArdvaleApplication::guarded([this] { m_grid->reload(); });
+            }
         });
     m_watched << table;
 }
@@ -195,19 +251,26 @@ void TListWindow::runTool(ListTool tool)
 
 void TListWindow::deleteRecord()
 {
-    if (m_deleteSql.isEmpty())
+    if (m_readOnly || !m_deleteCall)
         return;
     const int row = m_grid->currentRow();
-    if (row < 0)
+    const qint64 id = currentId();
+    if (row < 0 || id <= 0)
         return;
-    const QVariant id = m_grid->value(row, m_deleteIdField);
-    if (!Msg::ask(m_deleteQuestion, this))
+    const QString question = m_deleteQuestion ? m_deleteQuestion(row) : QStringLiteral("确定要删除此记录么?");
+    if (!Msg::ask(question, this))
         return;
-    DM.execute(m_deleteSql, {{QStringLiteral(":id"), id}});
-    afterDelete(id);
-    setResult(QStringLiteral("删除成功"));
-    // Every live list of the table reloads through the announcement, this one included.
-    if (m_watched.isEmpty())
+    m_reloaded = false;
+    const StoreResult r = m_deleteCall(id);
+    if (r) {
+        afterDelete(id);
+        setResult(QStringLiteral("删除成功"));
+    } else {
+        Msg::info(r.message(), this);
+    }
+    // The announcement of the delete reloaded the list when it watches the
+    // table; otherwise (and after a refusal or a row gone) it reloads here.
+    if (!m_reloaded)
         m_grid->reload();
 }
 

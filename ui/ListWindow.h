@@ -2,35 +2,37 @@
 // The list window: one table or query that the operator searches, adds to,
 // changes, deletes from, prints, previews and exports, living on a tab page of
 // the main window. A window of this kind derives from TListWindow and, in its
-// constructor, lays out its tools, its search panel and its grid's columns:
+// constructor, names its tools, search panel, columns, statement, the question
+// for a delete and its store calls; the block does the rest:
 //
 //   class TFvisit : public TListWindow {
 //   public:
 //       TFvisit() {
 //           setWindowTitle("来访登记");
 //           addStandardTools();                    // 增加 修改 删除 刷新 | 打印 预览 导出 | 关闭
-//           auto *s = searchLayout();              // the search panel, on first use
-//           s->addWidget(range = new DateRangeBox(DateRangeBox::Unlimited, "不限"));
+//           searchLayout()->addWidget(range = new DateRangeBox(DateRangeBox::Unlimited, "不限"));
 //           grid()->setColumns({...});
 //           setExportName("来访登记");               // "导出" proposes 来访登记.xlsx
-//           setDeleteStatement("delete from rec_reg where id=:id");
-//           watchTable("rec_reg");                 // reload when any window changes it
-//           grid()->setStatement("select * from rec_reg");
+//           setEntryDialog<TFadd_visit>();          // 增加: Add, 修改: Edit, double click: View
+//           setDelete(namingQuestion("来访人", "name"), VisitStore::remove);
+//           watchTable("rec_visit");               // reload when any save changes it
+//           grid()->setStatement("select * from rec_visit");
 //       }
-//       void addRecord() override { ... open the entry dialog in EntryMode::Add ... }
-//       void modifyRecord() override { ... }
 //   };
 //
 // The buttons, the popup menu on the grid and tests all reach the same
 // handlers (addRecord(), modifyRecord(), deleteRecord(), refresh(), printGrid(),
-// previewGrid(), exportGrid(), closePage()). Errors thrown from them are shown
-// by the application in one place; the window keeps its rows.
+// previewGrid(), exportGrid(), closePage()). "修改" and "删除" on an empty list
+// (or with no row current) do nothing. Errors thrown from them are shown by
+// the application in one place; the window keeps its rows.
 #include "ListGrid.h"
 #include "SearchPanel.h"
+#include "core/StoreResult.h"
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QHBoxLayout;
@@ -41,6 +43,9 @@ class QGroupBox;
 class QVBoxLayout;
 class QToolBar;
 class QToolButton;
+
+class TEntryDialog;
+enum class EntryMode;
 
 enum class ListTool { Add, Modify, Delete, Refresh, Print, Preview, Export, Close };
 
@@ -72,9 +77,42 @@ public:
     void setStatusBarVisible(bool on);
     // "导出" proposes this stem with ".xlsx".
     void setExportName(const QString &stem) { m_exportName = stem; }
-    // "删除" asks this question and runs the statement with the current row's id as ":id".
-    void setDeleteStatement(const QString &sql, const QString &question = QStringLiteral("确定要删除此记录么?"),
-                            const QString &idField = QStringLiteral("id"));
+    // --- the row the operator is on ---
+    // The column holding a row's id ("id" unless set).
+    void setIdField(const QString &field) { m_idField = field; }
+    QString idField() const { return m_idField; }
+    // The id of the current row; 0 when no row is current.
+    qint64 currentId() const;
+
+    // --- what the standard tools do ---
+    // "删除": takes the current row and its id, asks question(row) (which names
+    // the row), calls the store, shows the outcome ("删除成功", the store's
+    // refusal, or that the row is gone) and reloads. Without it "删除" does nothing.
+    using RowQuestion = std::function<QString(int row)>;
+    using RowStoreCall = std::function<StoreResult(qint64 id)>;
+    void setDelete(const RowQuestion &question, const RowStoreCall &remove);
+    // The usual question, naming the row by one of its columns:
+    // "确定要删除此记录么?\n<label>：<value>".
+    RowQuestion namingQuestion(const QString &label, const QString &field) const;
+
+    // The entry dialog "增加" opens (Add), "修改" opens on the current row (Edit)
+    // and, with setViewOnDoubleClick, a double click opens on its row (View).
+    using EntryFactory = std::function<std::unique_ptr<TEntryDialog>(QWidget *parent)>;
+    void setEntryDialog(const EntryFactory &make);
+    template <class Dialog> void setEntryDialog()
+    {
+        setEntryDialog([](QWidget *parent) -> std::unique_ptr<TEntryDialog> { return std::make_unique<Dialog>(parent); });
+    }
+    // Opens the entry dialog in a mode on a row (0 for Add); a row gone
+    // meanwhile is reported and the list reloads. True when the dialog saved.
+    bool openEntry(EntryMode mode, qint64 id);
+    // A double click opens the entry dialog on its row in View mode (off unless set).
+    void setViewOnDoubleClick(bool on) { m_viewOnDoubleClick = on; }
+
+    // A read-only opening: 增加, 修改 and 删除 disabled and doing nothing
+    // (also when called directly), no popup menu; a double click still views.
+    void setReadOnly(bool on);
+    bool isReadOnly() const { return m_readOnly; }
     // Reload whenever any window reports a change of this table (DataBus).
     void watchTable(const QString &table);
     // Reload each time the window is shown again.
@@ -92,10 +130,14 @@ public:
     void setGridMenuEnabled(bool on);
 
 public slots:
-    virtual void addRecord() {}
-    virtual void modifyRecord() {}
-    virtual void viewRecord(int row) { Q_UNUSED(row) }
-    // Asks, deletes the current row by its id, reports "删除成功" and reloads.
+    // The entry dialog in Add mode (nothing when the window has none or is read-only).
+    virtual void addRecord();
+    // The entry dialog in Edit mode on the current row (nothing without one).
+    virtual void modifyRecord();
+    // The entry dialog in View mode on the row (a double click; nothing unless
+    // the window has an entry dialog and views on a double click).
+    virtual void viewRecord(int row);
+    // The delete sequence set by setDelete().
     virtual void deleteRecord();
     virtual void refresh();
     void printGrid();
@@ -111,8 +153,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    // Called by deleteRecord() after the row is gone, before the reload.
-    virtual void afterDelete(const QVariant &id) { Q_UNUSED(id) }
+    // Called by deleteRecord() after the store deleted the row, before the reload.
+    virtual void afterDelete(qint64 id) { Q_UNUSED(id) }
 
 private:
     void runTool(ListTool tool);
@@ -129,9 +171,13 @@ private:
     QStringList m_toolOrder;
     QStringList m_watched;
     QString m_exportName;
-    QString m_deleteSql;
-    QString m_deleteQuestion;
-    QString m_deleteIdField;
+    QString m_idField = QStringLiteral("id");
+    RowQuestion m_deleteQuestion;
+    RowStoreCall m_deleteCall;
+    EntryFactory m_entry;
+    bool m_readOnly = false;
+    bool m_viewOnDoubleClick = false;
+    bool m_reloaded = false; // a watched table's announcement reloaded the grid
     bool m_reloadOnShow = false;
     bool m_menuEnabled = true;
 };

@@ -23,6 +23,9 @@ public:
 
     bool isBlank() const { return date() <= minimumDate(); }
     void clearDate() { setDate(minimumDate()); }
+    // The date shown, or an invalid date while blank; an invalid date blanks the field.
+    QDate optionalDate() const { return isBlank() ? QDate() : date(); }
+    void setOptionalDate(const QDate &d) { d.isValid() ? setDate(d) : clearDate(); }
     // What is being typed whole, before it is taken (empty when not typing).
     QString typedText() const { return m_typing ? m_typed : QString(); }
 

@@ -159,7 +159,7 @@ private slots:
                  QStringLiteral("ok"));
         log.clear();
         click([&] { list.deleteRecord(); });
-        QCOMPARE(log.lastText(), QStringLiteral("该记录已被其他程序删除"));
+        QCOMPARE(log.lastText(), StoreResult::goneText());
         QVERIFY(list.result() != QStringLiteral("删除成功"));
     }
 

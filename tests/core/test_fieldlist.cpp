@@ -48,6 +48,8 @@ public:
     }
 
 protected:
+    StoreResult persist(const ColumnValues &values) override { return RecordStore::save("dict_bed", recordId(), values); }
+
     bool checks(ColumnValues &) override
     {
         ++checksRun;

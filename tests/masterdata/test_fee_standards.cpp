@@ -301,8 +301,8 @@ private slots:
             ok = i->sb_ok;
         } else if (kind == Phase) {
             auto *p = new TFphase_fee_add(list.get());
-            TFphase_fee_add::setDate(p->dt_start, QDate(2025, 1, 1));
-            TFphase_fee_add::setDate(p->dt_end, QDate(2025, 12, 31));
+            p->dt_start->setOptionalDate(QDate(2025, 1, 1));
+            p->dt_end->setOptionalDate(QDate(2025, 12, 31));
             d.reset(p);
             name = p->e_name;
             price = p->e_price;
@@ -357,13 +357,13 @@ private slots:
         TFphase_fee_add d;
         d.setMode(EntryMode::Add);
         d.show();
-        QVERIFY(TFphase_fee_add::isEmptyDate(d.dt_start));
+        QVERIFY(d.dt_start->isBlank());
         QCOMPARE(d.dt_start->text().trimmed(), QString());
         MessageLog log;
         d.e_name->setText(name);
         d.e_price->setText(price);
-        TFphase_fee_add::setDate(d.dt_start, start);
-        TFphase_fee_add::setDate(d.dt_end, end);
+        d.dt_start->setOptionalDate(start);
+        d.dt_end->setOptionalDate(end);
         click([&] { d.sb_ok->click(); });
         QCOMPARE(log.texts(), QStringList{message});
         QCOMPARE(rows("tphase_fee_set"), 0);
@@ -384,12 +384,12 @@ private slots:
             QCOMPARE(d->windowTitle(), QStringLiteral("阶段性费用编辑"));
             d->e_name->setText(" 冬季取暖费 ");
             d->e_price->setText("600");
-            TFphase_fee_add::setDate(d->dt_start, QDate(2025, 11, 15));
-            TFphase_fee_add::setDate(d->dt_end, QDate(2026, 3, 15));
+            d->dt_start->setOptionalDate(QDate(2025, 11, 15));
+            d->dt_end->setOptionalDate(QDate(2026, 3, 15));
             d->sb_ok->click();
             afterFirst = rows("tphase_fee_set");
             QVERIFY(d->isVisible());
-            QVERIFY(TFphase_fee_add::isEmptyDate(d->dt_start));
+            QVERIFY(d->dt_start->isBlank());
             d->close();
         });
         click([&] { list.addRecord(); });
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(DM.scalar("select price from tphase_fee_set where name='冬季取暖费'").toDouble(), 600.0);
         whenModal([&](QWidget *w) {
             auto *d = qobject_cast<TFphase_fee_add *>(w);
-            TFphase_fee_add::setDate(d->dt_end, QDate(2026, 3, 31));
+            d->dt_end->setOptionalDate(QDate(2026, 3, 31));
             d->sb_ok->click();
         });
         click([&] { list.modifyRecord(); });

@@ -130,8 +130,8 @@ private slots:
             auto *d = qobject_cast<TFphase_fee_add *>(w);
             d->e_name->setText("冬季取暖费");
             d->e_price->setText("600");
-            TFphase_fee_add::setDate(d->dt_start, QDate(2025, 11, 15));
-            TFphase_fee_add::setDate(d->dt_end, QDate(2026, 3, 15));
+            d->dt_start->setOptionalDate(QDate(2025, 11, 15));
+            d->dt_end->setOptionalDate(QDate(2026, 3, 15));
             d->sb_ok->click();
             d->sb_cancel->click();
         });

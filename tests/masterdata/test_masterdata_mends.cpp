@@ -435,8 +435,8 @@ private slots:
             d.reset(i), name = i->e_name, edit = i->e_price, ok = i->sb_ok, table = "tini_fee_set";
         } else if (kind == 1) {
             auto *p = new TFphase_fee_add;
-            TFphase_fee_add::setDate(p->dt_start, QDate(2025, 1, 1));
-            TFphase_fee_add::setDate(p->dt_end, QDate(2025, 12, 31));
+            p->dt_start->setOptionalDate(QDate(2025, 1, 1));
+            p->dt_end->setOptionalDate(QDate(2025, 12, 31));
             d.reset(p), name = p->e_name, edit = p->e_price, ok = p->sb_ok, table = "tphase_fee_set";
         } else {
             auto *c = new TFaddspecific_fee;

@@ -336,7 +336,7 @@ private slots:
         TestProgramDir dir;
         MessageLog log;
         TFaddpeople d;
-        QVERIFY(d.open(EntryMode::Add, 0));
+        QVERIFY(d.openRecord(EntryMode::Add, 0));
         fillValid(&d);
         d.e_height->setText("  ");
         d.cb_marriage->setEditText("再婚");    // no item: -1
@@ -433,7 +433,7 @@ private slots:
     {
         TestProgramDir dir;
         TFaddpeople d;
-        d.open(EntryMode::Add, 0);
+        d.openRecord(EntryMode::Add, 0);
         d.show();
         for (QLineEdit *e : {d.e_height, d.e_weight}) {
             const int beeps = NumberKeys::beeps();
@@ -450,7 +450,7 @@ private slots:
         TestProgramDir dir;
         MessageLog log;
         TFaddpeople d;
-        d.open(EntryMode::Add, 0);
+        d.openRecord(EntryMode::Add, 0);
         d.show();
         fillValid(&d);
         QVERIFY(!d.cb_state->isEditable());
@@ -542,7 +542,7 @@ private slots:
         MessageLog log;
         Staff s;
         TFaddpeople d;
-        QVERIFY(d.open(EntryMode::Edit, s.left));
+        QVERIFY(d.openRecord(EntryMode::Edit, s.left));
         QCOMPARE(d.cb_state->currentIndex(), 2);
         d.e_tel->setText("1");
         QVERIFY(click([&] { QVERIFY(d.saveRecord()); }));
@@ -556,7 +556,7 @@ private slots:
         Staff s;
         DM.execute("update emp_base_info set birth_date=NULL,entry_date=NULL where id=:id", {{":id", s.nurse}});
         TFaddpeople d;
-        QVERIFY(d.open(EntryMode::Edit, s.nurse));
+        QVERIFY(d.openRecord(EntryMode::Edit, s.nurse));
         // No date is made up for the row: both edits show none.
         QCOMPARE(d.dt_birth->text().trimmed(), QString());
         QCOMPARE(d.dt_entry->text().trimmed(), QString());
@@ -575,7 +575,7 @@ private slots:
         Staff s;
         DM.execute("update emp_base_info set dept=NULL where id=:id", {{":id", s.nurse}});
         TFaddpeople d;
-        QVERIFY(d.open(EntryMode::Edit, s.nurse));
+        QVERIFY(d.openRecord(EntryMode::Edit, s.nurse));
         QVERIFY(d.cb_dept->isEnabled());
         QVERIFY(!d.cb_pos->isEnabled());
         QVERIFY(click([&] { QVERIFY(!d.saveRecord()); }));
@@ -586,7 +586,7 @@ private slots:
         QCOMPARE(employee(s.nurse).value("dept").toLongLong(), dictId("dept", "护理部"));
         // Viewing it changes nothing of that.
         TFaddpeople v;
-        QVERIFY(v.open(EntryMode::View, s.nurse));
+        QVERIFY(v.openRecord(EntryMode::View, s.nurse));
         QVERIFY(!v.cb_dept->isEnabled());
     }
 
@@ -621,7 +621,7 @@ private slots:
         QCOMPARE(r.value("health").toLongLong(), health);
         // A health chosen anew replaces the kept one.
         TFaddpeople d;
-        QVERIFY(d.open(EntryMode::Edit, s.doctor));
+        QVERIFY(d.openRecord(EntryMode::Edit, s.doctor));
         Combos::selectId(d.cb_health, dictId("health", "一般"));
         QVERIFY(click([&] { QVERIFY(d.saveRecord()); }));
         QCOMPARE(employee(s.doctor).value("health").toLongLong(), dictId("health", "一般"));
@@ -692,7 +692,7 @@ private slots:
         TestProgramDir dir;
         MessageLog log;
         TFaddpeople d;
-        d.open(EntryMode::Add, 0);
+        d.openRecord(EntryMode::Add, 0);
         d.show();
         fillValid(&d);
         bool announced = false;

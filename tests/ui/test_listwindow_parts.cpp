@@ -228,7 +228,7 @@ private slots:
     void entryDialogChecksFieldsInOrder()
     {
         MessageLog log;
-        TEntryDialog dlg;
+        TEntryForm dlg;
         auto *a = new QLineEdit(&dlg);
         auto *b = new QComboBox(&dlg);
         b->setEditable(true);

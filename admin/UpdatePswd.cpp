@@ -6,7 +6,6 @@
 #include "core/Session.h"
 #include "core/Text.h"
 #include "shell/WindowRegistry.h"
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,32 +20,28 @@ TFupdatepswd::TFupdatepswd(QWidget *parent) : TEntryDialog(parent)
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("旧密码："), Edit1);
-    form->addRow(QStringLiteral("新密码："), Edit2);
-    form->addRow(QStringLiteral("确认密码："), Edit3);
     for (QLineEdit *e : {Edit1, Edit2, Edit3}) {
         e->setEchoMode(QLineEdit::Password);
         e->setMinimumWidth(180);
     }
-    bt_ok = new QPushButton(QStringLiteral("确认"), this);
-    bt_back = new QPushButton(QStringLiteral("返回"), this);
-    layOut(form, bt_ok, bt_back);
-    Admin::noDefaultButtons(this);
-    setDialogFrame(this);
-
     // The passwords are read and checked here; none is a column of its own
     // (the store writes the digest).
+    auto password = [](QLineEdit *e, const char *key, const QString &label) {
+        return EntryField{.widget = e, .column = QLatin1String(key), .kind = FieldKind::Text, .label = label,
+                          .saved = false, .caption = label + QStringLiteral("：")};
+    };
     fields()
-        .add({Edit1, QStringLiteral("old"), FieldKind::Text, QStringLiteral("旧密码"), {}, 0, 0, false})
-        .add({Edit2, QStringLiteral("new"), FieldKind::Text, QStringLiteral("新密码"), {}, 0, 0, false})
-        .add({Edit3, QStringLiteral("confirm"), FieldKind::Text, QStringLiteral("确认密码"), {}, 0, 0, false});
+        .add(password(Edit1, "old", QStringLiteral("旧密码")))
+        .add(password(Edit2, "new", QStringLiteral("新密码")))
+        .add(password(Edit3, "confirm", QStringLiteral("确认密码")));
+    layOut(bt_ok = new QPushButton(QStringLiteral("确认"), this), bt_back = new QPushButton(QStringLiteral("返回"), this));
+    Admin::noDefaultButtons(this);
+    setDialogFrame(this);
     setMode(EntryMode::Edit);
 
     connect(Edit1, &QLineEdit::returnPressed, Edit2, qOverload<>(&QWidget::setFocus));
     connect(Edit2, &QLineEdit::returnPressed, Edit3, qOverload<>(&QWidget::setFocus));
     connect(Edit3, &QLineEdit::returnPressed, bt_ok, &QPushButton::click);
-    connect(bt_ok, &QPushButton::clicked, this, &TFupdatepswd::confirm);
     connect(this, &TEntryDialog::saved, this, [this] { Msg::info(QStringLiteral("修改成功"), this); });
     WindowRegistry::setInstance(QStringLiteral("Fupdatepswd"), this);
 }

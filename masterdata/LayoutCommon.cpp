@@ -9,10 +9,4 @@ void putLabelled(QGridLayout *grid, int row, int col, const QString &label, QWid
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, col * 2);
     grid->addWidget(field, row, col * 2 + 1);
 }
-
-void addField(QFormLayout *form, FieldList &fields, const EntryField &field)
-{
-    form->addRow(field.label, field.widget);
-    fields.add(field);
-}
 }

@@ -9,6 +9,4 @@ class QWidget;
 namespace Layout {
 // Puts a labelled field into a grid of label and field pairs: pair `col` of row `row`.
 void putLabelled(QGridLayout *grid, int row, int col, const QString &label, QWidget *field);
-// A form row labelled with the field's name, and the field in the list, in one go.
-void addField(QFormLayout *form, FieldList &fields, const EntryField &field);
 }

@@ -1,12 +1,10 @@
 #include "MonthCharge.h"
 #include "FeeStandardStore.h"
-#include "LayoutCommon.h"
 #include "ui/Combos.h"
 #include "core/Messages.h"
 #include "core/Money.h"
 #include "core/Text.h"
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -115,7 +113,6 @@ void TFmonth_charge::modifyRecord()
 TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEntryDialog(parent)
 {
     setWindowTitle(QStringLiteral("月费用编辑"));
-    auto *form = new QFormLayout;
     fields().setTable(FeeStandardStore::table(FeeStandardStore::Kind::Monthly));
     edit1 = new QComboBox(this);
     ComboBox1 = new QComboBox(this);
@@ -125,23 +122,20 @@ TFadd_monthcharge::TFadd_monthcharge(int mode, qint64 id, QWidget *parent) : TEn
     }
     Combos::fillFromDictionary(edit1, QStringLiteral("carelevel"));
     Combos::fillFromDictionary(ComboBox1, QStringLiteral("roomcat"));
-    Layout::addField(form, fields(), {edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")});
-    Layout::addField(form, fields(), {ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
+    fields()
+        .add({edit1, "tend_level", FieldKind::Text, QStringLiteral("护理级别"), QStringLiteral("请选择护理级别")})
+        .add({ComboBox1, "room_type", FieldKind::Text, QStringLiteral("房间类型"), QStringLiteral("请选择房间类型")});
     QLineEdit **fees[] = {&Edit2, &Edit3, &Edit4, &Edit5};
     const char *columns[] = {"bed_fee", "food_fee", "tend_fee", "manage_fee"};
     const char16_t *labels[] = {u"床位费", u"伙食费", u"护理费", u"管理费"};
     for (int i = 0; i < 4; ++i) {
         *fees[i] = new QLineEdit(QStringLiteral("0"), this);
-        NumberKeys::install(*fees[i], NumberKeys::Point);
-        Layout::addField(form, fields(), {*fees[i], QLatin1String(columns[i]), FieldKind::Money, QString::fromUtf16(labels[i])});
+        fields().add({*fees[i], QLatin1String(columns[i]), FieldKind::Money, QString::fromUtf16(labels[i])});
     }
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFixedHeight(70);
-    Layout::addField(form, fields(), {Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
-    bt_save = new QPushButton(QStringLiteral("保存"), this);
-    bt_return = new QPushButton(QStringLiteral("返回"), this);
-    layOut(form, bt_save, bt_return);
-    connect(bt_save, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
+    fields().add({Memo1, "memo", FieldKind::Text, QStringLiteral("说明")});
+    layOut(bt_save = new QPushButton(QStringLiteral("保存"), this), bt_return = new QPushButton(QStringLiteral("返回"), this));
     setMode(mode == 2 ? EntryMode::Edit : EntryMode::Add);
     setRecordId(mode == 2 ? id : 0);
     if (mode == 2 && loadRecord()) // the row's texts, each trimmed

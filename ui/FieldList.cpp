@@ -282,6 +282,8 @@ bool FieldList::read(ColumnValues *out) const
 {
     out->clear();
     for (const EntryField &f : m_fields) {
+        if (f.column.isEmpty())
+            continue;
         QVariant v;
         const QString failure = convert(f, &v);
         if (!failure.isEmpty()) {
@@ -372,7 +374,8 @@ bool FieldList::load(qint64 id)
 {
     QStringList cols;
     for (const EntryField &f : m_fields)
-        cols << f.column;
+        if (!f.column.isEmpty())
+            cols << f.column;
     const QSqlRecord r = RecordStore::load(m_table, cols, id, m_idColumn);
     if (r.isEmpty())
         return false;
@@ -384,7 +387,7 @@ void FieldList::clear()
 {
     m_keptIds.clear();
     for (const EntryField &f : m_fields) {
-        if (!f.widget)
+        if (!f.widget || f.column.isEmpty())
             continue;
         if (auto *c = qobject_cast<QComboBox *>(f.widget)) {
             c->setCurrentIndex(-1);
@@ -404,7 +407,7 @@ void FieldList::clear()
 void FieldList::setReadOnly(bool on)
 {
     for (const EntryField &f : m_fields) {
-        if (!f.widget)
+        if (!f.widget || f.column.isEmpty())
             continue;
         if (auto *e = qobject_cast<QLineEdit *>(f.widget))
             e->setReadOnly(on);

@@ -38,7 +38,7 @@ enum class FieldKind {
 struct EntryField
 {
     QWidget *widget = nullptr;
-    QString column;
+    QString column;   // empty: a row of the form only (a text shown), never loaded, checked or saved
     FieldKind kind = FieldKind::Text;
     QString label;    // the field's name in messages ("购置价")
     QString required; // the message when the field is empty; empty: the field may be empty

@@ -78,7 +78,7 @@ bool change(qint64 id, const Visit &v)
     return true;
 }
 
-bool remove(qint64 id)
+StoreResult remove(qint64 id)
 {
     Transaction t;
     // The name logged is the one stored, read inside the transaction.
@@ -86,9 +86,9 @@ bool remove(qint64 id)
         DM.scalar(QStringLiteral("select eldername from rec_visit_reg where id=:id"), {{QStringLiteral(":id"), id}})
             .toString();
     if (DM.execute(QStringLiteral("delete from rec_visit_reg where id=:id"), {{QStringLiteral(":id"), id}}) == 0)
-        return false;
+        return StoreResult::gone();
     log(QStringLiteral("删除拜访老人") + name + QStringLiteral("的记录"));
     t.commit();
-    return true;
+    return StoreResult::done(id);
 }
 }

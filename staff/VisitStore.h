@@ -1,6 +1,7 @@
 #pragma once
 // The visit register ("rec_visit_reg"). Every write is one transaction with
 // its operator-log row inside it, and announces the tables when it commits.
+#include "core/StoreResult.h"
 #include <QDateTime>
 #include <QString>
 
@@ -36,6 +37,6 @@ qint64 add(const Visit &v);
 // A visit changed, with its log row; false when refused or the visit is gone.
 bool change(qint64 id, const Visit &v);
 // Deletes a visit; the log row "删除拜访老人<name>的记录" follows the delete
-// in the same transaction. False when it was gone already (nothing logged).
-bool remove(qint64 id);
+// in the same transaction. Gone when it was gone already (nothing logged).
+StoreResult remove(qint64 id);
 }

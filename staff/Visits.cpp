@@ -97,6 +97,7 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
     setExportName(QStringLiteral("来访登记情况"));
+    setDelete({}, VisitStore::remove);
     watchTable(VisitStore::Table);
     connect(cb_field, &QComboBox::activated, this, &TFcall_in::fieldChosen);
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
@@ -161,18 +162,6 @@ void TFcall_in::modifyRecord()
         return;
     }
     dlg.exec();
-}
-
-void TFcall_in::deleteRecord()
-{
-    const int row = grid()->currentRow();
-    if (row < 0)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (id <= 0 || !Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
-        return;
-    VisitStore::remove(id);
-    grid()->reload();
 }
 
 TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)

@@ -29,7 +29,6 @@ public slots:
         Q_UNUSED(row)
         modifyRecord();
     }
-    void deleteRecord() override;
     void fieldChosen(int index);
     void find();
 };

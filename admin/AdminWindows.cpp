@@ -5,6 +5,7 @@
 #include "RightRole.h"
 #include "UpdatePswd.h"
 #include "User.h"
+#include "StatisticsUpload.h"
 #include "shell/WindowRegistry.h"
 
 void registerAdminWindows()
@@ -15,4 +16,5 @@ void registerAdminWindows()
     WindowRegistry::registerModal(QStringLiteral("系统参数维护"), [] { return new TFbaseparameter; });
     WindowRegistry::registerModal(QStringLiteral("修改密码"), [] { return new TFupdatepswd; });
     WindowRegistry::registerModal(QStringLiteral("数据字典维护"), [] { return new TFdictionary; });
+    WindowRegistry::registerModal(QStringLiteral("上报数据"), [] { return new TFclient; });
 }

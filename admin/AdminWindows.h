@@ -7,9 +7,12 @@
 //   "数据字典维护"  TFdictionary     Dictionary.cpp     dictionary items of each category
 //                   TFcatname        CatName.cpp        one item ("项目编辑")
 //   "系统日志"      TFlog            Log.cpp            the operator log
+//   "上报数据"      TFclient         StatisticsUpload.cpp  the statistics upload ("信息上载")
 // Their writes and rules live in the stores: OperatorStore (operators, roles,
 // passwords; nobody may lock the administrators out), ParameterStore (with
-// the operator-log rows), DictionaryStore; OperatorLog reads the log.
+// the operator-log rows), DictionaryStore, UploadStore (the figures and
+// "zuploadlog"); OperatorLog reads the log. SoapClient talks SOAP 1.1 to the
+// authority's statistics service.
 
 // Registers the administration windows with the main menu.
 void registerAdminWindows();

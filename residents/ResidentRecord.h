@@ -4,6 +4,8 @@
 // (edit_mode 1: the save is the admission), to edit one (edit_mode 2) or to
 // view one (edit_mode 2 with the save button hidden). The bed picker and the
 // caregiver picker hand their choice to the record that opened them.
+// Each page is built, with the work that belongs to it alone, in its own
+// file: ResidentRecordBasePage, -HealthPage, -RelativesPage, -ManagePage.
 #include "ResidentStore.h"
 #include "ui/FieldList.h"
 #include <QDialog>

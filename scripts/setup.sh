@@ -9,6 +9,7 @@ pkgs=(
   fonts-noto-cjk
   fp-utils
   xvfb xauth poppler-utils python3-openpyxl zbar-tools odt2txt
+  python3-spyne openssl
   cups cups-client
 )
 missing=()

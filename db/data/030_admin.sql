@@ -278,8 +278,9 @@ INSERT INTO dict_comm(name, memo, cat_id, cat_code, ordernum) VALUES
   ('护理用品库', '', 15, 'warename', 4),
   ('后勤物资库', '', 15, 'warename', 5);
 -- System parameters the program reads by name (cat_id 1). The statistics upload
--- takes the rows whose names begin with a, b, c, f, n, p and u; the home fills in
--- its account at the authority before the first upload.
+-- takes the rows whose names begin with a, b, c, f, n, p and u, and reaches the
+-- authority's service at "wsdl_address" (a name no upload letter begins); the home
+-- fills in its account and the address the authority gives before the first upload.
 INSERT INTO dict_sysparam(name, value, remark, comment, cat_id) VALUES
   ('area', '12000', '占地面积', '本院占地面积，单位：平方米，填整数；上报数据时使用', 1),
   ('building_area', '8600', '建筑面积', '本院建筑面积，单位：平方米，填整数；上报数据时使用', 1),
@@ -288,5 +289,7 @@ INSERT INTO dict_sysparam(name, value, remark, comment, cat_id) VALUES
   ('number', '', '机构编号', '老龄工作管理部门分配给本院的养老机构编号；上报数据时使用', 1),
   ('passwd', '', '上报密码', '上报数据的登录密码，由老龄工作管理部门提供', 1),
   ('username', '', '上报用户名', '上报数据的登录用户名，由老龄工作管理部门提供', 1),
+  ('wsdl_address', 'https://example.org/server/server.php?wsdl', '上报服务地址',
+   '老龄工作管理部门统计上报服务的 WSDL 地址（http:// 或 https://），由该部门提供；上报数据时使用', 1),
   ('leave_refund_day', '7', '请假退伙食费天数', '老人请假外出达到此天数（整数）才退还请假期间的伙食费', 1),
   ('elder_birth', '7', '生日提醒天数', '提前多少天（整数）提醒老人生日', 1);

@@ -13,12 +13,12 @@
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Session.h"
+#include "ui/LineGrid.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
                    "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"});
     const qint64 save = timed([&] { w->btnSave->click(); });
     std::printf("  due %s, balance after %s, receipt rows %d\n", qPrintable(w->Edue->text()),
-                qPrintable(w->Ebalance->text()), w->printGrid->rowCount());
+                qPrintable(w->Ebalance->text()), int(w->receipt().items.size()));
     report("save a payment of 100 items", save, saveRaw);
     delete w;
     return g_sink < 0 ? 1 : 0;

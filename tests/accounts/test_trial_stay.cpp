@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(DM.scalar("select count(*) from elder_handin_all where elder_id=:e", {{":e", elder}}).toInt(), 2);
         // A second payment changes nothing about it either.
         TFhandin_fee again(2, elder);
-        QCOMPARE(column(again.grid, TFhandin_fee::ColItem), QStringList{"试住交费"});
+        QCOMPARE(shownColumn(again.grid, TFhandin_fee::ColItem), QStringList{"试住交费"});
     }
 };
 

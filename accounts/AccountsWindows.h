@@ -5,7 +5,6 @@
 //   "老人银行清单" (movement list)               TFelder_bank_menu ElderBank.{h,cpp}
 //   "特殊护理管理" (special care services)        TFspec_service    CareService.{h,cpp}
 //   "特殊服务管理" (a service's entry)            TFspc_add         CareService.{h,cpp}
-//   "选择老人" (the resident picker)             TFelder_select    ResidentPicker.{h,cpp}
 //   "备用金交费" "入住交费" "续费管理"
 //   "阶段性交费" "特殊护理交费" (fee payment)     TFhandin_fee      FeePayment.{h,cpp}
 //   "试住收费" (the trial-stay charge)            TFhandin_tryfee   TrialStay.{h,cpp}
@@ -13,5 +12,5 @@
 //   the receipt's capital amount                 MoneyToCapital    MoneyToCapital.{h,cpp}
 //   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}
 //   special services with their fee items       CareServiceStore CareServiceStore.{h,cpp}
-//   PayMeans, FeeItemFlag                        AccountTypes.{h,cpp}
+// The resident picker lives in pickers/; PayMeans and FeeItemFlag in codes/.
 void registerAccountsWindows();

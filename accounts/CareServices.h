@@ -2,7 +2,7 @@
 // Special care services: the list "老人特殊服务" and its entry dialog
 // "特殊服务管理". The dialog checks, the store writes the service with its
 // outstanding fee item in one transaction.
-#include "ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include "CareServiceStore.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListWindow.h"

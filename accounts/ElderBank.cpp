@@ -1,5 +1,5 @@
 #include "ElderBank.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
 #include "core/Clock.h"
 #include "core/Messages.h"

@@ -5,7 +5,7 @@
 // The dialog shows the balance read when a resident is chosen, but the save
 // books the movement from the balance stored at that moment (ElderBankStore),
 // and the dialog shows the new balance only once the save has committed.
-#include "ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include "core/Money.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListWindow.h"

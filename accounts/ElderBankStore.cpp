@@ -1,5 +1,6 @@
 #include "ElderBankStore.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
+#include "codes/ReadRules.h"
 #include "core/DataBus.h"
 #include "core/Session.h"
 #include <QSqlRecord>
@@ -27,9 +28,7 @@ QString BankMoveKinds::text(int kind)
 
 Money ElderBankStore::balance(qint64 elderId)
 {
-    return Money::fromSql(DM.scalar(QStringLiteral("select else_fee from elder_bank where elder_id=:e "
-                                                   "order by input_date desc, id desc limit 1"),
-                                    {{":e", elderId}}));
+    return BankReads::balance(elderId);
 }
 
 Money ElderBankStore::book(qint64 elderId, BankMoveKind kind, Money amount, const BankMoveDetails &d)

@@ -1,5 +1,5 @@
 #include "FeePayment.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
 #include "core/Database.h"
 #include "core/Messages.h"

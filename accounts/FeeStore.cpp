@@ -1,5 +1,5 @@
 #include "FeeStore.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
 #include "MoneyToCapital.h"
 #include "core/Clock.h"

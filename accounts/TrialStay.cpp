@@ -1,5 +1,5 @@
 #include "TrialStay.h"
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "FeeStore.h"
 #include "core/Clock.h"
 #include "core/Database.h"

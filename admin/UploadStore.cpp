@@ -4,8 +4,8 @@
 #include "core/Database.h"
 #include "core/Session.h"
 #include "core/Text.h"
-#include "residents/ResidentTypes.h"
-#include "staff/StaffCodes.h"
+#include "codes/ResidentTypes.h"
+#include "codes/StaffCodes.h"
 
 namespace UploadStore {
 

@@ -85,7 +85,22 @@ QString TCvPrinter::PdfPrinterName()
 
 QString TCvPrinter::NoDefaultPrinterText()
 {
-    return QStringLiteral("There is no default printer currently selected");
+    return QStringLiteral("没有选定默认打印机，请在打印对话框中选择一台打印机。");
+}
+
+QString TCvPrinter::SaveAsPdfName()
+{
+    return QStringLiteral("保存为PDF文件");
+}
+
+bool TCvPrinter::NoPrinterInstalled()
+{
+    return pdfFilePath().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString TCvPrinter::NoPrinterText()
+{
+    return QStringLiteral("本机没有安装打印机。打印内容可以保存为PDF文件。");
 }
 
 const QStringList &TCvPrinter::Printers()
@@ -95,6 +110,8 @@ const QStringList &TCvPrinter::Printers()
         if (!pdfFilePath().isEmpty())
             m_printers << PdfPrinterName();
         m_printers << QPrinterInfo::availablePrinterNames();
+        if (m_printers.isEmpty())
+            m_printers << SaveAsPdfName();
     }
     return m_printers;
 }
@@ -104,6 +121,8 @@ int TCvPrinter::PrinterIndex()
     if (m_index < 0) {
         const QStringList &names = Printers();
         QString wanted = pdfFilePath().isEmpty() ? QPrinterInfo::defaultPrinterName() : PdfPrinterName();
+        if (names == QStringList{SaveAsPdfName()})
+            wanted = SaveAsPdfName();
         const int i = wanted.isEmpty() ? -1 : int(names.indexOf(wanted));
         if (i < 0)
             throw TPrintError(NoDefaultPrinterText());
@@ -139,8 +158,8 @@ const TPaperForms &TCvPrinter::PaperForms()
         return m_forms;
     m_formsReadFor = index;
     const QString name = Printers().at(index);
-    const QList<QPageSize> sizes =
-        isPdfPrinter(name) ? pdfPageSizes() : QPrinterInfo::printerInfo(name).supportedPageSizes();
+    const bool pdf = isPdfPrinter(name) || name == SaveAsPdfName();
+    const QList<QPageSize> sizes = pdf ? pdfPageSizes() : QPrinterInfo::printerInfo(name).supportedPageSizes();
     // A printer that reports no papers, or more than 256, keeps the previous list.
     if (!sizes.isEmpty() && sizes.size() <= 256)
         m_forms = PaperFormsOf(sizes);
@@ -150,10 +169,13 @@ const TPaperForms &TCvPrinter::PaperForms()
 std::unique_ptr<QPrinter> TCvPrinter::MakePrinter()
 {
     const QString name = PrinterName();
-    if (isPdfPrinter(name)) {
+    const bool saveAsPdf = name == SaveAsPdfName() && !QPrinterInfo::availablePrinterNames().contains(name);
+    if (saveAsPdf && m_saveAsPdfFile.isEmpty())
+        throw TPrintError(NoPrinterText());
+    if (isPdfPrinter(name) || saveAsPdf) {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfFilePath());
+        printer->setOutputFileName(saveAsPdf ? m_saveAsPdfFile : pdfFilePath());
         return printer;
     }
     return std::make_unique<QPrinter>(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);

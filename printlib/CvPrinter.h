@@ -42,8 +42,9 @@ public:
 
     // The printer names, the PDF file printer first when set.
     const QStringList &Printers();
-    // The current printer; the default printer until one is chosen. Without
-    // one: "There is no default printer currently selected".
+    // The current printer; the default printer until one is chosen. With no
+    // printer installed the SaveAsPdfName entry is the default; with
+    // printers but none of them the default: NoDefaultPrinterText().
     int PrinterIndex();
     void SetPrinterIndex(int index);
     // Chooses the named printer when the list has it; false when it does not.
@@ -61,6 +62,15 @@ public:
     static QString PdfPrinterName();
     // The text raised when no printer can be chosen.
     static QString NoDefaultPrinterText();
+    // The entry that stands in the printer list when no printer is
+    // installed: the job is written to a PDF file the user names.
+    static QString SaveAsPdfName();
+    // No system printer and no PDF file printer: only SaveAsPdfName is listed.
+    static bool NoPrinterInstalled();
+    // What the program says when no printer is installed.
+    static QString NoPrinterText();
+    // The file a job on the SaveAsPdfName entry is written to.
+    void SetSaveAsPdfFile(const QString &path) { m_saveAsPdfFile = path; }
 
 private:
     bool m_listed = false;
@@ -68,6 +78,7 @@ private:
     int m_index = -1;
     int m_formsReadFor = -1;
     TPaperForms m_forms;
+    QString m_saveAsPdfFile;
 };
 
 } // namespace qvprint

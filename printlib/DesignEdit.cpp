@@ -21,6 +21,11 @@ bool shiftWithLeft(const QMouseEvent *e)
     return e->modifiers() == Qt::ShiftModifier && e->buttons() == Qt::LeftButton;
 }
 
+bool isGrip(int zone)
+{
+    return zone >= 1 && zone <= 8;
+}
+
 bool leftAlone(const QMouseEvent *e)
 {
     return e->modifiers() == Qt::NoModifier && e->buttons() == Qt::LeftButton;
@@ -240,6 +245,13 @@ void TFrmDesignMain::itemMouseDown(TCustomTool *item, QMouseEvent *event)
     case ssMultiSelected:
         if (shiftWithLeft(event)) {
             DeselectItem(item);
+        } else if (leftAlone(event) && isGrip(item->ZoneAt(event->position().toPoint().x(),
+                                                           event->position().toPoint().y()))) {
+            // A press on one of its grips resizes this item alone: it
+            // becomes the sole selection first, so its own rules see a
+            // resize zone instead of a group move.
+            DeselectItem();
+            SelectItem(item);
         } else if (leftAlone(event)) {
             // The item stays marked as one of several for its own press, so
             // it takes the press as the start of a move wherever it lies;

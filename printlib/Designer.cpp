@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
@@ -99,6 +100,88 @@ void paint(QWidget *w, const QColor &colour)
 }
 
 } // namespace
+
+QString AlignHint(AlignGlyph glyph)
+{
+    switch (glyph) {
+    case AlignGlyph::Tops: return QStringLiteral("顶端对齐");
+    case AlignGlyph::Bottoms: return QStringLiteral("底端对齐");
+    case AlignGlyph::Lefts: return QStringLiteral("左对齐");
+    case AlignGlyph::Rights: return QStringLiteral("右对齐");
+    case AlignGlyph::SameHeight: return QStringLiteral("同高");
+    case AlignGlyph::SameWidth: return QStringLiteral("同宽");
+    case AlignGlyph::SpaceVertically: return QStringLiteral("垂直等距");
+    case AlignGlyph::SpaceHorizontally: return QStringLiteral("水平等距");
+    }
+    return {};
+}
+
+QIcon AlignIcon(AlignGlyph glyph)
+{
+    // Drawn at run time on a 16 x 16 square: a dark guide line where the
+    // items meet and blue blocks for the items, so each picture reads as
+    // what its command does to the selection.
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const QColor guide(0, 0, 0);
+    const QColor block(40, 90, 200);
+    auto bar = [&](int x, int y, int w, int h) { p.fillRect(QRect(x, y, w, h), block); };
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        p.setPen(QPen(guide, 1));
+        p.drawLine(x1, y1, x2, y2);
+    };
+    switch (glyph) {
+    case AlignGlyph::Tops:
+        line(0, 1, 15, 1);
+        bar(2, 2, 5, 12);
+        bar(9, 2, 5, 7);
+        break;
+    case AlignGlyph::Bottoms:
+        line(0, 14, 15, 14);
+        bar(2, 2, 5, 12);
+        bar(9, 7, 5, 7);
+        break;
+    case AlignGlyph::Lefts:
+        line(1, 0, 1, 15);
+        bar(2, 2, 12, 5);
+        bar(2, 9, 7, 5);
+        break;
+    case AlignGlyph::Rights:
+        line(14, 0, 14, 15);
+        bar(2, 2, 12, 5);
+        bar(7, 9, 7, 5);
+        break;
+    case AlignGlyph::SameHeight:
+        bar(1, 2, 4, 12);
+        bar(7, 2, 4, 12);
+        line(13, 1, 13, 14);
+        line(12, 2, 14, 2);
+        line(12, 13, 14, 13);
+        break;
+    case AlignGlyph::SameWidth:
+        bar(2, 1, 12, 4);
+        bar(2, 7, 12, 4);
+        line(1, 13, 14, 13);
+        line(2, 12, 2, 14);
+        line(13, 12, 13, 14);
+        break;
+    case AlignGlyph::SpaceVertically:
+        bar(3, 0, 10, 3);
+        bar(3, 6, 10, 3);
+        bar(3, 12, 10, 3);
+        line(1, 0, 1, 15);
+        break;
+    case AlignGlyph::SpaceHorizontally:
+        bar(0, 3, 3, 10);
+        bar(6, 3, 3, 10);
+        bar(12, 3, 3, 10);
+        line(0, 14, 15, 14);
+        break;
+    }
+    p.end();
+    return QIcon(pm);
+}
 
 TFrmDesignMain::TFrmDesignMain(const TPrintContext &context, QWidget *owner) : QDialog(owner), m_context(context)
 {
@@ -242,9 +325,21 @@ void TFrmDesignMain::buildWindow()
                                          {&TFrmDesignMain::AlignBottoms, &TFrmDesignMain::AlignRights},
                                          {&TFrmDesignMain::SameHeight, &TFrmDesignMain::SameWidth},
                                          {&TFrmDesignMain::SpaceVertically, &TFrmDesignMain::SpaceHorizontally}};
+    const AlignGlyph alignGlyphs[4][2] = {{AlignGlyph::Tops, AlignGlyph::Lefts},
+                                          {AlignGlyph::Bottoms, AlignGlyph::Rights},
+                                          {AlignGlyph::SameHeight, AlignGlyph::SameWidth},
+                                          {AlignGlyph::SpaceVertically, AlignGlyph::SpaceHorizontally}};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 2; ++c) {
-            QToolButton *b = toolButton(panel3, alignNames[r][c], QString());
+            const QString hint = AlignHint(alignGlyphs[r][c]);
+            QToolButton *b = toolButton(panel3, alignNames[r][c], hint);
+            // The panel's columns are too narrow for the hint's text: the
+            // button shows a picture of what it does, and its hint on hover.
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setIcon(AlignIcon(alignGlyphs[r][c]));
+            b->setIconSize(QSize(16, 16));
+            b->setToolTip(hint);
+            b->setStatusTip(hint);
             align->addWidget(b, r, c);
             connect(b, &QToolButton::clicked, this, alignCommands[r][c]);
         }
@@ -532,7 +627,26 @@ void TFrmDesignMain::ImportLayouts()
         d.exec();
         if (!d.Confirmed)
             return;
-        m_context.Store->ImportLayouts(path, m_context.ModuleName, d.CheckedNames());
+        // A large import shows how far it has come and can be cancelled;
+        // the bar appears once the import has run for half a second.
+        QProgressDialog progress(QStringLiteral("正在导入方案…"), QStringLiteral("取消"), 0, 0, this);
+        progress.setObjectName(QStringLiteral("ImportProgress"));
+        progress.setWindowTitle(QStringLiteral("导入方案"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        if (ImportProgressOpened)
+            ImportProgressOpened(&progress);
+        m_context.Store->ImportLayouts(path, m_context.ModuleName, d.CheckedNames(),
+                                       [&progress](qint64 done, qint64 total) {
+                                           // The bar counts in thousands when the rows exceed an int.
+                                           const qint64 scale = total > 1'000'000'000 ? 1000 : 1;
+                                           progress.setMaximum(int(total / scale));
+                                           progress.setValue(int(done / scale));
+                                           return !progress.wasCanceled();
+                                       });
+        progress.close();
         ShowPrintMessage(this, QStringLiteral("成功导入选中方案!"));
     });
 }

@@ -5,12 +5,14 @@
 #include "ttext.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class QLabel;
+class QProgressDialog;
 class QMenu;
 class QMouseEvent;
 class QKeyEvent;
@@ -19,6 +21,12 @@ class QScrollArea;
 class QToolButton;
 
 namespace qvprint {
+
+// The eight commands of the alignment panel, each with the picture its
+// button shows and the hint it carries.
+enum class AlignGlyph { Tops, Bottoms, Lefts, Rights, SameHeight, SameWidth, SpaceVertically, SpaceHorizontally };
+QString AlignHint(AlignGlyph glyph);
+QIcon AlignIcon(AlignGlyph glyph);
 
 // The layout designer: one page of a print layout for the host module,
 // which it loads, creates, opens and saves, and previews and prints filled
@@ -90,6 +98,8 @@ public:
     // Lets tests reach the property dialog while it is open.
     std::function<void(QDialog *dialog)> PropertyDialogOpened;
     std::function<void(QDialog *dialog)> PageSetupOpened;
+    // Lets tests watch the progress of an import.
+    std::function<void(QProgressDialog *progress)> ImportProgressOpened;
 
 public slots:
     void NewLayout();

@@ -11,23 +11,34 @@ void TTextGrid::SetSize(int rowCount, int colCount)
 {
     m_rows = qMax(0, rowCount);
     m_cols = qMax(0, colCount);
-    m_cells.resize(m_rows);
-    for (QStringList &row : m_cells)
-        row.resize(m_cols);
+    m_cells.clear();
+    m_cells.shrink_to_fit();
 }
 
 QString TTextGrid::Cells(int col, int row) const
 {
-    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols || size_t(row) >= m_cells.size())
         return QString();
-    return m_cells.at(row).at(col);
+    const QString *cells = m_cells[size_t(row)].get();
+    return cells ? cells[col] : QString();
 }
 
 void TTextGrid::SetCells(int col, int row, const QString &value)
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return;
-    m_cells[row][col] = value;
+    if (size_t(row) >= m_cells.size()) {
+        if (value.isEmpty())
+            return; // an unwritten cell reads as empty already
+        m_cells.resize(size_t(row) + 1);
+    }
+    std::unique_ptr<QString[]> &cells = m_cells[size_t(row)];
+    if (!cells) {
+        if (value.isEmpty())
+            return;
+        cells = std::make_unique<QString[]>(size_t(m_cols));
+    }
+    cells[col] = value;
 }
 
 TTextGrid &TGridList::Add(const QString &name, int rowCount, int colCount)

@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace qvprint {
 
 // A host's table of text as the library keeps it: row 0 holds the column
 // names, rows 1 and following the data rows. Cells outside the table read as
-// empty text; writes outside it are ignored.
+// empty text; writes outside it are ignored. Rows take memory only once a
+// cell of theirs (or of a later row) is written, so a table handed in with
+// a large row count costs nothing until it is filled.
 class TTextGrid {
 public:
     TTextGrid(int rowCount = 0, int colCount = 0);
@@ -24,7 +27,9 @@ public:
 private:
     int m_rows = 0;
     int m_cols = 0;
-    QList<QStringList> m_cells; // by row
+    // Rows up to the last one written; a row's cells exist once one of
+    // them is written.
+    std::vector<std::unique_ptr<QString[]>> m_cells;
 };
 
 // One registered grid.

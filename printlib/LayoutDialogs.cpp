@@ -74,7 +74,9 @@ TFrmOpenWay::TFrmOpenWay(TLayoutStore *store, const QString &module, const QStri
     outer->addWidget(m_list);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    connect(button(this, row, "BtnOpen", QStringLiteral("打开")), &QPushButton::clicked, this, &TFrmOpenWay::OpenChosen);
+    QPushButton *open = button(this, row, "BtnOpen", QStringLiteral("打开"));
+    open->setDefault(true);
+    connect(open, &QPushButton::clicked, this, &TFrmOpenWay::OpenChosen);
     connect(button(this, row, "BtnCancel", QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
     outer->addLayout(row);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &TFrmOpenWay::OpenChosen);
@@ -105,7 +107,10 @@ TFrmSaveWay::TFrmSaveWay(TLayoutStore *store, const QString &module, const QStri
     outer->addWidget(m_name);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    connect(button(this, row, "BtnSave", QStringLiteral("保存")), &QPushButton::clicked, this, &TFrmSaveWay::SaveChosen);
+    QPushButton *save = button(this, row, "BtnSave", QStringLiteral("保存"));
+    // Enter in the name edit saves, as a click on "保存" does.
+    save->setDefault(true);
+    connect(save, &QPushButton::clicked, this, &TFrmSaveWay::SaveChosen);
     connect(button(this, row, "BtnDelete", QStringLiteral("删除")), &QPushButton::clicked, this, &TFrmSaveWay::DeleteChosen);
     connect(button(this, row, "BtnCancel", QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
     outer->addLayout(row);
@@ -273,6 +278,23 @@ QString ChooseLayoutFile(QWidget *owner, bool save, const QString &proposed)
     d.setOption(QFileDialog::DontConfirmOverwrite, true);
     d.setNameFilter(save ? QStringLiteral("打印方案文件 (*.mdb)") : QStringLiteral("打印方案文件格式 (*.mdb)"));
     d.setDefaultSuffix(QStringLiteral("mdb"));
+    if (!proposed.isEmpty())
+        d.selectFile(proposed);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().constFirst();
+}
+
+QString ChoosePdfFile(QWidget *owner, const QString &proposed)
+{
+    QFileDialog d(owner);
+    d.setObjectName(QStringLiteral("PdfDlg"));
+    d.setWindowTitle(QStringLiteral("保存为PDF文件"));
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setNameFilter(QStringLiteral("PDF文件 (*.pdf)"));
+    d.setDefaultSuffix(QStringLiteral("pdf"));
     if (!proposed.isEmpty())
         d.selectFile(proposed);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())

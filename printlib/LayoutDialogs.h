@@ -87,5 +87,7 @@ bool ChooseNameToSave(const TPrintContext &context, QWidget *owner, const QStrin
 // A file dialog of the library's own (never the platform's), so that every
 // host and test sees the same one.
 QString ChooseLayoutFile(QWidget *owner, bool save, const QString &proposed);
+// The save-file dialog for a job written to a PDF file; empty on cancel.
+QString ChoosePdfFile(QWidget *owner, const QString &proposed);
 
 } // namespace qvprint

@@ -1,196 +1,27 @@
 #include "LayoutStore.h"
 
+#include "LayoutSchema.h"
 #include "PrintError.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
-#include <atomic>
 #include <cmath>
 #include <vector>
 
+// The layout store's own file: opening it, saving, loading, listing and
+// deleting layouts, and each module's default layout in the ini file.
+
 namespace qvprint {
 
+using namespace schema;
+
 namespace {
-
-// ---- Table definitions -----------------------------------------------------
-// One description of each table serves its CREATE TABLE statement, the
-// length checks before a save and the defaults of a new row.
-
-enum class Kind { Text, Int, Num };
-
-struct ColumnDef {
-    const char *name;
-    Kind kind;
-    int length = 0; // characters, for texts
-};
-
-struct TableDef {
-    const char *name;
-    const char *keyName;
-    std::vector<const char *> key;
-    std::vector<ColumnDef> columns;
-};
-
-ColumnDef T(const char *n, int len) { return {n, Kind::Text, len}; }
-ColumnDef I(const char *n) { return {n, Kind::Int, 0}; }
-ColumnDef N(const char *n) { return {n, Kind::Num, 0}; }
-
-const TableDef &wayTable()
-{
-    static const TableDef def{"qvpnt_way", "qvpnt_way_key", {"v_module", "v_name"},
-                              {T("v_module", 60), T("v_name", 60)}};
-    return def;
-}
-
-const TableDef &sceneTable()
-{
-    static const TableDef def{"qvpnt_scene", "qvpnt_scene_key", {"v_module", "v_name", "v_no"},
-                              {T("v_module", 60), T("v_name", 60), I("v_no"), I("v_mainscene"),
-                               N("v_PageWidth"), N("v_PageHeight"), N("v_LeftMargin"), N("v_RightMargin"),
-                               N("v_TopMargin"), N("v_BottomMargin"), I("v_zeroprint")}};
-    return def;
-}
-
-const TableDef &itemTable()
-{
-    static const TableDef def{
-        "qvpnt_item", "qvpnt_item_key", {"v_module", "v_name", "v_no", "v_index"},
-        {T("v_module", 60), T("v_name", 60), I("v_no"), I("v_index"), I("v_order"), I("v_itemtype"),
-         I("v_itemvisable"), T("v_TextFont", 50), I("v_Alignment"), I("v_ShowBorder"), I("v_BorderStyle"),
-         N("v_BorderWidth"), I("v_BorderColor"), I("v_BackColor"), I("v_Transparent"), I("v_WordWrap"),
-         N("v_Left"), N("v_Top"), N("v_Width"), N("v_Height"), I("v_Angle"), I("v_textDataSource"),
-         T("v_textCaption", 255), T("v_textTable", 60), T("v_textField", 60), I("v_textdisplaymode"),
-         I("v_textSumtype"), I("v_textPageRows"), T("v_textCondition", 200), T("v_textFormat", 60),
-         T("v_gridTable", 60), I("v_gridRowCount"), I("v_gridColCount"), I("v_gridShowHead"),
-         T("v_gridHeadFont", 50), I("v_gridFullnull"), I("v_gridShowSum"), T("v_gridSumText", 60),
-         I("v_gridShowTotal"), T("v_gridTotalText", 60), I("v_gridSumCol"), I("v_barType"),
-         I("v_barShowText"), I("v_barCheck"), I("v_shapeType"), I("v_imageSource"), I("v_imageShowtype"),
-         T("v_imageFile", 255), T("v_imageTable", 60), T("v_imageField", 60), T("v_imagePicTable", 60),
-         T("v_imageKeyField", 60), T("v_imagePicField", 60), I("v_sceneHNum"), I("v_sceneVNum"),
-         I("v_sceneArrange"), I("v_sceneNo")}};
-    return def;
-}
-
-const TableDef &gridColTable()
-{
-    static const TableDef def{"qvpnt_gridcol", "qvpnt_gridcol_key",
-                              {"v_module", "v_name", "v_no", "v_index", "v_xh"},
-                              {T("v_module", 60), T("v_name", 60), I("v_no"), I("v_index"), I("v_xh"),
-                               T("v_field", 60), T("v_caption", 60), N("v_width"), I("v_headAlign"),
-                               I("v_dataAlign"), I("v_precision"), I("v_sum")}};
-    return def;
-}
-
-const std::vector<const TableDef *> &allTables()
-{
-    static const std::vector<const TableDef *> tables{&wayTable(), &sceneTable(), &itemTable(), &gridColTable()};
-    return tables;
-}
-
-QString quoted(const QString &identifier)
-{
-    QString q = identifier;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-QString createStatement(const TableDef &def)
-{
-    QStringList parts;
-    for (const ColumnDef &c : def.columns) {
-        const QString name = quoted(QLatin1String(c.name));
-        switch (c.kind) {
-        case Kind::Text:
-            parts << QStringLiteral("%1 TEXT NOT NULL CHECK (length(%1) <= %2)").arg(name).arg(c.length);
-            break;
-        case Kind::Int:
-            parts << name + QStringLiteral(" INTEGER NOT NULL");
-            break;
-        case Kind::Num:
-            parts << name + QStringLiteral(" REAL NOT NULL");
-            break;
-        }
-    }
-    QStringList key;
-    for (const char *k : def.key)
-        key << quoted(QLatin1String(k));
-    parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoted(QLatin1String(def.keyName)), key.join(", "));
-    return QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(quoted(QLatin1String(def.name)), parts.join(", "));
-}
-
-// ---- Rows ------------------------------------------------------------------
-
-using Row = QHash<QString, QVariant>;
-
-Row newRow(const TableDef &def, const QString &module, const QString &name)
-{
-    Row row;
-    for (const ColumnDef &c : def.columns) {
-        switch (c.kind) {
-        case Kind::Text: row.insert(QLatin1String(c.name), QString(QLatin1String(""))); break;
-        case Kind::Int: row.insert(QLatin1String(c.name), 0); break;
-        case Kind::Num: row.insert(QLatin1String(c.name), 0.0); break;
-        }
-    }
-    row[QStringLiteral("v_module")] = module;
-    row[QStringLiteral("v_name")] = name;
-    return row;
-}
-
-struct PendingRow {
-    const TableDef *table;
-    Row row;
-};
-
-// The first text too long for its column, as a message; empty when all fit.
-QString lengthProblem(const PendingRow &p)
-{
-    for (const ColumnDef &c : p.table->columns) {
-        if (c.kind != Kind::Text)
-            continue;
-        const QString v = p.row.value(QLatin1String(c.name)).toString();
-        if (v.size() > c.length) {
-            return QStringLiteral("保存失败：%1.%2 的内容超过 %3 个字符（%4 个字符）")
-                .arg(QLatin1String(p.table->name), QLatin1String(c.name))
-                .arg(c.length)
-                .arg(v.size());
-        }
-    }
-    return QString();
-}
-
-// numeric(18,6): lengths are kept to the millionth of a millimetre.
-double toSixDecimals(double v)
-{
-    return std::round(v * 1e6) / 1e6;
-}
-
-[[noreturn]] void fail(const QSqlQuery &q)
-{
-    throw TPrintError(q.lastError().text());
-}
-
-void prepareOrFail(QSqlQuery &q, const QString &sql)
-{
-    if (!q.prepare(sql))
-        fail(q);
-}
-
-void exec(QSqlQuery &q)
-{
-    if (!q.exec())
-        fail(q);
-}
 
 void insertRow(QSqlDatabase db, const PendingRow &p)
 {
@@ -283,46 +114,13 @@ void readTextFields(const QSqlQuery &q, TptCustomText &t)
     t.SetDateFormat(readText(q, "v_textFormat"));
 }
 
-std::atomic<int> connectionCounter{0};
-
 } // namespace
-
-// ---- Tables ----------------------------------------------------------------
-
-QStringList LayoutTableNames()
-{
-    QStringList names;
-    for (const TableDef *def : allTables())
-        names << QLatin1String(def->name);
-    return names;
-}
-
-bool TableExists(QSqlDatabase db, const QString &table)
-{
-    const QStringList tables = db.tables(QSql::Tables);
-    for (const QString &t : tables) {
-        if (t.compare(table, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-void CreateLayoutTables(QSqlDatabase db)
-{
-    for (const TableDef *def : allTables()) {
-        if (TableExists(db, QLatin1String(def->name)))
-            continue;
-        QSqlQuery q(db);
-        if (!q.exec(createStatement(*def)))
-            fail(q);
-    }
-}
 
 // ---- Store -----------------------------------------------------------------
 
 TLayoutStore::TLayoutStore(const QString &folder)
     : m_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder),
-      m_connectionName(QStringLiteral("qvprint_store_%1").arg(++connectionCounter))
+      m_connectionName(newConnectionName("store"))
 {
 }
 
@@ -503,6 +301,8 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
 {
     const double hx = ppm.x, vy = ppm.y;
     QSqlDatabase db = Connection();
+    // A layout out of bounds is refused before anything is built from it.
+    CheckStoredLayout(db, module, name);
     layout.Module = module;
     layout.LayoutName = name;
 
@@ -515,12 +315,6 @@ void TLayoutStore::ReadLayout(TPrintScene &layout, const QString &module, const 
     if (scene.next()) {
         const double width = readNum(scene, "v_PageWidth");
         const double height = readNum(scene, "v_PageHeight");
-        // A page no printer can hold is refused before anything is built on it.
-        auto sane = [](double v) { return std::isfinite(v) && v >= MinPageMm && v <= MaxPageMm; };
-        if (!sane(width) || !sane(height)) {
-            throw TPrintError(QStringLiteral("打印方案“%1”的页面尺寸无效（%2 × %3 毫米），方案未能打开。")
-                                  .arg(name, QString::number(width), QString::number(height)));
-        }
         layout.PageWidth = width;
         layout.PageHeight = height;
         layout.LeftMargin = boundedMm(readNum(scene, "v_LeftMargin"), 0, width);
@@ -650,90 +444,6 @@ void TLayoutStore::WriteDefaultLayout(const QString &module, const QString &name
     WriteIniValue(IniPath(), module, QStringLiteral("defaultway"), name);
 }
 
-// ---- Deleting, exporting and importing --------------------------------------
-
-namespace {
-
-// A connection of its own to a layout file, removed when it goes.
-class FileConnection {
-public:
-    FileConnection(const QString &path, bool readOnly)
-        : m_name(QStringLiteral("qvprint_file_%1").arg(++connectionCounter))
-    {
-        QString error;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            db.setDatabaseName(path);
-            if (readOnly)
-                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            if (!db.open())
-                error = db.lastError().text();
-        }
-        if (!error.isEmpty()) {
-            QSqlDatabase::removeDatabase(m_name);
-            throw TPrintError(error);
-        }
-    }
-    ~FileConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    FileConnection(const FileConnection &) = delete;
-    FileConnection &operator=(const FileConnection &) = delete;
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-};
-
-const QStringList &copyOrder()
-{
-    static const QStringList order{QStringLiteral("qvpnt_gridcol"), QStringLiteral("qvpnt_item"),
-                                   QStringLiteral("qvpnt_scene"), QStringLiteral("qvpnt_way")};
-    return order;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-QString wrongFormat()
-{
-    return QStringLiteral("请选择正确的文件格式！");
-}
-
-// The file holds the four tables with exactly the store's columns.
-void checkLayoutFile(QSqlDatabase db)
-{
-    const QStringList tables = db.tables(QSql::Tables);
-    if (db.lastError().isValid())
-        throw TPrintError(wrongFormat());
-    for (const TableDef *def : allTables()) {
-        QString found;
-        for (const QString &t : tables) {
-            if (t.compare(QLatin1String(def->name), Qt::CaseInsensitive) == 0)
-                found = t;
-        }
-        if (found.isEmpty())
-            throw TPrintError(wrongFormat());
-        const QSqlRecord rec = db.record(found);
-        if (rec.count() != int(def->columns.size()))
-            throw TPrintError(wrongFormat());
-        for (const ColumnDef &c : def->columns) {
-            if (rec.indexOf(QLatin1String(c.name)) < 0)
-                throw TPrintError(wrongFormat());
-        }
-    }
-}
-
-} // namespace
-
 void TLayoutStore::DeleteLayout(const QString &module, const QString &name)
 {
     QSqlDatabase db = Connection();
@@ -752,174 +462,6 @@ void TLayoutStore::DeleteLayout(const QString &module, const QString &name)
             throw TPrintError(db.lastError().text());
     } catch (...) {
         db.rollback();
-        throw;
-    }
-}
-
-void TLayoutStore::ExportLayouts(const QString &path, const QString &module, const QStringList &names) const
-{
-    if (names.isEmpty())
-        throw TPrintError(QStringLiteral("请选择要导出的方案！"));
-    if (sameFile(path, FilePath()) || QFileInfo(path).absoluteFilePath() == QFileInfo(FilePath()).absoluteFilePath())
-        throw TPrintError(QStringLiteral("不能导出到打印方案库本身！"));
-    // Built beside the target and moved into place once complete, so a
-    // failed export leaves an existing file as it was.
-    const QString partial = path + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        {
-            FileConnection file(partial, false);
-            CreateLayoutTables(file.db());
-            QSqlDatabase target = file.db();
-            if (!target.transaction())
-                throw TPrintError(target.lastError().text());
-            try {
-                for (const QString &name : names) {
-                    for (const QString &table : copyOrder())
-                        CopyLayoutRows(Connection(), target, table, QString(), name, module);
-                }
-                if (!target.commit())
-                    throw TPrintError(target.lastError().text());
-            } catch (...) {
-                target.rollback();
-                throw;
-            }
-        }
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw TPrintError(QStringLiteral("覆盖文件失败！"));
-        if (!QFile::rename(partial, path))
-            throw TPrintError(QStringLiteral("覆盖文件失败！"));
-    } catch (...) {
-        QFile::remove(partial);
-        throw;
-    }
-}
-
-QStringList TLayoutStore::ImportableLayouts(const QString &path, const QString &module) const
-{
-    if (!QFileInfo(path).isFile())
-        throw TPrintError(wrongFormat());
-    FileConnection file(path, true);
-    checkLayoutFile(file.db());
-    QSqlQuery q(file.db());
-    if (!q.prepare(QStringLiteral("SELECT \"v_name\" FROM \"qvpnt_way\" WHERE \"v_module\" = ?")))
-        throw TPrintError(wrongFormat());
-    q.addBindValue(module);
-    if (!q.exec())
-        throw TPrintError(wrongFormat());
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-QStringList TLayoutStore::ImportLayouts(const QString &path, const QString &module, const QStringList &names)
-{
-    if (!QFileInfo(path).isFile())
-        throw TPrintError(wrongFormat());
-    FileConnection file(path, true);
-    checkLayoutFile(file.db());
-    QSqlDatabase db = Connection();
-    if (!db.transaction())
-        throw TPrintError(db.lastError().text());
-    QStringList stored;
-    try {
-        for (const QString &name : names) {
-            QString target = name;
-            while (LayoutExists(module, target) || stored.contains(target))
-                target += QStringLiteral("~1");
-            for (const QString &table : copyOrder())
-                CopyLayoutRows(file.db(), db, table, target, name, module);
-            stored << target;
-        }
-        if (!db.commit())
-            throw TPrintError(db.lastError().text());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    return stored;
-}
-
-// ---- Copying between stores ---------------------------------------------------
-
-void CopyLayoutRows(QSqlDatabase source, QSqlDatabase target, const QString &table, const QString &newName,
-                    const QString &name, const QString &module)
-{
-    const QString toName = newName.isEmpty() ? name : newName;
-    const QString t = quoted(table);
-
-    QSqlQuery read(source);
-    read.setForwardOnly(true);
-    if (name.isEmpty()) {
-        prepareOrFail(read, QStringLiteral("SELECT * FROM %1").arg(t));
-    } else {
-        prepareOrFail(read, QStringLiteral("SELECT * FROM %1 WHERE \"v_module\" = ? AND \"v_name\" = ?").arg(t));
-        read.addBindValue(module);
-        read.addBindValue(name);
-    }
-    exec(read);
-
-    // Joins a transaction the caller has begun; else runs in one of its own.
-    const bool own = target.transaction();
-    try {
-        QSqlQuery del(target);
-        if (name.isEmpty()) {
-            prepareOrFail(del, QStringLiteral("DELETE FROM %1").arg(t));
-        } else {
-            prepareOrFail(del, QStringLiteral("DELETE FROM %1 WHERE \"v_module\" = ? AND \"v_name\" = ?").arg(t));
-            del.addBindValue(module);
-            del.addBindValue(toName);
-        }
-        exec(del);
-
-        while (read.next()) {
-            const QSqlRecord rec = read.record();
-            QStringList names, marks;
-            QVariantList values;
-            for (int i = 0; i < rec.count(); ++i) {
-                const QSqlField field = rec.field(i);
-                const QVariant v = read.value(i);
-                QVariant value;
-                QString mark = QStringLiteral("?");
-                switch (field.metaType().id()) {
-                case QMetaType::QString:
-                    value = v.toString();
-                    mark = QStringLiteral("coalesce(?, '')"); // null and empty text both copy as ''
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                    value = v.isNull() ? qlonglong(0) : v.toLongLong();
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    value = v.isNull() ? 0.0 : v.toDouble();
-                    break;
-                default:
-                    throw TPrintError(QStringLiteral("遇到未知类型！"));
-                }
-                if (!name.isEmpty() && field.name().compare(QLatin1String("v_name"), Qt::CaseInsensitive) == 0)
-                    value = toName;
-                names << quoted(field.name());
-                marks << mark;
-                values << value;
-            }
-            QSqlQuery ins(target);
-            if (!ins.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(", "), marks.join(", "))))
-                fail(ins);
-            for (const QVariant &v : values)
-                ins.addBindValue(v);
-            exec(ins);
-        }
-        if (own && !target.commit())
-            throw TPrintError(target.lastError().text());
-    } catch (...) {
-        if (own)
-            target.rollback();
         throw;
     }
 }

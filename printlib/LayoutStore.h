@@ -16,12 +16,12 @@ namespace qvprint {
 // count and length read from it is held to these bounds: a page between 1 mm
 // and 5 m on each side, margins within the page, items no further off the
 // page than its largest size, borders up to 50 mm, grids up to 1000 rows per
-// page and 256 columns, and up to 15 decimals.
+// page and 1000 columns, and up to 15 decimals.
 constexpr double MinPageMm = 1;
 constexpr double MaxPageMm = 5000;
 constexpr double MaxBorderMm = 50;
 constexpr int MaxGridRows = 1000;
-constexpr int MaxGridColumns = 256;
+constexpr int MaxGridColumns = 1000;
 constexpr int MaxPrecision = 15;
 
 // The layout store: the four layout tables in the library's own SQLite file
@@ -79,8 +79,13 @@ public:
     QStringList ImportableLayouts(const QString &path, const QString &module) const;
     // Copies the named layouts of the file into the store in one transaction,
     // each under its name with "~1" appended while the store holds that name.
-    // Gives the names they were stored under.
-    QStringList ImportLayouts(const QString &path, const QString &module, const QStringList &names);
+    // Gives the names they were stored under. Every layout is checked first
+    // as ReadLayout checks it, and a layout out of bounds refuses the whole
+    // import with a message. progress, when given, hears (rows copied, rows
+    // in all) from time to time; answering false cancels the import, which
+    // then changes nothing and fails with ImportCancelledText().
+    QStringList ImportLayouts(const QString &path, const QString &module, const QStringList &names,
+                              const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
     // The module's default layout name from the ini file, empty when none.
     QString DefaultLayoutName(const QString &module) const;
@@ -104,7 +109,10 @@ bool TableExists(QSqlDatabase db, const QString &table);
 // newName); an empty newName means name. The target is changed in one
 // transaction, or as part of one the caller has begun.
 void CopyLayoutRows(QSqlDatabase source, QSqlDatabase target, const QString &table,
-                    const QString &newName, const QString &name, const QString &module);
+                    const QString &newName, const QString &name, const QString &module,
+                    const std::function<bool()> &rowCopied = {});
+// What a cancelled import fails with.
+QString ImportCancelledText();
 
 // Reads and writes a key of a section in an ini file (UTF-8, "[section]" and
 // "key=value" lines; sections and keys match without regard to case).

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace qvprint {
 
@@ -42,17 +43,40 @@ int targetFontHeight(const TItemFont &font, const TRenderContext &context, doubl
     return truncToInt(font.PixelHeight(context.vy) / context.vy * ty * zoom);
 }
 
-// Writes a page text: "%p" and "%P" filled in, the empty capital-digit mark
-// drawn as a crossed circle, everything else placed by alignment and angle.
-void drawPageText(QPainter &painter, const QRect &rect, const TItemFont &font, int pixelHeight,
-                  const QString &text, int angle, bool wordWrap, int alignment, int page, int pageCount)
+// Draws a text in the painter's font and pen, which the caller has set.
+// Upright texts are laid out and drawn by one call, so each is shaped once;
+// turned ones are measured to place them.
+void drawSetText(QPainter &painter, const QRect &rect, const QString &text, int angle, bool wordWrap, int alignment)
 {
-    const QString t = PageText(text, page, pageCount);
+    if (text.isEmpty())
+        return;
+    if (angle == ad000) {
+        if (alignment == 0 && wordWrap) {
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            return;
+        }
+        // Alignments 0-8: left, centre, right, each top, middle, bottom.
+        static constexpr Qt::Alignment across[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static constexpr Qt::Alignment down[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        const int a = alignment >= 0 && alignment <= 8 ? alignment : 0;
+        painter.drawText(rect, int(across[a / 3] | down[a % 3]) | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
+    const QFontMetrics fm = painter.fontMetrics();
+    const QPoint origin =
+        TextOrigin(alignment, angle, rect.width(), rect.height(), fm.horizontalAdvance(text), fm.height());
+    DrawTurnedText(painter, rect.topLeft() + origin, angle, text);
+}
+
+// A page text in the painter's font and pen: "%p" and "%P" filled in, the
+// empty capital-digit mark drawn as a crossed circle.
+void drawSetPageText(QPainter &painter, const QRect &rect, const QString &text, int angle, bool wordWrap,
+                     int alignment, int page, int pageCount)
+{
+    if (text.isEmpty())
+        return;
+    const QString t = text.contains(QLatin1Char('%')) ? PageText(text, page, pageCount) : text;
     if (t == EmptyDigitMark()) {
-        painter.save();
-        const QFont f = font.ToQFont(pixelHeight);
-        painter.setFont(f);
-        painter.setPen(font.Color);
         const QFontMetrics fm = painter.fontMetrics();
         const QString circle = QStringLiteral("○");
         const QPoint origin = rect.topLeft()
@@ -60,10 +84,28 @@ void drawPageText(QPainter &painter, const QRect &rect, const TItemFont &font, i
                                            fm.horizontalAdvance(circle), fm.height());
         DrawTurnedText(painter, origin, angle, circle);
         DrawTurnedText(painter, origin, angle, QStringLiteral("×"));
-        painter.restore();
         return;
     }
-    PlaceText(painter, rect, font.ToQFont(pixelHeight), font.Color, t, angle, wordWrap, alignment);
+    drawSetText(painter, rect, t, angle, wordWrap, alignment);
+}
+
+// Gives the painter the font unless it has it already: each new font set
+// on a painter is looked up anew by the first text drawn in it.
+void useFont(QPainter &painter, const QFont &font)
+{
+    if (!(painter.font() == font))
+        painter.setFont(font);
+}
+
+// Writes a page text in the item's font and colour.
+void drawPageText(QPainter &painter, const QRect &rect, const QFont &font, const QColor &color, const QString &text,
+                  int angle, bool wordWrap, int alignment, int page, int pageCount)
+{
+    if (text.isEmpty())
+        return;
+    useFont(painter, font);
+    painter.setPen(color);
+    drawSetPageText(painter, rect, text, angle, wordWrap, alignment, page, pageCount);
 }
 
 enum class GridRow { Head, Data, Sub, Total };
@@ -96,8 +138,19 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
     const QList<int> ends = grid.ColumnEnds(span);
     const int inset = roundToInt(tx);
     const bool lines = turned || grid.ShowBorder();
-    const int dataFontHeight = targetFontHeight(grid.Font(), context, ty, zoom);
-    const int headFontHeight = targetFontHeight(grid.HeadFont(), context, ty, zoom);
+    TFontCache &fonts = *context.Fonts;
+    const QFont &dataFont = fonts.Font(grid.Font(), targetFontHeight(grid.Font(), context, ty, zoom));
+    const QFont &headFont = fonts.Font(grid.HeadFont(), targetFontHeight(grid.HeadFont(), context, ty, zoom));
+    // The item's pen draws the lines; texts take their font's colour. The
+    // texts go first, the font and pen set once for each kind of row, and
+    // the lines after them in one pass.
+    const QPen linePen = painter.pen();
+    // Where each column's field lies in the registered grid.
+    std::vector<int> fieldColumn(size_t(grid.ColCount()));
+    for (int c = 0; c < grid.ColCount(); ++c)
+        fieldColumn[size_t(c)] = ColumnIndex(*data, grid.Column(c).Field);
+    int fontKind = -1; // 0 head, 1 the other rows
+    QList<int> rowLines;
 
     // The band of layout row r: its start and end along the row axis.
     auto rowStart = [&](int r) { return (turned ? rect.left() : rect.top()) + r * rowExtent; };
@@ -122,7 +175,7 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
     };
 
     if (lines)
-        lineAcross(turned ? rect.left() : rect.top());
+        rowLines << (turned ? rect.left() : rect.top());
 
     bool subDrawn = false, totalDrawn = false;
     int lastDrawn = -1;
@@ -152,6 +205,12 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
         if (kind == GridRow::Data)
             grid.SetCurRow(grid.CurRow() + 1);
 
+        const bool head = kind == GridRow::Head;
+        if (fontKind != (head ? 0 : 1)) {
+            fontKind = head ? 0 : 1;
+            useFont(painter, head ? headFont : dataFont);
+            painter.setPen(head ? grid.HeadFont().Color : grid.Font().Color);
+        }
         for (int c = 0; c < grid.ColCount(); ++c) {
             TptGridColumn &column = grid.Column(c);
             QString text;
@@ -169,7 +228,7 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
                 break;
             case GridRow::Data: {
                 const int row = grid.CurRow();
-                const int col = ColumnIndex(*data, column.Field);
+                const int col = fieldColumn[size_t(c)];
                 if (row >= 1 && row <= lastData && col >= 0) {
                     const QString cell = data->Cells(col, row);
                     if (turned) {
@@ -179,9 +238,9 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
                                    ? FormatFixedText(cell, column.Precision)
                                    : cell;
                     } else {
-                        text = GridCellText(cell, column.Precision);
-                        if (text != cell)
-                            data->SetCells(col, row, text);
+                        // Formatted to the column's decimals and written
+                        // back for every row when the job was prepared.
+                        text = cell;
                     }
                 }
                 if (column.Sum)
@@ -189,10 +248,8 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
                 break;
             }
             }
-            const bool head = kind == GridRow::Head;
-            drawPageText(painter, cellRect(r, c), head ? grid.HeadFont() : grid.Font(),
-                         head ? headFontHeight : dataFontHeight, text, angle, grid.WordWrap(),
-                         head ? column.HeadAlign : column.DataAlign, page, context.PageCount);
+            drawSetPageText(painter, cellRect(r, c), text, angle, grid.WordWrap(),
+                            head ? column.HeadAlign : column.DataAlign, page, context.PageCount);
         }
         if (kind == GridRow::Sub)
             subDrawn = true;
@@ -200,7 +257,7 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
             totalDrawn = true;
         lastDrawn = r;
         if (lines)
-            lineAcross(rowEnd(r));
+            rowLines << rowEnd(r);
 
         const bool end = (kind == GridRow::Sub && !grid.ShowTotal() && !grid.Fullnull())
                          || (kind == GridRow::Total && !grid.Fullnull())
@@ -209,6 +266,9 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
             break;
     }
 
+    painter.setPen(linePen);
+    for (int at : rowLines)
+        lineAcross(at);
     if (lines && lastDrawn >= 0) {
         // Column lines from the first row's edge to the last drawn row's.
         const int from = turned ? rect.left() : rect.top();
@@ -223,7 +283,43 @@ void renderGrid(QPainter &painter, TptGrid &grid, const QRect &rect, double tx, 
     }
 }
 
+// An upright grid writes each cell it shows back into the registered grid,
+// formatted to its column's decimals. Doing so for every data row before
+// any page is drawn makes every figure read from the grid (the grid's own
+// total, sum texts over the column, values of other items) the same
+// whichever pages are printed and in whatever order the items draw.
+void formatColumns(const TptGrid &grid, TTextGrid &data)
+{
+    // Grids turned by 180 or 270 degrees draw nothing.
+    if (grid.Angle() != ad000 && grid.Angle() != ad090)
+        return;
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const TptGridColumn &column = grid.Column(c);
+        if (column.Precision < 0)
+            continue;
+        const int col = ColumnIndex(data, column.Field);
+        if (col < 0)
+            continue;
+        for (int row = 1; row < data.RowCount(); ++row) {
+            const QString cell = data.Cells(col, row);
+            const QString text = GridCellText(cell, column.Precision);
+            if (text != cell)
+                data.SetCells(col, row, text);
+        }
+    }
+}
+
 } // namespace
+
+const QFont &TFontCache::Font(const TItemFont &font, int pixelHeight)
+{
+    for (const Entry &e : m_entries) {
+        if (e.PixelHeight == pixelHeight && e.Font == font)
+            return e.QtFont;
+    }
+    m_entries.push_back({font, pixelHeight, font.ToQFont(pixelHeight)});
+    return m_entries.back().QtFont;
+}
 
 int GridDataRowsPerPage(const TptGrid &grid)
 {
@@ -271,10 +367,12 @@ void PrepareItems(TPrintScene &layout, const TGridList &grids)
                 text->SetRowsPerPage(1);
             }
         } else if (auto *grid = qobject_cast<TptGrid *>(item)) {
-            if (!grids.FindGrid(grid->Grid()))
+            TTextGrid *data = grids.FindGrid(grid->Grid());
+            if (!data)
                 continue;
             grid->SetTimesPerPage(grid->TimesPerPage() + 1);
             grid->SetRowsPerPage(qMax(0, GridDataRowsPerPage(*grid)));
+            formatColumns(*grid, *data);
         }
     }
 }
@@ -335,6 +433,8 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
                         QPoint(pageRect.left() + truncToInt(zoom * (layout.PageWidth - layout.RightMargin) * tx),
                                pageRect.top() + truncToInt(zoom * (layout.PageHeight - layout.BottomMargin) * ty)));
     const double hx = context.hx, vy = context.vy;
+    if (!context.Fonts)
+        context.Fonts = std::make_shared<TFontCache>();
 
     for (int i = 0; i < layout.Items.Count(); ++i) {
         TCustomTool *item = layout.Items.Get(i);
@@ -344,7 +444,13 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
                              content.top() + roundToInt(zoom * (item->Top() + GripMargin) / vy * ty)),
                       QPoint(content.left() + roundToInt(zoom * (item->Left() + item->Width() - GripMargin) / hx * tx) - 1,
                              content.top() + roundToInt(zoom * (item->Top() + item->Height() - GripMargin) / vy * ty) - 1));
-        painter.save();
+        // Texts and grids set the pen, brush and font they need, and the
+        // painter keeps them from item to item and page to page (a font
+        // set anew costs a lookup); barcodes keep their settings to
+        // themselves.
+        const bool barcode = item->ItemType() == itBarCode;
+        if (barcode)
+            painter.save();
         QPen pen = item->Pen();
         const int penWidth = roundToInt(zoom * item->Pen().width() / hx * tx);
         pen.setWidth(penWidth);
@@ -375,11 +481,13 @@ void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, do
                     PlaceText(painter, inner, bar->Font().ToQFont(fontHeight), Qt::red, refusal, 0, true, 0);
             } else {
                 const int mm = roundToInt(tx);
-                drawPageText(painter, inner.adjusted(mm, mm, -mm, -mm), text->Font(), fontHeight, value,
-                             text->Angle(), text->WordWrap(), text->Alignment(), page, context.PageCount);
+                drawPageText(painter, inner.adjusted(mm, mm, -mm, -mm), context.Fonts->Font(text->Font(), fontHeight),
+                             text->Font().Color, value, text->Angle(), text->WordWrap(), text->Alignment(), page,
+                             context.PageCount);
             }
         }
-        painter.restore();
+        if (barcode)
+            painter.restore();
     }
 
     if (!context.NoteLine.isEmpty()) {

@@ -4,8 +4,12 @@
 #include "ttext.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QRect>
 #include <QString>
+
+#include <deque>
+#include <memory>
 
 class QPainter;
 
@@ -15,6 +19,21 @@ namespace qvprint {
 // pixels per millimetre the items' bounds were laid out in (hx, vy), the
 // job's page count, the moment for date items (invalid: now) and the note
 // line written up the left edge of every page (empty: none).
+// The fonts a job draws with, kept per face, size and style for as long as
+// the job's render context lives.
+class TFontCache {
+public:
+    const QFont &Font(const TItemFont &font, int pixelHeight);
+
+private:
+    struct Entry {
+        TItemFont Font;
+        int PixelHeight;
+        QFont QtFont;
+    };
+    std::deque<Entry> m_entries; // a deque: references stay valid as it grows
+};
+
 struct TRenderContext {
     const TGridList *Grids = nullptr;
     double hx = 96.0 / 25.4;
@@ -22,6 +41,8 @@ struct TRenderContext {
     int PageCount = 1;
     QDateTime Now;
     QString NoteLine;
+    // Made by the first page drawn and shared by the context's copies.
+    mutable std::shared_ptr<TFontCache> Fonts;
 };
 
 // Data rows a grid item shows per page: its layout rows less the head and
@@ -39,8 +60,9 @@ void PrepareItems(TPrintScene &layout, const TGridList &grids);
 void SetPageCounters(TPrintScene &layout, int page);
 
 // Draws one page on a canvas of tx x ty pixels per millimetre into the page
-// rectangle, at the zoom (0 counts as 1). SetPageCounters must have run for
-// the page.
+// rectangle, at the zoom (0 counts as 1). PrepareItems must have run for
+// the job and SetPageCounters for the page. The painter is left with the
+// pen, brush and font the page ended with.
 void RenderPage(TPrintScene &layout, QPainter &painter, double tx, double ty, double zoom, int page,
                 const QRect &pageRect, const TRenderContext &context);
 

@@ -1,6 +1,7 @@
 #include "Preview.h"
 
 #include "CvGrids.h"
+#include "CvPrinter.h"
 #include "LayoutDialogs.h"
 #include "LayoutStore.h"
 #include "NumberText.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -324,6 +326,13 @@ void TFrmPreview::PrintFromToolbar()
     }
 }
 
+bool TFrmPreview::choosePdfFile(TPrintSettings &settings)
+{
+    const QString stem = m_shown && !m_shown->LayoutName.isEmpty() ? m_shown->LayoutName : QStringLiteral("打印");
+    settings.PdfFile = ChoosePdfFile(this, stem + QStringLiteral(".pdf"));
+    return !settings.PdfFile.isEmpty();
+}
+
 void TFrmPreview::PrintPages(int from, int to, const QString &printerName, int scalePercent, int pageFilter,
                              int copies)
 {
@@ -336,6 +345,21 @@ void TFrmPreview::PrintPages(int from, int to, const QString &printerName, int s
     settings.ScalePercent = scalePercent;
     settings.PageFilter = pageFilter;
     settings.Copies = copies;
+    if ((printerName.isEmpty() || printerName == TCvPrinter::SaveAsPdfName()) && TCvPrinter::NoPrinterInstalled()) {
+        // Printing at once with no printer: offer the PDF file instead of
+        // failing on a printer that is not there.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("提示"),
+                        TCvPrinter::NoPrinterText() + QStringLiteral("\n是否保存为PDF文件？"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        if (box.exec() != QMessageBox::Yes || !choosePdfFile(settings))
+            return;
+        settings.PrinterName = TCvPrinter::SaveAsPdfName();
+    }
+    printSettings(settings);
+}
+
+void TFrmPreview::printSettings(const TPrintSettings &settings)
+{
     // While the job prints, only paint and timer events are handled: no
     // click can close the window or replace the layout being drawn.
     PrintingGuard guard(m_printing, m_paintBox);
@@ -362,8 +386,17 @@ void TFrmPreview::PrintWithDialog(bool allowLayoutChoice)
         LoadOtherLayout(dialog.ChosenLayout);
         m_paintBox->update();
     }
-    PrintPages(dialog.FromPage, dialog.ToPage, dialog.PrinterName, dialog.ScalePercent, dialog.PageFilter,
-               dialog.Copies);
+    TPrintSettings settings;
+    settings.FromPage = dialog.FromPage;
+    settings.ToPage = dialog.ToPage;
+    settings.PrinterName = dialog.PrinterName;
+    settings.ScalePercent = dialog.ScalePercent;
+    settings.PageFilter = dialog.PageFilter;
+    settings.Copies = dialog.Copies;
+    if (settings.PrinterName == TCvPrinter::SaveAsPdfName() && TCvPrinter::NoPrinterInstalled()
+        && !choosePdfFile(settings))
+        return;
+    printSettings(settings);
 }
 
 void TFrmPreview::closeEvent(QCloseEvent *event)

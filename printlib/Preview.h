@@ -72,6 +72,9 @@ protected:
 
 private:
     class PaintBox;
+    // Asks for the PDF file a job with no printer goes to; false on cancel.
+    bool choosePdfFile(TPrintSettings &settings);
+    void printSettings(const TPrintSettings &settings);
     void showPage(int page);
     void updateStatus();
     void layoutPagePanel();

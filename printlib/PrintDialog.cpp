@@ -56,6 +56,13 @@ TFrmPrint::TFrmPrint(QWidget *owner) : QDialog(owner)
     pl->addWidget(printerLabel);
     pl->addWidget(m_printers, 1);
     outer->addWidget(printerGroup);
+    // Shown when no printer is installed: the list then offers the PDF file.
+    m_noPrinter = new QLabel(TCvPrinter::NoPrinterText(), this);
+    m_noPrinter->setObjectName(QStringLiteral("LblNoPrinter"));
+    m_noPrinter->setStyleSheet(QStringLiteral("color: #c00000"));
+    m_noPrinter->setWordWrap(true);
+    m_noPrinter->hide();
+    outer->addWidget(m_noPrinter);
 
     m_wayGroup = new QGroupBox(QStringLiteral("打印方案"), this);
     m_wayGroup->setObjectName(QStringLiteral("gbWay"));
@@ -212,6 +219,7 @@ void TFrmPrint::Prepare()
     } catch (const std::exception &) {
         // No default printer: none is selected.
     }
+    m_noPrinter->setVisible(TCvPrinter::NoPrinterInstalled());
     Confirmed = false;
 }
 
@@ -225,6 +233,10 @@ void TFrmPrint::Confirm()
 {
     if (AllowLayoutChoice && m_ways->currentIndex() < 0) {
         ShowPrintMessage(this, QStringLiteral("请选择一个方案!"));
+        return;
+    }
+    if (m_printers->currentIndex() < 0) {
+        ShowPrintMessage(this, QStringLiteral("请选择一台打印机!"));
         return;
     }
     if (m_range->isChecked()) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -62,6 +63,7 @@ private:
     void rangeChecked();
 
     QComboBox *m_printers = nullptr;
+    QLabel *m_noPrinter = nullptr;
     QGroupBox *m_wayGroup = nullptr;
     QComboBox *m_ways = nullptr;
     QRadioButton *m_all = nullptr;

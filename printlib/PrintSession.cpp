@@ -117,8 +117,14 @@ void TPrintSession::AddGrid(const char *name, int rowCount, int colCount)
         if (n.isEmpty())
             throw TPrintError(QStringLiteral("Grid名称不能为空！"));
         const int rows = qMax(0, rowCount), cols = qMax(0, colCount);
-        if (qint64(rows) * cols > MaxGridCells)
-            throw TPrintError(QStringLiteral("表格“%1”太大（%2 行 × %3 列），未能登记。").arg(n).arg(rows).arg(cols));
+        if (rows > MaxGridRowsHandedIn || cols > MaxGridColumnsHandedIn || qint64(rows) * cols > MaxGridCells)
+            throw TPrintError(QStringLiteral("表格“%1”太大（%2 行 × %3 列），未能登记。打印表格最多 %4 行、%5 列、共 %6 个单元格。")
+                                  .arg(n)
+                                  .arg(rows)
+                                  .arg(cols)
+                                  .arg(MaxGridRowsHandedIn)
+                                  .arg(MaxGridColumnsHandedIn)
+                                  .arg(MaxGridCells));
         m_grids.Add(n, rows, cols);
     });
 }
@@ -126,8 +132,24 @@ void TPrintSession::AddGrid(const char *name, int rowCount, int colCount)
 void TPrintSession::SetGridCells(const char *name, int col, int row, const char *value)
 {
     guarded([&] {
-        if (TTextGrid *grid = m_grids.FindGrid(textOf(name)))
-            grid->SetCells(col, row, textOf(value));
+        TTextGrid *grid = m_grids.FindGrid(textOf(name));
+        if (!grid)
+            return;
+        QString text = textOf(value);
+        if (text.size() > MaxCellChars) {
+            // The cell keeps its first characters; the host hears of it once
+            // per grid, not once per cell.
+            text.truncate(MaxCellChars);
+            if (!m_cutGrids.contains(grid)) {
+                m_cutGrids.insert(grid);
+                report(QStringLiteral("表格“%1”第 %2 行第 %3 列的内容超过 %4 个字符，只打印前 %4 个字符。")
+                           .arg(textOf(name))
+                           .arg(row)
+                           .arg(col + 1)
+                           .arg(MaxCellChars));
+            }
+        }
+        grid->SetCells(col, row, text);
     });
 }
 
@@ -170,6 +192,7 @@ void TPrintSession::Clear()
 {
     m_store.reset();
     m_grids.Clear();
+    m_cutGrids.clear();
     m_moduleName.clear();
     m_dbKind = 0;
 }

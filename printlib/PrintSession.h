@@ -5,6 +5,7 @@
 #include "PrintContext.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -52,8 +53,13 @@ public:
     // (lets a test drive a window the library made).
     std::function<void(QDialog *)> WindowOpened;
 
-    // The largest grid the library takes, in cells.
+    // The largest grid the library takes: rows (the column names' row
+    // included), columns and cells; and the longest text of a cell. A
+    // grid or cell beyond them is refused with a message.
+    static constexpr int MaxGridRowsHandedIn = 1'000'000;
+    static constexpr int MaxGridColumnsHandedIn = 1000;
     static constexpr qint64 MaxGridCells = 20'000'000;
+    static constexpr int MaxCellChars = 10'000;
 
 private:
     TPrintContext context();
@@ -66,6 +72,8 @@ private:
     int m_dbKind = 0;
     std::unique_ptr<TLayoutStore> m_store;
     TGridList m_grids;
+    // Grids whose over-long cells were already reported.
+    QSet<const TTextGrid *> m_cutGrids;
     QString m_hostFolder;
     QString m_hostFolderOverride;
 };

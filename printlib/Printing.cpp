@@ -3,6 +3,9 @@
 #include "CvPrinter.h"
 #include "PrintError.h"
 
+#include <cstdio>
+
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -35,6 +38,13 @@ void PrintLayoutPages(TPrintScene &layout, const TRenderContext &context, const 
     TCvPrinter cv;
     if (!cv.SelectPrinter(settings.PrinterName))
         cv.PrinterIndex(); // the default printer, or the error that there is none
+    // A PDF file the user named is written beside its place and moved there
+    // once complete, so a failed job leaves an existing file as it was.
+    const bool toFile = cv.PrinterName() == TCvPrinter::SaveAsPdfName() && !settings.PdfFile.isEmpty();
+    if (toFile && pages.isEmpty())
+        return;
+    const QString partial = toFile ? settings.PdfFile + QStringLiteral(".part") : QString();
+    cv.SetSaveAsPdfFile(partial);
     // The paper is matched among the forms of the printer the job goes to.
     const TPaperFormItem paper = MatchPaper(cv.PaperForms(), layout.PageWidth, layout.PageHeight);
     std::unique_ptr<QPrinter> printer = cv.MakePrinter();
@@ -43,7 +53,20 @@ void PrintLayoutPages(TPrintScene &layout, const TRenderContext &context, const 
     printer->setPageOrientation(QPageLayout::Portrait);
     printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer->setDocName(layout.LayoutName);
-    PrintLayoutPagesOn(*printer, layout, context, pages, settings.ScalePercent, settings.Copies, afterPage);
+    if (!toFile) {
+        PrintLayoutPagesOn(*printer, layout, context, pages, settings.ScalePercent, settings.Copies, afterPage);
+        return;
+    }
+    try {
+        PrintLayoutPagesOn(*printer, layout, context, pages, settings.ScalePercent, settings.Copies, afterPage);
+        printer.reset(); // closes the file
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(settings.PdfFile).constData()) != 0)
+            throw TPrintError(QStringLiteral("无法写入文件“%1”，打印内容未保存。").arg(settings.PdfFile));
+    } catch (...) {
+        printer.reset();
+        QFile::remove(partial);
+        throw;
+    }
 }
 
 void PrintLayoutPagesOn(QPrinter &printer, TPrintScene &layout, const TRenderContext &context,

@@ -21,6 +21,8 @@ struct TPrintSettings {
     int ScalePercent = 100;
     int PageFilter = 0;
     int Copies = 1;
+    // Where a job on the "save as PDF" entry goes (no printer installed).
+    QString PdfFile;
 };
 
 // The pages printed for a range and filter, in order.

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QStyle>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -441,7 +442,8 @@ void TFrmToolProperty::buildGrid()
     auto *sumColRow = new QHBoxLayout;
     m_sumCol = new QSpinBox(m_grid);
     m_sumCol->setObjectName(QStringLiteral("SpnSumCol"));
-    m_sumCol->setRange(1, MaxGridColumns);
+    // 0 is a stored value too: it must survive the dialog unchanged.
+    m_sumCol->setRange(0, MaxGridColumns);
     sumColRow->addWidget(new QLabel(QStringLiteral("在"), m_grid));
     sumColRow->addWidget(m_sumCol);
     sumColRow->addWidget(new QLabel(QStringLiteral("列"), m_grid));
@@ -468,8 +470,17 @@ void TFrmToolProperty::buildColumns()
                              QStringLiteral("精度"),     QStringLiteral("小计")};
     const int widths[] = {30, 100, 100, 55, 54, 55, 33, 31};
     m_columns->SetRows(0, titles);
-    for (int c = 0; c < 8; ++c)
-        m_columns->SetColWidths(c, widths[c]);
+    // Each column is at least as wide as its title in the dialog's font, and
+    // the grid asks for room for all eight, so none lies off to the right.
+    const QFontMetrics metrics(m_columns->font());
+    int total = 0;
+    for (int c = 0; c < 8; ++c) {
+        const int w = qMax(widths[c], metrics.horizontalAdvance(titles.at(c)) + 12);
+        m_columns->SetColWidths(c, w);
+        total += w;
+    }
+    m_columns->setMinimumWidth(total + 2 * m_columns->frameWidth() +
+                               m_columns->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     m_columns->setEditTriggers(QAbstractItemView::NoEditTriggers);
     l->addWidget(m_columns);
     m_fieldEditor = new QComboBox(m_columns->viewport());

@@ -287,6 +287,11 @@ static Qt::CursorShape cursorForZone(int zone)
     }
 }
 
+int TCustomTool::ZoneAt(int x, int y) const
+{
+    return zoneAt(x, y, Width(), Height());
+}
+
 void TCustomTool::showZoneCursor(int x, int y)
 {
     setCursor(cursorForZone(zoneAt(x, y, Width(), Height())));

@@ -121,6 +121,8 @@ public:
     void MouseMove(int x, int y);
     void MouseUp();
     int SizingMode() const { return m_sizingMode; }
+    // The zone under a point: 1-8 a grip, 9 the content area, 0 elsewhere.
+    int ZoneAt(int x, int y) const;
     bool MoveArmed() const { return m_moveArmed; }
     void SetMoveArmed(bool v) { m_moveArmed = v; }
 

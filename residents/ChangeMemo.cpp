@@ -1,5 +1,5 @@
 #include "ChangeMemo.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "core/Text.h"
 
 QString ChangeMemo::build(const QList<MemoField> &fields, const QString &beforeLast)

@@ -1,7 +1,7 @@
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "ResidentStore.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"

@@ -7,6 +7,7 @@
 // Each page is built, with the work that belongs to it alone, in its own
 // file: ResidentRecordBasePage, -HealthPage, -RelativesPage, -ManagePage.
 #include "ResidentStore.h"
+#include "pickers/BedPicker.h"
 #include "ui/FieldList.h"
 #include <QDialog>
 #include <QPointer>
@@ -24,13 +25,6 @@ class QPushButton;
 class QTabWidget;
 class TChnCalendar;
 class TFquery_bed;
-
-// What the bed picker hands over for one bed.
-struct BedChoice
-{
-    qint64 bedId = 0;
-    QString zoneName, floor, roomCode, bedCode, state;
-};
 
 class TFelder : public QDialog
 {
@@ -180,4 +174,3 @@ TFelder *openForEdit(qint64 id, QWidget *parent);
 // Viewing: modal, the self-care list disabled, bed and save buttons hidden.
 void view(qint64 id, QWidget *parent);
 }
-Q_DECLARE_METATYPE(BedChoice)

@@ -2,7 +2,7 @@
 // that fills in the birth date, sex and home region.
 #include "ResidentRecord.h"
 #include "ResidentRecordForm.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "calendar/IdNumber.h"
 #include "calendar/SolarLunar.h"
 #include "core/Messages.h"

@@ -2,7 +2,7 @@
 // other health notes.
 #include "ResidentRecord.h"
 #include "ResidentRecordForm.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "ui/EntryDialog.h"
 #include <QCheckBox>
 #include <QGroupBox>

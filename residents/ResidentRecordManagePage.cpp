@@ -1,10 +1,10 @@
 // "管理信息", the record's fourth page: care level and caregivers, fees,
 // the bed, the admission date.
 #include "ResidentRecord.h"
-#include "BedPicker.h"
-#include "CaregiverPicker.h"
+#include "pickers/BedPicker.h"
+#include "pickers/CaregiverPicker.h"
 #include "ResidentRecordForm.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include <QDateEdit>

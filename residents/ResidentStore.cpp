@@ -1,6 +1,6 @@
 #include "ResidentStore.h"
 #include "AdmissionFees.h"
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"

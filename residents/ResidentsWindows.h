@@ -3,7 +3,7 @@
 //   "老人档案", "查询老人资料", "老人费用交费"  TFolder_manage   ResidentList.{h,cpp}
 //   "老人信息" (add, edit, view a resident)    TFelder          ResidentRecord.{h,cpp}
 //   "亲属编辑"                                 TFrelation_add   RelativeDialog.{h,cpp}
-//   "床位查询" (the bed picker)                TFquery_bed      BedPicker.{h,cpp}
 //   admission, edit save, delete, relatives    ResidentStore    ResidentStore.{h,cpp}
 //   first month and phase fee amounts          AdmissionFees    AdmissionFees.{h,cpp}
+// The bed and caregiver pickers live in pickers/, the value sets in codes/.
 void registerResidentsWindows();

@@ -1,5 +1,5 @@
 #include "AddPeople.h"
-#include "StaffCodes.h"
+#include "codes/StaffCodes.h"
 #include "StaffStore.h"
 #include "core/Clock.h"
 #include "ui/Combos.h"

@@ -1,8 +1,9 @@
 #include "People.h"
 #include "AddPeople.h"
-#include "StaffCodes.h"
+#include "codes/StaffCodes.h"
 #include "StaffQuery.h"
 #include "StaffStore.h"
+#include "codes/ReadRules.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "core/Text.h"
@@ -27,7 +28,7 @@ PickList codes(const QStringList &texts)
 
 PickList dictionary(const QString &category)
 {
-    return pickListFromQuery(StaffStore::dictionaryStatement(), {{QStringLiteral(":cat"), category}});
+    return pickListFromQuery(DictionaryReads::statement(), {{QStringLiteral(":cat"), category}});
 }
 
 PickList names(const QString &category)

@@ -1,32 +1,7 @@
 #include "StaffStore.h"
-#include "StaffCodes.h"
+#include "codes/StaffCodes.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
-
-namespace StaffCodes {
-const QStringList &stateTexts()
-{
-    static const QStringList t{QStringLiteral("正式"), QStringLiteral("试用"), QStringLiteral("离职")};
-    return t;
-}
-const QStringList &categoryTexts()
-{
-    static const QStringList t{QStringLiteral("行政人员"), QStringLiteral("医护人员"), QStringLiteral("护理人员"),
-                               QStringLiteral("其他")};
-    return t;
-}
-const QStringList &genderTexts()
-{
-    static const QStringList t{QStringLiteral("男"), QStringLiteral("女")};
-    return t;
-}
-const QStringList &marriageTexts()
-{
-    static const QStringList t{QStringLiteral("未婚"), QStringLiteral("已婚"), QStringLiteral("离异"),
-                               QStringLiteral("丧偶")};
-    return t;
-}
-}
 
 namespace {
 // A state is one of the three codes; anything else would drop the employee
@@ -75,14 +50,4 @@ bool remove(qint64 id)
 }
 
 QSqlRecord load(qint64 id, const QStringList &columns) { return RecordStore::load(Table, columns, id); }
-
-QString activeStaffStatement()
-{
-    return QStringLiteral("select id,file_no,name,gender,id_no,dept,pos,entry_date,state from emp_base_info where state<>2");
-}
-
-QString dictionaryStatement()
-{
-    return QStringLiteral("select id,name from dict_comm where cat_code=:cat order by ordernum,id");
-}
 }

@@ -16,9 +16,4 @@ bool change(qint64 id, const ColumnValues &values);
 bool remove(qint64 id);
 // The columns of one employee; an empty record when there is none.
 QSqlRecord load(qint64 id, const QStringList &columns);
-
-// The active staff (state not Left), as the pickers list them, in table order.
-QString activeStaffStatement();
-// The dictionary pick list of one category, in its order: id and name.
-QString dictionaryStatement();
 }

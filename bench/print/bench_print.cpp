@@ -1,9 +1,14 @@
-// Renders a 100-page receipt job into a PDF through the print library's page
-// building and printing, and the same pages drawn with bare QPainter on a
-// QPdfWriter in the same run, and prints the time per page of each and their
-// ratio. Run: build/bench-bin/bench_print [output folder]
+// A 100-page receipt job rendered into a PDF through the print library's page
+// building and printing, beside the limit measured in the same run: the same
+// texts and lines drawn with bare QPainter on the same kind of QPrinter
+// writing PDF. For each: the first (cold) job of a fresh process and the
+// best of the warm jobs after it, in microseconds, the ratio, and the peak
+// memory; under the C library's default heap and with the heap kept.
+//
+// Run: build/bench-bin/bench_print [--repeat N] [--processes N] [--keep folder]
 
 #include "GridList.h"
+#include "PrintFont.h"
 #include "PageRender.h"
 #include "Printing.h"
 #include "ttext.h"
@@ -11,9 +16,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -74,6 +80,7 @@ double libraryRun(const QString &path, QWidget *holder)
     grid->Column(2).Precision = 2;
     grid->SetShowSum(true);
     grid->SetShowTotal(true);
+    grid->SetShowBorder(true);
     place(grid, 10, 30, 150, 100);
     layout.Items.Add(grid);
 
@@ -92,7 +99,7 @@ double libraryRun(const QString &path, QWidget *holder)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     PrintLayoutPagesOn(printer, layout, context, PagesToPrint(0, 0, context.PageCount, 0), 100, 1);
-    return timer.nsecsElapsed() / 1e6;
+    return timer.nsecsElapsed() / 1e3;
 }
 
 // The same pages with nothing but QPainter: the page text, the grid's lines,
@@ -101,15 +108,20 @@ double bareRun(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
+    // The device the library prints a PDF file on: a high-resolution
+    // QPrinter writing PDF (1200 dpi).
+    QPrinter writer(QPrinter::HighResolution);
+    writer.setOutputFormat(QPrinter::PdfFormat);
+    writer.setOutputFileName(path);
+    writer.setFullPage(true);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     const double mm = 1200 / 25.4;
     QPainter p(&writer);
-    QFont font(QString::fromUtf8("宋体"));
-    font.setPixelSize(int(9 * 1200 / 72.0));
-    p.setFont(font);
+    // The library's own face for "宋体" at 9 points, and its one-pixel pen
+    // at this resolution.
+    p.setFont(TItemFont::ItemDefault().ToQFont(int(9 * 1200 / 72.0)));
+    p.setPen(QPen(Qt::black, std::lround(1 / kHx * mm)));
     const QRect gridRect(int(10 * mm), int(30 * mm), int(150 * mm), int(100 * mm));
     const int rowH = gridRect.height() / (kRowsPerPage + 2);
     const int colX[] = {0, int(150 * mm * 20 / 120), int(150 * mm * 80 / 120), gridRect.width()};
@@ -154,7 +166,64 @@ double bareRun(const QString &path)
         }
     }
     p.end();
-    return timer.nsecsElapsed() / 1e6;
+    return timer.nsecsElapsed() / 1e3;
+}
+
+// Peak resident memory of this process in kB (VmHWM), or -1.
+long peakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+struct Figure {
+    double cold = 1e18;
+    double best = 1e18;
+    long peak = -1;
+};
+
+// Runs of one kind in a fresh process: "--run library|bare <runs>
+// <folder>" prints the first run's microseconds, the best of the others
+// and the process's peak memory. A process of its own keeps the heap one
+// kind leaves behind from changing what the other costs.
+void childRuns(Figure &f, const QString &which, int runs, const QString &folder, bool tunedHeap)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (tunedHeap) {
+        // The C library gives memory freed at the top of the heap back to
+        // the system at once; the PDF writer takes and frees a large
+        // buffer for every page, which then faults in anew each page.
+        env.insert(QStringLiteral("MALLOC_TRIM_THRESHOLD_"), QStringLiteral("67108864"));
+        env.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QStringLiteral("67108864"));
+    }
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--run"), which, QString::number(runs), folder});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s runs failed: %s\n", qPrintable(which), p.readAllStandardError().constData());
+        return;
+    }
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    f.cold = qMin(f.cold, parts.value(0).toDouble());
+    f.best = qMin(f.best, parts.value(1).toDouble());
+    f.peak = qMax(f.peak, parts.value(2).toLong());
+}
+
+void report(const char *heading, const Figure &library, const Figure &bare)
+{
+    std::printf("%s\n", heading);
+    std::printf("  %-22s cold %9.0f us   best %9.0f us   (%.1f us/page)   peak %ld kB\n", "print library",
+                library.cold, library.best, library.best / kPages, library.peak);
+    std::printf("  %-22s cold %9.0f us   best %9.0f us   (%.1f us/page)   peak %ld kB\n", "limit: bare QPainter",
+                bare.cold, bare.best, bare.best / kPages, bare.peak);
+    std::printf("  %-22s cold %9.2f      best %9.2f\n", "ratio", library.cold / bare.cold, library.best / bare.best);
 }
 
 } // namespace
@@ -164,17 +233,49 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir temp;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const QStringList args = app.arguments();
     QWidget holder;
-    // A first small run of each warms the font caches.
-    bareRun(QDir(folder).filePath(QStringLiteral("warm.pdf")));
-    const double library = libraryRun(QDir(folder).filePath(QStringLiteral("library.pdf")), &holder);
-    const double bare = bareRun(QDir(folder).filePath(QStringLiteral("bare.pdf")));
-    std::printf("100-page receipt job into PDF\n");
-    std::printf("  print library (page building + rendering): %8.2f ms total, %6.3f ms/page\n", library,
-                library / kPages);
-    std::printf("  bare QPainter on QPdfWriter (same pages):  %8.2f ms total, %6.3f ms/page\n", bare, bare / kPages);
-    std::printf("  ratio library / bare: %.2f\n", bare > 0 ? library / bare : 0.0);
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--run")) {
+        const bool bare = args.at(2) == QLatin1String("bare");
+        const int runs = qMax(2, args.at(3).toInt());
+        double cold = 0, best = 1e18;
+        for (int i = 0; i < runs; ++i) {
+            const QString path = QDir(args.at(4)).filePath(args.at(2) + QStringLiteral(".pdf"));
+            const double us = bare ? bareRun(path) : libraryRun(path, &holder);
+            if (i == 0)
+                cold = us;
+            else
+                best = qMin(best, us);
+        }
+        std::printf("%.0f %.0f %ld\n", cold, best, peakKb());
+        return 0;
+    }
+    int repeat = 5, processes = 3;
+    QTemporaryDir temp;
+    QString folder = temp.path();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--repeat"))
+            repeat = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--processes"))
+            processes = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--keep"))
+            folder = args.at(i + 1);
+    }
+    // Cold is the first job of a process that has printed nothing yet, as
+    // a user meets it on the first print after starting the program; best
+    // is the best of the warm jobs after it. Each kind runs in processes of
+    // its own, the two kinds alternating.
+    for (const bool tuned : {false, true}) {
+        Figure library, bare;
+        for (int i = 0; i < processes; ++i) {
+            childRuns(library, QStringLiteral("library"), repeat + 1, folder, tuned);
+            childRuns(bare, QStringLiteral("bare"), repeat + 1, folder, tuned);
+        }
+        report(tuned ? "100-page receipt job into PDF, heap kept by the C library (trim threshold 64 MB)"
+                     : "100-page receipt job into PDF, the C library's default heap",
+               library, bare);
+    }
+    std::printf("(%d processes of each kind, %d warm jobs each; page building, rendering and writing the file)\n",
+                processes, repeat);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The elder bank's store: the balance rule and the booking of each kind of
 // movement, computed from the stored balance inside the caller's save.
 #include "AccountsTestUtil.h"
-#include "accounts/AccountTypes.h"
+#include "codes/AccountTypes.h"
 
 class TestBankStore : public QObject
 {

@@ -2,7 +2,7 @@
 // running balance, the account detail and the movement list.
 #include "AccountsTestUtil.h"
 #include "ListTestUtil.h"
-#include "accounts/AccountTypes.h"
+#include "codes/AccountTypes.h"
 #include "accounts/ElderBank.h"
 #include "shell/WindowRegistry.h"
 #include "ui/GridExport.h"

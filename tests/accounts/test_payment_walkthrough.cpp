@@ -9,7 +9,7 @@
 #include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
-#include "accounts/ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
 #include <QAction>

@@ -43,6 +43,7 @@ inline QString foldRadicals(QString text)
         {QChar(0x2EC4), QChar(0x897F)}, // 西
         {QChar(0x2ED4), QChar(0x95E8)}, // 门
         {QChar(0x2EE9), QChar(0x9EC4)}, // 黄
+        {QChar(0x2EC6), QChar(0x89D2)}, // 角
     };
     for (const auto &[radical, ideograph] : supplement)
         text.replace(radical, ideograph);

@@ -32,7 +32,7 @@ private slots:
         const QString text = QStringLiteral("UPDATE qvpnt_item SET %1 WHERE v_itemtype = 1");
         const QString cols = QStringLiteral("UPDATE qvpnt_gridcol SET %1 WHERE v_xh = 2");
         const QString scene = QStringLiteral("UPDATE qvpnt_scene SET %1");
-        QTest::newRow("column count 2147483647") << grid.arg("v_gridColCount = 2147483647") << "colCount" << 256.0;
+        QTest::newRow("column count 2147483647") << grid.arg("v_gridColCount = 2147483647") << "colCount" << 1000.0;
         QTest::newRow("negative column count") << grid.arg("v_gridColCount = -5") << "colCount" << 0.0;
         QTest::newRow("row count 2147483647") << grid.arg("v_gridRowCount = 2147483647") << "rowCount" << 1000.0;
         QTest::newRow("row count 0") << grid.arg("v_gridRowCount = 0") << "rowCount" << 1.0;
@@ -131,6 +131,61 @@ private slots:
             SetPageCounters(f.layout, page);
             RenderPage(f.layout, p, 400 / 210.0, 560 / 297.0, 1, page, image.rect(), c);
         }
+    }
+
+    // A text longer than its column allows (written past the store's own
+    // checks) refuses the layout with a message naming it and the column,
+    // before anything is built; within the length it opens.
+    void overlongStoredTextsRefuseTheLayout_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("caption of 5,000,000 characters")
+            << "v_textCaption" << "qvpnt_item" << 5'000'000 << "qvpnt_item.v_textCaption 的内容有 5000000 个字符";
+        QTest::newRow("caption of 256 characters") << "v_textCaption" << "qvpnt_item" << 256 << "超过 255 个字符的上限";
+        QTest::newRow("caption of 255 characters") << "v_textCaption" << "qvpnt_item" << 255 << "";
+        QTest::newRow("column title of 100,000 characters")
+            << "v_caption" << "qvpnt_gridcol" << 100'000 << "qvpnt_gridcol.v_caption";
+        QTest::newRow("condition of 201 characters") << "v_textCondition" << "qvpnt_item" << 201 << "超过 200 个字符";
+    }
+    void overlongStoredTextsRefuseTheLayout()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, where);
+        QFETCH(int, length);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        TLayoutStore store(dir.path());
+        store.Open();
+        {
+            ReceiptFixture f;
+            store.SaveLayout(f.layout, kModule, QStringLiteral("收据"), k96);
+        }
+        QSqlQuery q(store.Connection());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+        QVERIFY(q.prepare(QStringLiteral("UPDATE %1 SET %2 = ?").arg(where, column)));
+        q.addBindValue(QString(length, QLatin1Char('x')));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF")));
+
+        ReceiptFixture f;
+        f.layout.FreeItems();
+        QString refused;
+        try {
+            store.ReadLayout(f.layout, kModule, QStringLiteral("收据"), &f.holder, k96);
+        } catch (const TPrintError &e) {
+            refused = e.Text();
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(refused.isEmpty(), qPrintable(refused));
+            QCOMPARE(f.layout.Items.Count(), 2);
+            return;
+        }
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+        QVERIFY(refused.contains(QStringLiteral("打印方案“收据”")));
+        QCOMPARE(f.layout.Items.Count(), 0);
     }
 };
 

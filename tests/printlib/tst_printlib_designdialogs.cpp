@@ -17,9 +17,16 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlField>
 #include <QTabWidget>
+
+#include <limits>
 
 using namespace qvprint;
 using namespace printtest;
@@ -85,6 +92,64 @@ class TestDesignDialogs : public QObject {
         QStringList names = m_host.store->LayoutNames(kModule);
         names.sort();
         return names;
+    }
+
+    // A layout file made by hand: one layout "大" of the module with the
+    // given page and item count, and a caption of the given length.
+    QString craftedFile(const QString &file, double pageWidth, int items, int captionLength)
+    {
+        const QString path = m_host.dir->filePath(file);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("crafted"));
+            db.setDatabaseName(path);
+            if (!db.open())
+                return {};
+            CreateLayoutTables(db);
+            QSqlQuery q(db);
+            // A hand-made file knows nothing of the store's length checks.
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            db.transaction();
+            q.exec(QStringLiteral("INSERT INTO qvpnt_way VALUES ('收费', '大')"));
+            q.prepare(QStringLiteral("INSERT INTO qvpnt_scene VALUES ('收费', '大', 0, 1, ?, 297, 0, 0, 0, 0, 0)"));
+            q.addBindValue(pageWidth);
+            q.exec();
+            // Every other column at its type's zero; the caption as asked.
+            QStringList cols;
+            const QSqlRecord rec = db.record(QStringLiteral("qvpnt_item"));
+            for (int i = 0; i < rec.count(); ++i)
+                cols << rec.fieldName(i);
+            QSqlQuery ins(db);
+            QStringList marks;
+            // Qt binds an empty text as NULL; the columns hold '' instead.
+            for (int i = 0; i < cols.size(); ++i)
+                marks << (rec.field(i).metaType().id() == QMetaType::QString ? QStringLiteral("coalesce(?, '')")
+                                                                             : QStringLiteral("?"));
+            ins.prepare(QStringLiteral("INSERT INTO qvpnt_item (%1) VALUES (%2)").arg(cols.join(','), marks.join(',')));
+            for (int n = 0; n < items; ++n) {
+                for (int i = 0; i < cols.size(); ++i) {
+                    const QString c = cols.at(i);
+                    QVariant v = rec.field(i).metaType().id() == QMetaType::QString ? QVariant(QString()) : QVariant(0);
+                    if (c == QLatin1String("v_module"))
+                        v = QStringLiteral("收费");
+                    else if (c == QLatin1String("v_name"))
+                        v = QStringLiteral("大");
+                    else if (c == QLatin1String("v_index"))
+                        v = n;
+                    else if (c == QLatin1String("v_itemtype"))
+                        v = 1;
+                    else if (c == QLatin1String("v_Width") || c == QLatin1String("v_Height"))
+                        v = 10.0;
+                    else if (c == QLatin1String("v_textCaption"))
+                        v = n == 0 ? QString(captionLength, QLatin1Char('x')) : QStringLiteral("文字");
+                    ins.bindValue(i, v);
+                }
+                ins.exec();
+            }
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("crafted"));
+        return path;
     }
 
 private slots:
@@ -289,6 +354,71 @@ private slots:
         QCOMPARE(grid->Column(6).Width, 10.0);
     }
 
+    // What the user leaves alone in the grid page survives "确定(&O)": a
+    // stored subtotal column 0 stays 0. "表格列数：" takes 0 to 1000.
+    void gridPropertiesKeepWhatTheUserLeaves_data()
+    {
+        QTest::addColumn<int>("storedSumCol");
+        QTest::addColumn<int>("typedColCount");
+        QTest::addColumn<int>("sumCol");
+        QTest::addColumn<int>("colCount");
+        QTest::newRow("subtotal column 0 kept") << 0 << -1 << 0 << 5;
+        QTest::newRow("subtotal column 3 kept") << 3 << -1 << 3 << 5;
+        QTest::newRow("1000 columns") << 0 << 1000 << 0 << 1000;
+        QTest::newRow("1001 columns held at 1000") << 2 << 1001 << 2 << 1000;
+        QTest::newRow("no columns") << 1 << 0 << 1 << 0;
+    }
+    void gridPropertiesKeepWhatTheUserLeaves()
+    {
+        QFETCH(int, storedSumCol);
+        QFETCH(int, typedColCount);
+        QFETCH(int, sumCol);
+        QFETCH(int, colCount);
+        auto d = designer();
+        auto *grid = qobject_cast<TptGrid *>(place(*d, "BtnAddGrid", QRect(20, 20, 300, 200)));
+        QVERIFY(grid);
+        grid->SetSumCol(storedSumCol);
+        int shownSumCol = -1;
+        d->PropertyDialogOpened = [&](QDialog *p) {
+            shownSumCol = p->findChild<QSpinBox *>(QStringLiteral("SpnSumCol"))->value();
+            if (typedColCount >= 0)
+                p->findChild<QSpinBox *>(QStringLiteral("SpnColCount"))->setValue(typedColCount);
+            p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
+        };
+        clickChild(d.get(), "BtnSx");
+        QCOMPARE(shownSumCol, storedSumCol);
+        QCOMPARE(grid->SumCol(), sumCol);
+        QCOMPARE(grid->ColCount(), colCount);
+    }
+
+    // The column editor shows its eight titles whole, all in view at once.
+    void columnEditorShowsEveryColumnWhole()
+    {
+        auto d = designer();
+        place(*d, "BtnAddGrid", QRect(20, 20, 300, 200));
+        QStringList cut;
+        int rightEdge = -1, viewWidth = 0;
+        d->PropertyDialogOpened = [&](QDialog *p) {
+            p->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(4);
+            QTest::qWait(0);
+            TCvStringGrid *editor = static_cast<TFrmToolProperty *>(p)->ColumnEditor();
+            const QFontMetrics fm(editor->font());
+            for (int c = 0; c < 8; ++c) {
+                const QString title = editor->Cells(c, 0);
+                // The cell draws its text 2 pixels in from each side and a
+                // one-pixel line at its right.
+                if (editor->columnWidth(c) < fm.horizontalAdvance(title) + 5)
+                    cut << title;
+            }
+            rightEdge = editor->columnViewportPosition(7) + editor->columnWidth(7);
+            viewWidth = editor->viewport()->width();
+            p->reject();
+        };
+        clickChild(d.get(), "BtnSx");
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(' '))));
+        QVERIFY2(rightEdge > 0 && rightEdge <= viewWidth, qPrintable(QStringLiteral("%1 > %2").arg(rightEdge).arg(viewWidth)));
+    }
+
     // ---- Page setup -----------------------------------------------------------
 
     void paperMatchesTheTypedSize_data()
@@ -455,7 +585,144 @@ private slots:
         QVERIFY(!d->isVisible());
     }
 
+    // Enter in the name edit of the save dialog saves, as "保存" does.
+    void enterInTheSaveDialogSaves()
+    {
+        storeLayouts({QStringLiteral("甲")});
+        auto d = designer();
+        place(*d, "BtnAddText", QRect(10, 10, 100, 40));
+        QString question;
+        bool focused = false;
+        ModalAnswerer save([&](QWidget *w) {
+            auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
+            focused = w->focusWidget() == name;
+            name->setText(QStringLiteral("乙"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        clickChild(d.get(), "BtnSave");
+        QVERIFY(save.answered());
+        QVERIFY(focused);
+        QCOMPARE(d->Page().LayoutName, QStringLiteral("乙"));
+        QCOMPARE(stored(), (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}));
+        QVERIFY(question.isEmpty());
+        // Enter on an existing name asks before overwriting.
+        ModalAnswerer again([&](QWidget *w) {
+            auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
+            name->setText(QStringLiteral("甲"));
+            auto yes = answerQuestion(QMessageBox::Yes, &question);
+            QTest::keyClick(name, Qt::Key_Enter);
+        });
+        clickChild(d.get(), "BtnSave");
+        QCOMPARE(question, QStringLiteral("方案已经存在，是否覆盖？"));
+        QCOMPARE(d->Page().LayoutName, QStringLiteral("甲"));
+    }
+
     // ---- Export and import ----------------------------------------------------
+
+    // An import takes only layouts within the store's bounds: a page of
+    // 10^9 mm or a caption of millions of characters is refused with a
+    // message naming the layout, and the store stays as it was.
+    void importRefusesLayoutsOutOfBounds_data()
+    {
+        QTest::addColumn<double>("pageWidth");
+        QTest::addColumn<int>("captionLength");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("page of 1e9 mm") << 1e9 << 4 << "打印方案“大”的页面尺寸无效";
+        QTest::newRow("infinite page") << std::numeric_limits<double>::infinity() << 4 << "打印方案“大”的页面尺寸无效";
+        QTest::newRow("5,000,000-character caption") << 210.0 << 5'000'000 << "打印方案“大”中 qvpnt_item.v_textCaption";
+        QTest::newRow("256-character caption") << 210.0 << 256 << "超过 255 个字符的上限";
+        QTest::newRow("within bounds") << 210.0 << 255 << "成功导入选中方案!";
+    }
+    void importRefusesLayoutsOutOfBounds()
+    {
+        QFETCH(double, pageWidth);
+        QFETCH(int, captionLength);
+        QFETCH(QString, message);
+        storeLayouts({QStringLiteral("A")});
+        const QString file = craftedFile(QStringLiteral("crafted.mdb"), pageWidth, 3, captionLength);
+        QVERIFY(!file.isEmpty());
+        auto d = designer();
+        QString shown;
+        ModalScript script;
+        script.on(ofType<QFileDialog>(), [file](QWidget *w) { chooseFile(w, file); })
+            .on(named("FrmInputWay"), [](QWidget *w) { clickSoon(w, "BtnImport"); })
+            .on(ofType<QMessageBox>(), [&](QWidget *w) {
+                shown = own(static_cast<QMessageBox *>(w)->text());
+                QTimer::singleShot(0, static_cast<QMessageBox *>(w)->button(QMessageBox::Ok), &QAbstractButton::click);
+            });
+        script.start();
+        d->findChild<QAction *>(QStringLiteral("MnuImport"))->trigger();
+        QVERIFY(script.done());
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        const bool taken = message.startsWith(QStringLiteral("成功"));
+        QCOMPARE(stored(), taken ? (QStringList{QStringLiteral("A"), QStringLiteral("大")}) : QStringList{QStringLiteral("A")});
+        if (taken) {
+            TPrintScene loaded(kModule);
+            QWidget holder;
+            m_host.store->ReadLayout(loaded, kModule, QStringLiteral("大"), &holder, PixelsPerMmAtDpi(96, 96));
+            QCOMPARE(loaded.Items.Count(), 3);
+        }
+    }
+
+    // A long import shows how far it has come, and cancelling it leaves the
+    // store as it was.
+    void longImportShowsProgress_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void longImportShowsProgress()
+    {
+        QFETCH(bool, cancel);
+        const int items = 20000;
+        const QString file = craftedFile(QStringLiteral("long.mdb"), 210, items, 4);
+        auto d = designer();
+        QPointer<QProgressDialog> progress;
+        int highest = 0, maximum = 0;
+        bool seenVisible = false;
+        d->ImportProgressOpened = [&](QProgressDialog *p) {
+            progress = p;
+            p->setMinimumDuration(0);
+            if (auto *bar = p->findChild<QProgressBar *>())
+                connect(bar, &QProgressBar::valueChanged, p, [&](int v) { highest = qMax(highest, v); });
+        };
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!progress)
+                return;
+            seenVisible = seenVisible || progress->isVisible();
+            highest = qMax(highest, progress->value());
+            maximum = progress->maximum();
+            if (cancel && progress->value() > items / 4)
+                progress->cancel();
+        });
+        watch.start();
+        QString shown;
+        ModalScript script;
+        script.on(ofType<QFileDialog>(), [file](QWidget *w) { chooseFile(w, file); })
+            .on(named("FrmInputWay"), [](QWidget *w) { clickSoon(w, "BtnImport"); })
+            .on(ofType<QMessageBox>(), [&](QWidget *w) {
+                shown = own(static_cast<QMessageBox *>(w)->text());
+                QTimer::singleShot(0, static_cast<QMessageBox *>(w)->button(QMessageBox::Ok), &QAbstractButton::click);
+            });
+        script.start();
+        d->findChild<QAction *>(QStringLiteral("MnuImport"))->trigger();
+        QVERIFY(script.done());
+        QVERIFY(seenVisible);
+        // The way, the scene and the items: every row counted.
+        QCOMPARE(maximum, items + 2);
+        if (cancel) {
+            QCOMPARE(shown, ImportCancelledText());
+            QVERIFY(highest < maximum);
+            QVERIFY(!m_host.store->LayoutExists(kModule, QStringLiteral("大")));
+        } else {
+            QCOMPARE(shown, QStringLiteral("成功导入选中方案!"));
+            QCOMPARE(highest, maximum);
+            QVERIFY(m_host.store->LayoutExists(kModule, QStringLiteral("大")));
+        }
+    }
 
     void exportTwoOfThreeAndImportRenamed()
     {

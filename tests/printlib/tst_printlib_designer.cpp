@@ -7,6 +7,8 @@
 #include "PixelsPerMm.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QToolButton>
 #include <QMenu>
 
 using namespace qvprint;
@@ -275,6 +277,79 @@ private slots:
         clickChild(d.get(), button.toLatin1().constData());
         QCOMPARE(a->geometry(), first);
         QCOMPARE(b->geometry(), second);
+    }
+
+    // The eight alignment buttons show a picture of what they do, carry
+    // their hint, fit the tool panel and still run their command.
+    void alignmentButtonsShowWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("top") << "BtnTop" << "顶端对齐";
+        QTest::newRow("bottom") << "BtnBotton" << "底端对齐";
+        QTest::newRow("left") << "BtnLeft" << "左对齐";
+        QTest::newRow("right") << "BtnRight" << "右对齐";
+        QTest::newRow("same height") << "SpeedButton8" << "同高";
+        QTest::newRow("same width") << "SpeedButton9" << "同宽";
+        QTest::newRow("vertical spacing") << "SpeedButton6" << "垂直等距";
+        QTest::newRow("horizontal spacing") << "SpeedButton7" << "水平等距";
+    }
+    void alignmentButtonsShowWhatTheyDo()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, hint);
+        auto d = designer();
+        auto *b = d->findChild<QToolButton *>(button);
+        QVERIFY(b);
+        QCOMPARE(b->toolTip(), hint);
+        QCOMPARE(b->accessibleName(), hint);
+        QVERIFY(!b->icon().isNull());
+        // The button as it is painted: its picture marks a good part of it.
+        const QImage shown = b->grab().toImage();
+        const QRgb background = shown.pixel(0, 0);
+        int marked = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                marked += qGray(shown.pixel(x, y)) < qGray(background) - 60 ? 1 : 0;
+        QVERIFY2(marked >= 20, qPrintable(QStringLiteral("%1 dark pixels").arg(marked)));
+        // Two columns of them fit the 51-pixel panel, none cut off.
+        QWidget *panel = d->findChild<QWidget *>(QStringLiteral("Panel3"));
+        QVERIFY(panel->rect().contains(b->geometry()));
+        QVERIFY(b->width() >= 16 && b->height() >= 16);
+    }
+
+    // A press on a grip of an item in a multi-selection makes that item the
+    // selection alone and resizes it; the others stay where they are.
+    void gripPressInAMultiSelectionResizesThatItem_data()
+    {
+        QTest::addColumn<QPoint>("grip");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<QRect>("resized");
+        // The item lies at (10, 10), 100 x 40.
+        QTest::newRow("right edge") << QPoint(97, 20) << QPoint(30, 0) << QRect(10, 10, 127, 40);
+        QTest::newRow("bottom edge") << QPoint(50, 37) << QPoint(0, 20) << QRect(10, 10, 100, 57);
+        QTest::newRow("bottom right corner") << QPoint(97, 37) << QPoint(20, 10) << QRect(10, 10, 117, 47);
+        QTest::newRow("left edge") << QPoint(3, 20) << QPoint(-10, 0) << QRect(3, 10, 107, 40);
+    }
+    void gripPressInAMultiSelectionResizesThatItem()
+    {
+        QFETCH(QPoint, grip);
+        QFETCH(QPoint, delta);
+        QFETCH(QRect, resized);
+        auto d = designer();
+        QList<TCustomTool *> it = threeItems(*d, {QRect(10, 10, 100, 40), QRect(200, 10, 100, 40),
+                                                 QRect(10, 300, 100, 40)});
+        click(it.at(1), QPoint(50, 20));
+        click(it.at(0), QPoint(50, 20), Qt::ShiftModifier);
+        QCOMPARE(it.at(0)->Selected(), ssMultiSelected);
+        d->SetModified(false);
+        dragItem(it.at(0), grip, delta);
+        QCOMPARE(it.at(0)->geometry(), resized);
+        QCOMPARE(it.at(1)->geometry(), QRect(200, 10, 100, 40));
+        QCOMPARE(selection(*d), QList<TCustomTool *>{it.at(0)});
+        QCOMPARE(it.at(0)->Selected(), ssSelected);
+        QCOMPARE(it.at(1)->Selected(), ssNone);
+        QVERIFY(d->Modified());
     }
 
     // Spacing stacks the items in the order they were selected.

@@ -3,7 +3,10 @@
 #include "LayoutStore.h"
 #include "PixelsPerMm.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLibrary>
 #include <QSqlDatabase>
@@ -49,6 +52,19 @@ struct Exports {
         }
     }
 };
+
+// This process's resident memory in kB.
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
 
 QString libraryPath()
 {
@@ -157,33 +173,128 @@ private slots:
         QVERIFY(lib.unload());
     }
 
-    // With no printer at all the job says so, and the host goes on.
+    // With no printer installed, "打印" (the dialog) and "直接打印" (at once)
+    // say so in Chinese and offer a PDF file instead; declining prints
+    // nothing and the host goes on.
+    void noPrinterAtAll_data()
+    {
+        QTest::addColumn<int>("showDialog");
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("at once, declined") << 0 << false;
+        QTest::newRow("at once, to a PDF file") << 0 << true;
+        QTest::newRow("through the dialog, to a PDF file") << 1 << true;
+        QTest::newRow("through the dialog, no file chosen") << 1 << false;
+    }
     void noPrinterAtAll()
     {
+        QFETCH(int, showDialog);
+        QFETCH(bool, toFile);
         qunsetenv("QVPRINT_PDF_PRINTER");
+        const QString chosen = m_dir.filePath(QStringLiteral("chosen%1%2.pdf").arg(showDialog).arg(toFile));
         QLibrary lib(libraryPath());
         QVERIFY(lib.load());
         Exports e;
         QVERIFY(e.resolve(lib));
         e.SetInit(qApp, "收费", 1, nullptr);
         e.handReceipt();
+        QString said, printers, fileDialog;
+        bool noted = false;
+        std::unique_ptr<ModalAnswerer> next;
+        auto answerFile = [&](QWidget *w) {
+            fileDialog = own(w->objectName());
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            if (!fd || !toFile) {
+                w->close();
+                return;
+            }
+            fd->selectFile(chosen);
+            QTimer::singleShot(0, fd, &QDialog::accept);
+        };
+        ModalAnswerer first([&](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                said = own(box->text());
+                if (toFile)
+                    next = std::make_unique<ModalAnswerer>(answerFile);
+                box->button(toFile ? QMessageBox::Yes : QMessageBox::No)->click();
+                return;
+            }
+            auto *list = w->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
+            for (int i = 0; list && i < list->count(); ++i)
+                printers += own(list->itemText(i)) + QLatin1Char(';');
+            auto *label = w->findChild<QLabel *>(QStringLiteral("LblNoPrinter"));
+            noted = label && label->isVisibleTo(w);
+            said = label ? own(label->text()) : QString();
+            next = std::make_unique<ModalAnswerer>(answerFile);
+            clickChild(w, "BtnOk");
+        });
+        e.ShowPrint(showDialog);
+        QVERIFY(first.answered());
+        QVERIFY2(said.contains(QStringLiteral("没有安装打印机")), qPrintable(said));
+        QVERIFY(said.contains(QStringLiteral("PDF")));
+        QVERIFY(!said.contains(QStringLiteral("There is no default printer")));
+        if (showDialog) {
+            QCOMPARE(printers, QStringLiteral("保存为PDF文件;"));
+            QVERIFY(noted);
+        }
+        if (toFile || showDialog)
+            QCOMPARE(fileDialog, QStringLiteral("PdfDlg"));
+        QCOMPARE(pdfPages(chosen), toFile ? 3 : -1);
+        QVERIFY(!QFile::exists(chosen + QStringLiteral(".part")));
+        if (toFile)
+            QVERIFY(pdfPageText(chosen, 3).contains(QRegularExpression(QStringLiteral("合计\\s+153"))));
+        QVERIFY(lib.unload());
+        qputenv("QVPRINT_PDF_PRINTER", pdf().toUtf8());
+    }
+
+    // What a host hands in is bounded: a grid of 20,000,000 rows is refused
+    // with a message and costs no memory; a large grid within bounds costs
+    // memory only for the cells written; an over-long cell is cut once, with
+    // one message for its grid.
+    void handedInGridsAreBounded()
+    {
+        QLibrary lib(libraryPath());
+        QVERIFY(lib.load());
+        Exports e;
+        QVERIFY(e.resolve(lib));
+        e.SetInit(qApp, "收费", 1, nullptr);
+        const long before = rssKb();
         BoxRecord box;
         {
             auto answer = answerBox(&box);
-            e.ShowPrint(0);
+            e.AddGrid("大表", 20'000'000, 1);
         }
-        QCOMPARE(box.text, QStringLiteral("There is no default printer currently selected"));
-        // And with the dialog: its printer list is empty, OK says the same.
-        BoxRecord second;
-        std::unique_ptr<ModalAnswerer> boxAnswer;
-        ModalAnswerer dialog([&](QWidget *w) {
-            boxAnswer = answerBox(&second);
-            clickChild(w, "BtnOk");
+        QVERIFY2(box.text.contains(QStringLiteral("表格“大表”太大")), qPrintable(box.text));
+        QVERIFY(box.text.contains(QStringLiteral("1000000")));
+        // Within bounds: a million rows, three cells written.
+        e.AddGrid("长表", 1'000'000, 5);
+        e.SetGridCells("长表", 0, 0, "序号");
+        e.SetGridCells("长表", 0, 999'999, "999999");
+        QVERIFY2(rssKb() - before < 64 * 1024, qPrintable(QString::number(rssKb() - before)));
+        // Cells of 5,000,000 characters: cut, and said once.
+        e.handReceipt();
+        const std::string huge(5'000'000, 'x');
+        QStringList boxes;
+        QTimer answerEvery;
+        answerEvery.setInterval(20);
+        connect(&answerEvery, &QTimer::timeout, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                boxes << own(box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
         });
-        e.ShowPrint(1);
-        QCOMPARE(second.text, QStringLiteral("There is no default printer currently selected"));
+        answerEvery.start();
+        e.SetGridCells("打印单", 1, 1, huge.c_str());
+        e.SetGridCells("打印单", 1, 2, huge.c_str());
+        answerEvery.stop();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("超过 10000 个字符")), qPrintable(boxes.first()));
+        QFile::remove(pdf());
+        QElapsedTimer printing;
+        printing.start();
+        e.ShowPrint(0);
+        QCOMPARE(pdfPages(pdf()), 3);
+        QVERIFY2(printing.elapsed() < 20000, qPrintable(QString::number(printing.elapsed())));
         QVERIFY(lib.unload());
-        qputenv("QVPRINT_PDF_PRINTER", pdf().toUtf8());
     }
 };
 

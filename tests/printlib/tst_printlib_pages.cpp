@@ -139,6 +139,66 @@ private slots:
         QVERIFY2(found, qPrintable(pdfText(pdf)));
     }
 
+    // A sum text over the grid's column and the grid's own total cover the
+    // same rows as the grid shows them (amounts of i + 0.5 yuan shown
+    // without decimals), whichever pages are printed and whether the text
+    // draws before or after the grid.
+    void sumTextAgreesWithTheGridTotal_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::addColumn<bool>("textFirst");
+        QTest::addColumn<int>("sumType");
+        QTest::addColumn<QString>("expected");
+        const QString capital = QStringLiteral("壹佰柒拾零元零角零分");
+        QTest::newRow("page 3 alone, text after the grid") << int(ad000) << QList<int>{3} << false << 16 << "170";
+        QTest::newRow("page 3 alone, text first") << int(ad000) << QList<int>{3} << true << 16 << "170";
+        QTest::newRow("every page, text first") << int(ad000) << QList<int>{1, 2, 3} << true << 16 << "170";
+        QTest::newRow("every page, text after") << int(ad000) << QList<int>{1, 2, 3} << false << 16 << "170";
+        QTest::newRow("page 3 alone, capitals") << int(ad000) << QList<int>{3} << true << 17 << capital;
+        QTest::newRow("90°, page 3 alone") << int(ad090) << QList<int>{3} << false << 16 << "170";
+        QTest::newRow("90°, every page") << int(ad090) << QList<int>{1, 2, 3} << true << 16 << "170";
+    }
+    void sumTextAgreesWithTheGridTotal()
+    {
+        QFETCH(int, angle);
+        QFETCH(QList<int>, pages);
+        QFETCH(bool, textFirst);
+        QFETCH(int, sumType);
+        QFETCH(QString, expected);
+        ReceiptFixture f;
+        TTextGrid *data = f.grids.FindGrid(QStringLiteral("打印单"));
+        for (int r = 1; r <= 17; ++r)
+            data->SetCells(2, r, QString::number(r + 0.5, 'f', 1));
+        f.grid->Column(2).Precision = 0;
+        f.grid->SetAngle(TAngleDegree(angle));
+        auto *sum = new TptText(&f.holder);
+        sum->SetTextSource(tsSum);
+        sum->SetGrid(QStringLiteral("打印单"));
+        sum->SetField(QStringLiteral("交费金额"));
+        sum->SetSumType(sumType);
+        sum->SetPageRows(8);
+        sum->SetCaption(QStringLiteral("总计"));
+        placeMm(sum, 10, 250, 120, 10);
+        if (textFirst) {
+            f.layout.Items.Remove(f.grid);
+            f.layout.Items.Add(sum);
+            f.layout.Items.Add(f.grid);
+        } else {
+            f.layout.Items.Add(sum);
+        }
+        const QString pdf = f.printPdf(m_dir, QStringLiteral("sum%1%2%3%4.pdf").arg(angle).arg(pages.size()).arg(textFirst).arg(sumType), pages);
+        int seen = 0;
+        for (const Word &w : pdfWords(pdf, int(pages.size())))
+            seen += w.text == expected ? 1 : 0;
+        // The grid's total (in figures) and the sum text both show it.
+        const QString last = pdfPageText(pdf, int(pages.size()));
+        QVERIFY2(seen == (sumType == 16 ? 2 : 1), qPrintable(last));
+        QVERIFY2(!last.contains(QStringLiteral("161.5")) && !last.contains(QStringLiteral("162")), qPrintable(last));
+        if (sumType != 16)
+            QVERIFY2(last.contains(QRegularExpression(QStringLiteral("合计\\s+170\\b"))), qPrintable(last));
+    }
+
     void pageRangeAndFilter_data()
     {
         QTest::addColumn<int>("from");

@@ -545,17 +545,30 @@ private slots:
         QVERIFY(!QFile::exists(pdfPath()));
     }
 
+    // Printing at once with no printer installed asks, in Chinese, whether
+    // to save a PDF file instead; "否" prints nothing and returns.
     void noPrinterSaysSoAndReturns()
     {
         TCvPrinter::SetPdfFilePrinter(QString());
+        QVERIFY(TCvPrinter::NoPrinterInstalled());
         TPrintSession s;
         s.SetHostFolder(m_dir->path());
         s.SetInit(qApp, "收费", 1, nullptr);
-        BoxRecord box;
-        auto answer = answerBox(&box);
+        QString caption, text;
+        ModalAnswerer answer([&](QWidget *w) {
+            caption = own(w->windowTitle());
+            auto *box = qobject_cast<QMessageBox *>(w);
+            text = box ? own(box->text()) : QStringLiteral("<not a message box>");
+            if (box)
+                box->button(QMessageBox::No)->click();
+            else
+                w->close();
+        });
         s.ShowPrint(0);
-        QCOMPARE(box.caption, QStringLiteral("提示"));
-        QCOMPARE(box.text, QStringLiteral("There is no default printer currently selected"));
+        QVERIFY(answer.answered());
+        QCOMPARE(caption, QStringLiteral("提示"));
+        QCOMPARE(text, TCvPrinter::NoPrinterText() + QStringLiteral("\n是否保存为PDF文件？"));
+        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
     }
 
     void showPreviewOfAModuleWithoutDefault()

@@ -1,7 +1,7 @@
 #include "ResidentTestUtil.h"
 #include "residents/AdmissionFees.h"
 #include "residents/ResidentStore.h"
-#include "residents/ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 
 using namespace rt;
 

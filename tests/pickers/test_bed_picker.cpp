@@ -1,6 +1,7 @@
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
-#include "residents/BedPicker.h"
+#include "pickers/BedPicker.h"
+#include "residents/ResidentRecord.h"
 #include "shell/WindowRegistry.h"
 #include "ui/Combos.h"
 #include <QComboBox>

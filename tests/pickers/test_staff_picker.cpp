@@ -3,7 +3,7 @@
 // departure, leave and reception dialogs): the id and every text of the one
 // row current when the operator confirms.
 #include "StaffTestUtil.h"
-#include "staff/StaffPicker.h"
+#include "pickers/StaffPicker.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
-#include "StaffPicker.h"
-#include "StaffSearchLine.h"
-#include "StaffStore.h"
+#include "pickers/StaffPicker.h"
+#include "pickers/StaffSearchLine.h"
+#include "codes/ReadRules.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
@@ -15,7 +15,7 @@
 namespace {
 PickList dictionary(const QString &category)
 {
-    return pickListFromQuery(StaffStore::dictionaryStatement(), {{QStringLiteral(":cat"), category}});
+    return pickListFromQuery(DictionaryReads::statement(), {{QStringLiteral(":cat"), category}});
 }
 }
 
@@ -62,7 +62,7 @@ TFpeople_select::TFpeople_select(QWidget *parent) : QDialog(parent)
         chosen_staff_id = row < 0 ? 0 : grid->value(row, QStringLiteral("id")).toLongLong();
     });
 
-    grid->setStatement(StaffStore::activeStaffStatement());
+    grid->setStatement(StaffReads::activeStatement());
     setDialogFrame(this, QSize(720, 460));
 }
 
@@ -70,7 +70,7 @@ void TFpeople_select::fieldChosen(int index) { m_line.chooseField(index); }
 
 void TFpeople_select::search()
 {
-    SqlFilter f(StaffStore::activeStaffStatement(), SqlFilter::BaseWithWhere);
+    SqlFilter f(StaffReads::activeStatement(), SqlFilter::BaseWithWhere);
     m_line.addCondition(f);
     grid->setStatement(f.sql(), f.params());
     chosen_staff_id = 0;

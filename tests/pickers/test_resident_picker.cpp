@@ -3,7 +3,7 @@
 // small caller below stands in for the entry windows that take a resident:
 // it fills its own inputs from the one row handed over, as each caller does.
 #include "AccountsTestUtil.h"
-#include "accounts/ResidentPicker.h"
+#include "pickers/ResidentPicker.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

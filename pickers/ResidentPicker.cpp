@@ -1,5 +1,5 @@
-#include "ResidentPicker.h"
-#include "ElderBankStore.h"
+#include "pickers/ResidentPicker.h"
+#include "codes/ReadRules.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"
@@ -144,7 +144,7 @@ ResidentChoice TFelder_select::rowChoice(int row) const
     c.inDate = grid->value(row, QStringLiteral("in_date")).toString();
     switch (ResidentCallerKind(caller_kind)) {
     case ResidentCallerKind::ElderBank:
-        c.balance = ElderBankStore::balance(c.id);
+        c.balance = BankReads::balance(c.id);
         c.relatives = relativeNames(c.id);
         break;
     case ResidentCallerKind::Visit: c.relatives = relativeNames(c.id); break;

@@ -1,4 +1,4 @@
-#include "ResidentTypes.h"
+#include "codes/ResidentTypes.h"
 
 const QStringList &ResidentState::texts()
 {

@@ -11,8 +11,8 @@
 //       e_name->setText(c.name); e_fileno->setText(c.fileNo); ... chosenStaff = c.id;
 //   });
 //   picker.exec();
-#include "staff/StaffSearchLine.h"
-#include "StaffCodes.h"
+#include "pickers/StaffSearchLine.h"
+#include "codes/StaffCodes.h"
 #include <QDialog>
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "AccountTypes.h"
+#include "codes/AccountTypes.h"
 
 const QStringList &PayMeans::texts()
 {

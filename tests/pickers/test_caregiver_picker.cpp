@@ -3,7 +3,7 @@
 // stands in for the resident record window here).
 #include "GridHands.h"
 #include "StaffTestUtil.h"
-#include "residents/CaregiverPicker.h"
+#include "pickers/CaregiverPicker.h"
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "StaffSearchLine.h"
+#include "pickers/StaffSearchLine.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/SearchPanel.h"

@@ -1,5 +1,5 @@
-#include "CaregiverPicker.h"
-#include "staff/StaffSearchLine.h"
+#include "pickers/CaregiverPicker.h"
+#include "pickers/StaffSearchLine.h"
 #include "core/Database.h"
 #include "core/Text.h"
 #include "ui/Combos.h"

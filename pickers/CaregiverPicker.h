@@ -8,7 +8,7 @@
 //   connect(&picker, &TFmultpeople_select::caregiversChosen, this,
 //           [this](const QString &names) { care_people_names = names; e_people->setText(names); });
 //   picker.exec();
-#include "staff/StaffSearchLine.h"
+#include "pickers/StaffSearchLine.h"
 #include "core/Database.h"
 #include <QDialog>
 #include <QHash>

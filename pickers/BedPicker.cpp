@@ -1,5 +1,5 @@
-#include "BedPicker.h"
-#include "ResidentTypes.h"
+#include "pickers/BedPicker.h"
+#include "codes/ResidentTypes.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"

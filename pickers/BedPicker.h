@@ -2,7 +2,8 @@
 // "床位查询": finds a bed and hands it to the window that asked for it — the
 // resident record choosing a bed for a new resident (caller_kind 1), or the
 // bed change (caller_kind 2, through the bedChosen signal). Writes nothing.
-#include "ResidentRecord.h"
+#include <QMetaType>
+#include <QString>
 #include <QWidget>
 
 class ListGrid;
@@ -11,6 +12,13 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class ArrowTitles;
+
+// What the bed picker hands over for one bed.
+struct BedChoice
+{
+    qint64 bedId = 0;
+    QString zoneName, floor, roomCode, bedCode, state;
+};
 
 class TFquery_bed : public QWidget
 {
@@ -54,3 +62,5 @@ signals:
 private:
     ArrowTitles *m_titles = nullptr;
 };
+
+Q_DECLARE_METATYPE(BedChoice)

@@ -1,0 +1,23 @@
+#pragma once
+// The read rules more than one subsystem applies, each written here once:
+// which rows count as active staff, how a dictionary category is listed, and
+// what a resident's elder bank balance is. Reads only; the stores own writes.
+#include "core/Money.h"
+#include <QString>
+
+namespace StaffReads {
+// The active staff (state not Left), as the pickers list them, in table order:
+// id, file_no, name, gender, id_no, dept, pos, entry_date, state.
+QString activeStatement();
+}
+
+namespace DictionaryReads {
+// The items of one dictionary category (bound as ":cat"), in their order: id and name.
+QString statement();
+}
+
+namespace BankReads {
+// The elder bank balance of a resident: that of the newest movement (by
+// input_date, ties by id), 0 when there is none or when it is empty.
+Money balance(qint64 elderId);
+}

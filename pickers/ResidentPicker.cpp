@@ -68,6 +68,9 @@ TFelder_select::TFelder_select(QWidget *parent) : QDialog(parent)
     layOutWithButtons(this, fields, sb_ok, sb_cancel);
 
     connect(sb_search, &QPushButton::clicked, this, &TFelder_select::search);
+    // Enter in a search line searches, as "查询" does.
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
+        connect(e, &QLineEdit::returnPressed, this, &TFelder_select::search);
     connect(sb_ok, &QPushButton::clicked, this, &TFelder_select::confirm);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     // The row the operator sees selected (mouse or keys) is the one handed

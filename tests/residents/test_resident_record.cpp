@@ -591,7 +591,7 @@ private slots:
             w->chooseCaregivers();
             w->chooseBed();
             w->addRelative();
-            w->grid_relation->setCurrentCell(0, 1);
+            w->grid_relation->setCurrentRow(0);
             w->editRelative();
             w->deleteRelative();
             QTest::mouseClick(w->Imag_photo, Qt::LeftButton);

@@ -1,95 +1,23 @@
 #include "FeePayment.h"
 #include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
-#include "RunPrintJob.h"
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Session.h"
 #include "core/Text.h"
 #include "ui/EntryDialog.h"
+#include "ui/LineGrid.h"
 #include <QApplication>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace {
-constexpr int FlagRole = Qt::UserRole;       // the flag chosen now (none: undecided)
-constexpr int StoredRole = Qt::UserRole + 1; // the flag as stored when listed
-constexpr int SumRole = Qt::UserRole + 2;    // the amount in fen
-
-QString flagText(const QVariant &flag)
-{
-    return flag.isValid() ? FeeItemFlag::text(flag.toInt()) : QString();
-}
-
-// The status pick list: "交付", "免除", "挂账".
-class FlagDelegate : public QStyledItemDelegate
-{
-public:
-    FlagDelegate(std::function<void(int row, int flag)> choose, QObject *parent)
-        : QStyledItemDelegate(parent), m_choose(std::move(choose))
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *box = new QComboBox(parent);
-        box->addItems({FeeItemFlag::text(0), FeeItemFlag::text(1), FeeItemFlag::text(2)});
-        // A status picked from the list applies at once: the amounts follow
-        // without the operator having to leave the cell first.
-        auto *self = const_cast<FlagDelegate *>(this);
-        connect(box, &QComboBox::activated, self, [self, box] {
-            emit self->commitData(box);
-            emit self->closeEditor(box);
-        });
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        const QVariant f = index.data(FlagRole);
-        static_cast<QComboBox *>(editor)->setCurrentIndex(f.isValid() && f.toInt() <= 2 ? f.toInt() : -1);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        const int chosen = static_cast<QComboBox *>(editor)->currentIndex();
-        if (chosen >= 0)
-            m_choose(index.row(), chosen);
-    }
-
-private:
-    std::function<void(int, int)> m_choose;
-};
-
-// A cell that sorts by its amount in fen when it has one, else by its text.
-class Cell : public QTableWidgetItem
-{
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant a = data(SumRole), b = other.data(SumRole);
-        if (a.isValid() && b.isValid())
-            return a.toLongLong() < b.toLongLong();
-        return QTableWidgetItem::operator<(other);
-    }
-};
-
-QTableWidgetItem *readOnly(const QString &text)
-{
-    auto *item = new Cell(text);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
-}
-
 // "2024-03-01 00:00:00" shows as "2024-03-01", a moment with its time.
 QString dateCell(const QString &stored)
 {
@@ -162,38 +90,40 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
         meansRow->addWidget(b);
     rbCash->setChecked(true);
 
-    grid = new QTableWidget(0, ColCount, this);
-    grid->setHorizontalHeaderLabels({QString(), QStringLiteral("类型"), QStringLiteral("项目"), QStringLiteral("金额"),
-                                     QStringLiteral("状态"), QStringLiteral("开始日期"), QStringLiteral("截止日期"),
-                                     QStringLiteral("周期费用"), QStringLiteral("备注"), QStringLiteral("打印")});
-    grid->setColumnHidden(ColId, true);
-    grid->setItemDelegateForColumn(ColFlag, new FlagDelegate([this](int row, int flag) { setFlag(row, flag); }, grid));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Every column in view at once, the "打印" box included: a date with its
-    // time stays on one line, and the remark takes the width left over.
-    grid->setWordWrap(false);
+    // time stays on one line, and the remark takes the width left over. Rows
+    // come in the order they were written; a click on a title sorts by that
+    // column, ascending first and descending at the next click.
+    grid = new LineGrid(this);
     const QFontMetrics fm = grid->fontMetrics();
     const int dateWidth = fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
     const int em = fm.horizontalAdvance(QStringLiteral("金"));
-    grid->setColumnWidth(ColType, 5 * em + 16);
-    grid->setColumnWidth(ColItem, 8 * em + 16);
-    grid->setColumnWidth(ColSum, 6 * em + 16);
-    grid->setColumnWidth(ColFlag, 4 * em + 24);
-    grid->setColumnWidth(ColStart, dateWidth);
-    grid->setColumnWidth(ColEnd, dateWidth);
-    grid->setColumnWidth(ColCycle, 6 * em + 16);
-    grid->setColumnWidth(ColPrint, 3 * em + 16);
-    grid->horizontalHeader()->setSectionResizeMode(ColRemark, QHeaderView::Stretch);
-    // Rows come in the order they were written; a click on a title sorts by
-    // that column, ascending first and descending at the next click.
-    // The header flips its marker on each click of the same title (ascending
-    // at the first click); the rows follow the marker.
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
-        grid->sortItems(col, grid->horizontalHeader()->sortIndicatorOrder());
+    const FlagList flags{{FeeItemFlag::Paid, FeeItemFlag::text(FeeItemFlag::Paid)},
+                         {FeeItemFlag::Waived, FeeItemFlag::text(FeeItemFlag::Waived)},
+                         {FeeItemFlag::OnAccount, FeeItemFlag::text(FeeItemFlag::OnAccount)}};
+    QList<LineColumn> columns(ColCount);
+    columns[ColId] = {.field = "id", .title = "id", .visible = false};
+    columns[ColType] = {.field = "fee_type", .title = "类型", .width = 5 * em + 16,
+                        .footer = {FooterKind::Text, QStringLiteral("合计金额")}};
+    columns[ColItem] = {.field = "fee_item", .title = "项目", .width = 8 * em + 16};
+    columns[ColSum] = {.field = "fee_sum", .title = "金额", .kind = LineKind::Money, .width = 6 * em + 16,
+                       .footer = {FooterKind::Sum}};
+    columns[ColFlag] = {.field = "hand_flag", .title = "状态", .kind = LineKind::Flag, .width = 4 * em + 24,
+                        .editable = true, .flags = flags};
+    columns[ColStart] = {.field = "start_date", .title = "开始日期", .width = dateWidth};
+    columns[ColEnd] = {.field = "end_date", .title = "截止日期", .width = dateWidth};
+    columns[ColCycle] = {.field = "cycle_fee", .title = "周期费用", .kind = LineKind::Money, .width = 6 * em + 16,
+                         .blankZero = true};
+    columns[ColRemark] = {.field = "remark", .title = "备注", .editable = true, .stretch = true};
+    columns[ColPrint] = {.field = "print_flag", .title = "打印", .kind = LineKind::Check, .width = 3 * em + 16,
+                         .editable = true};
+    columns[ColStored] = {.field = "stored_flag", .title = "stored_flag", .kind = LineKind::Flag, .visible = false,
+                          .flags = flags};
+    grid->setColumns(columns);
+    connect(grid, &LineGrid::valueEdited, this, [this](int, int column) {
+        if (column == ColFlag)
+            showDue();
     });
-    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { itemChanged(item); });
 
     btnAppend = new QPushButton(QStringLiteral("追加月费用"), this);
     btnSave = new QPushButton(QStringLiteral("交费保存"), this);
@@ -210,10 +140,11 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     connect(btnAppend, &QPushButton::clicked, this, &TFhandin_fee::appendMonth);
     connect(btnSave, &QPushButton::clicked, this, &TFhandin_fee::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnDesign, &QPushButton::clicked, this, [this] { printJob(0); });
-    connect(btnPreview, &QPushButton::clicked, this, [this] { printJob(1); });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { printJob(2); });
-    connect(btnPrintNow, &QPushButton::clicked, this, [this] { printJob(3); });
+    using ardvale::PrintJobMode;
+    connect(btnDesign, &QPushButton::clicked, this, [this] { printJob(PrintJobMode::Design); });
+    connect(btnPreview, &QPushButton::clicked, this, [this] { printJob(PrintJobMode::Preview); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { printJob(PrintJobMode::PrintWithDialog); });
+    connect(btnPrintNow, &QPushButton::clicked, this, [this] { printJob(PrintJobMode::PrintAtOnce); });
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(btnAppend);
@@ -224,14 +155,6 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     bottom->addStretch();
     for (QPushButton *b : {btnDesign, btnPreview, btnPrint, btnPrintNow})
         bottom->addWidget(b);
-
-    // The receipt grids are handed to the print library, never shown.
-    printGrid = new QTableWidget(this);
-    printGrid->setToolTip(QStringLiteral("打印单"));
-    printGrid->hide();
-    infoGrid = new QTableWidget(this);
-    infoGrid->setToolTip(QStringLiteral("基本信息"));
-    infoGrid->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -252,6 +175,9 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
         m_resident.monthFee = Money();
     Ebalance->setText(ElderBankStore::balance(m_resident.id).toShortString());
     load();
+    // The operator starts on the first field that takes typing: the read-only
+    // fields above it only show the resident.
+    Edue->setFocus();
 }
 
 void TFhandin_fee::load(const QMap<qint64, FeeDecision> &keep)
@@ -266,56 +192,41 @@ void TFhandin_fee::load(const QMap<qint64, FeeDecision> &keep)
     case 6: kind = FeeKind::SpecialCare; break;
     default: break;
     }
-    const QList<FeeItemRow> rows = FeeStore::items(m_resident.id, kind);
-    m_filling = true;
-    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    grid->setRowCount(0);
-    grid->setRowCount(int(rows.size()));
+    const QList<FeeItemRow> items = FeeStore::items(m_resident.id, kind);
+    QList<QVariantList> rows;
+    rows.reserve(items.size());
     Money total;
-    for (int r = 0; r < rows.size(); ++r) {
-        const FeeItemRow &row = rows.at(r);
-        total += row.sum;
-        auto *id = readOnly(QString::number(row.id));
-        id->setData(Qt::UserRole, row.id);
-        grid->setItem(r, ColId, id);
-        grid->setItem(r, ColType, readOnly(FeeKind::label(row.feeType)));
-        grid->setItem(r, ColItem, readOnly(row.feeItem));
-        auto *sum = readOnly(row.sum.toShortString());
-        sum->setData(SumRole, row.sum.fen());
-        grid->setItem(r, ColSum, sum);
-        const QVariant stored = row.flag ? QVariant(*row.flag) : QVariant();
+    for (const FeeItemRow &item : items) {
+        total += item.sum;
+        const QVariant stored = item.flag ? QVariant(*item.flag) : QVariant();
         QVariant flag = stored;
-        QString remark = row.remark;
-        bool print = row.print;
-        if (keep.contains(row.id)) {
-            const FeeDecision &d = keep.value(row.id);
-            flag = d.flag ? QVariant(*d.flag) : QVariant();
-            remark = d.remark;
-            print = d.print;
+        QString remark = item.remark;
+        bool print = item.print;
+        if (const auto d = keep.constFind(item.id); d != keep.constEnd()) {
+            flag = d->flag ? QVariant(*d->flag) : QVariant();
+            remark = d->remark;
+            print = d->print;
         }
-        auto *f = new QTableWidgetItem(flagText(flag));
-        f->setData(FlagRole, flag);
-        f->setData(StoredRole, stored);
-        grid->setItem(r, ColFlag, f);
-        grid->setItem(r, ColStart, readOnly(dateCell(row.startDate)));
-        grid->setItem(r, ColEnd, readOnly(dateCell(row.endDate)));
-        auto *cycle = readOnly(row.cycleFee.toShortString());
-        cycle->setData(SumRole, row.cycleFee.fen());
-        grid->setItem(r, ColCycle, cycle);
-        grid->setItem(r, ColRemark, new QTableWidgetItem(remark));
-        auto *p = new QTableWidgetItem;
-        p->setFlags((p->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
-        p->setCheckState(print ? Qt::Checked : Qt::Unchecked);
-        grid->setItem(r, ColPrint, p);
+        rows << QVariantList{item.id,
+                             FeeKind::label(item.feeType),
+                             item.feeItem,
+                             QVariant::fromValue(item.sum),
+                             flag,
+                             dateCell(item.startDate),
+                             dateCell(item.endDate),
+                             QVariant::fromValue(item.cycleFee),
+                             remark,
+                             print,
+                             stored};
     }
-    m_filling = false;
+    grid->setRows(std::move(rows));
     Etotal->setText(total.toShortString());
 }
 
 int TFhandin_fee::rowOf(qint64 itemId) const
 {
     for (int r = 0; r < grid->rowCount(); ++r) {
-        if (grid->item(r, ColId)->data(Qt::UserRole).toLongLong() == itemId)
+        if (grid->value(r, ColId).toLongLong() == itemId)
             return r;
     }
     return -1;
@@ -325,15 +236,7 @@ void TFhandin_fee::setFlag(int row, int flag)
 {
     if (row < 0 || row >= grid->rowCount() || flag < 0 || flag > 2)
         return;
-    QTableWidgetItem *f = grid->item(row, ColFlag);
-    f->setData(FlagRole, flag);
-    f->setText(flagText(flag));
-}
-
-void TFhandin_fee::itemChanged(QTableWidgetItem *item)
-{
-    if (m_filling || item->column() != ColFlag)
-        return;
+    grid->setValue(row, ColFlag, flag);
     showDue();
 }
 
@@ -341,12 +244,10 @@ Money TFhandin_fee::decisionsSum() const
 {
     Money sum;
     for (int r = 0; r < grid->rowCount(); ++r) {
-        const QTableWidgetItem *f = grid->item(r, ColFlag);
-        const Money amount = Money::fromFen(grid->item(r, ColSum)->data(SumRole).toLongLong());
-        const QVariant now = f->data(FlagRole), stored = f->data(StoredRole);
-        if (now.isValid() && now.toInt() == FeeItemFlag::Paid)
+        const Money amount = grid->money(r, QStringLiteral("fee_sum"));
+        if (grid->flag(r, QStringLiteral("hand_flag")) == FeeItemFlag::Paid)
             sum += amount;
-        if (stored.isValid() && stored.toInt() == FeeItemFlag::Paid)
+        if (grid->flag(r, QStringLiteral("stored_flag")) == FeeItemFlag::Paid)
             sum -= amount;
     }
     return sum;
@@ -370,12 +271,10 @@ QList<FeeDecision> TFhandin_fee::decisions() const
     QList<FeeDecision> out;
     for (int r = 0; r < grid->rowCount(); ++r) {
         FeeDecision d;
-        d.id = grid->item(r, ColId)->data(Qt::UserRole).toLongLong();
-        const QVariant f = grid->item(r, ColFlag)->data(FlagRole);
-        if (f.isValid())
-            d.flag = f.toInt();
-        d.remark = grid->item(r, ColRemark)->text();
-        d.print = grid->item(r, ColPrint)->checkState() == Qt::Checked;
+        d.id = grid->value(r, ColId).toLongLong();
+        d.flag = grid->flag(r, QStringLiteral("hand_flag"));
+        d.remark = grid->value(r, ColRemark).toString();
+        d.print = grid->checked(r, QStringLiteral("print_flag"));
         out << d;
     }
     return out;
@@ -459,29 +358,22 @@ void TFhandin_fee::save()
         return;
     }
     Ebalance->setText(receipt.balanceAfter.toShortString());
-    fill(infoGrid, receipt.info);
-    fill(printGrid, receipt.items);
+    m_receipt = std::move(receipt);
     btnSave->setEnabled(false);
     for (QPushButton *b : {btnDesign, btnPreview, btnPrint, btnPrintNow})
         b->setEnabled(true);
     Msg::info(QStringLiteral("交费成功"), this);
 }
 
-void TFhandin_fee::fill(QTableWidget *g, const QList<QStringList> &rows)
+QList<ardvale::PrintTable> TFhandin_fee::printTables() const
 {
-    g->clear();
-    g->setRowCount(int(rows.size()));
-    g->setColumnCount(rows.isEmpty() ? 0 : int(rows.first().size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            g->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-    }
+    return {ardvale::PrintTable::fromRows(QStringLiteral("打印单"), m_receipt.items),
+            ardvale::PrintTable::fromRows(QStringLiteral("基本信息"), m_receipt.info)};
 }
 
-void TFhandin_fee::printJob(int mode)
+void TFhandin_fee::printJob(ardvale::PrintJobMode mode)
 {
-    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr,
-                         {printGrid, infoGrid, nullptr, nullptr, nullptr, nullptr, nullptr}, windowTitle(), mode);
+    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr, printTables(), windowTitle(), mode);
 }
 
 void TFhandin_fee::done(int r)

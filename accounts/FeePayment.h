@@ -2,24 +2,25 @@
 // 交费 (备用金交费 / 入住交费 / 续费管理 / 阶段性交费 / 特殊护理交费): TFhandin_fee.
 // The operator decides each outstanding item (交付, 免除, 挂账), enters the
 // amount received and the means, and saves; the receipt then prints through
-// the print library with the grids "打印单" and "基本信息".
+// the print library with the tables "打印单" and "基本信息" the save built.
 #include "FeeStore.h"
+#include "ui/printjob/RunPrintJob.h"
 #include <QDialog>
 #include <QMap>
 
+class LineGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
-class QTableWidgetItem;
 
 class TFhandin_fee : public QDialog
 {
     Q_OBJECT
 public:
-    // The grid's columns.
-    enum Column { ColId, ColType, ColItem, ColSum, ColFlag, ColStart, ColEnd, ColCycle, ColRemark, ColPrint, ColCount };
+    // The grid's columns (ColStored, hidden: the flag as stored when listed).
+    enum Column { ColId, ColType, ColItem, ColSum, ColFlag, ColStart, ColEnd, ColCycle, ColRemark, ColPrint, ColStored,
+                  ColCount };
 
     explicit TFhandin_fee(int payMode, qint64 elderId, QWidget *parent = nullptr);
 
@@ -47,7 +48,7 @@ public:
     QRadioButton *rbCard = nullptr;
     QRadioButton *rbBank = nullptr;
     QRadioButton *rbTransfer = nullptr;
-    QTableWidget *grid = nullptr;
+    LineGrid *grid = nullptr;
     QPushButton *btnAppend = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -55,22 +56,21 @@ public:
     QPushButton *btnPreview = nullptr;
     QPushButton *btnPrint = nullptr;
     QPushButton *btnPrintNow = nullptr;
-    // The receipt grids the save builds; their tool tips are their names.
-    QTableWidget *printGrid = nullptr; // "打印单"
-    QTableWidget *infoGrid = nullptr;  // "基本信息"
+    // What the last save wrote, for the receipt: "打印单" and "基本信息".
+    const FeeReceipt &receipt() const { return m_receipt; }
+    // The tables a print job of this window hands to the print library.
+    QList<ardvale::PrintTable> printTables() const;
 
 public slots:
     void appendMonth();  // "追加月费用"
     void save();         // "交费保存"
-    void printJob(int mode);
+    void printJob(ardvale::PrintJobMode mode);
 
 protected:
     void done(int r) override;
 
 private:
     void load(const QMap<qint64, FeeDecision> &keep = {});
-    void fill(QTableWidget *g, const QList<QStringList> &rows);
-    void itemChanged(QTableWidgetItem *item);
     void dueEdited();
     Money decisionsSum() const;
     void showDue();
@@ -79,7 +79,7 @@ private:
 
     int m_payMode = 0;
     FeeResident m_resident;
-    bool m_filling = false;
+    FeeReceipt m_receipt;
     // The due amount is the items switched to "交付" here, less those switched
     // away from a stored "交付", plus what the operator typed on top.
     Money m_typedDifference;

@@ -62,21 +62,23 @@ QList<FeeItemRow> FeeStore::items(qint64 elderId, std::optional<int> feeType)
         params << SqlParam{":t", *feeType};
     }
     sql += QStringLiteral(" order by id");
+    // Read by position straight off the statement: no record copied per row.
     QList<FeeItemRow> out;
-    for (const QSqlRecord &r : DM.rows(sql, params)) {
+    QSqlQuery q = DM.exec(sql, params);
+    while (q.next()) {
         FeeItemRow row;
-        row.id = r.value("id").toLongLong();
-        row.feeType = r.value("fee_type").toInt();
-        row.feeItem = r.value("fee_item").toString();
-        row.sum = Money::fromSql(r.value("fee_sum"));
-        if (!r.isNull("hand_flag"))
-            row.flag = r.value("hand_flag").toInt();
-        row.startDate = r.value("start_date").toString();
-        row.endDate = r.value("end_date").toString();
-        row.cycleFee = Money::fromSql(r.value("cycle_fee"));
-        row.remark = r.value("remark").toString();
-        row.print = r.value("print_flag").toInt() == 1;
-        row.specId = r.value("spec_id").toLongLong();
+        row.id = q.value(0).toLongLong();
+        row.feeType = q.value(1).toInt();
+        row.feeItem = q.value(2).toString();
+        row.sum = Money::fromSql(q.value(3));
+        if (const QVariant flag = q.value(4); !flag.isNull())
+            row.flag = flag.toInt();
+        row.startDate = q.value(5).toString();
+        row.endDate = q.value(6).toString();
+        row.cycleFee = Money::fromSql(q.value(7));
+        row.remark = q.value(8).toString();
+        row.print = q.value(9).toInt() == 1;
+        row.specId = q.value(10).toLongLong();
         out << row;
     }
     return out;

@@ -7,8 +7,8 @@ set(ARDVALE_LAYERS
   "ardvale_windows"
   "ardvale_shell|ardvale_admin|ardvale_masterdata|ardvale_residents|ardvale_accounts|ardvale_staff"
   "ardvale_pickers"
-  "ardvale_codes|ardvale_ui|ardvale_registry|ardvale_printjob"
-  "ardvale_calendar"
+  "ardvale_codes|ardvale_ui|ardvale_registry"
+  "ardvale_printjob|ardvale_calendar"
   "ardvale_core")
 
 function(ardvale_check_layers)

@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
+#include "ui/LineGrid.h"
 #include "ui/SearchPanel.h"
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,13 +27,6 @@ QHash<qint64, QString> dictionaryNames(const QString &category)
         out.insert(r.value(0).toLongLong(), r.value(1).toString());
     return out;
 }
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *i = new QTableWidgetItem(text);
-    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return i;
-}
 }
 
 TFmultpeople_select::TFmultpeople_select(QWidget *parent) : QDialog(parent)
@@ -46,12 +39,17 @@ TFmultpeople_select::TFmultpeople_select(QWidget *parent) : QDialog(parent)
     sb_search = line.button;
     QHBoxLayout *search = line.layout;
 
-    AdvStringGrid1 = new QTableWidget(this);
-    AdvStringGrid1->setColumnCount(6);
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->verticalHeader()->hide();
+    AdvStringGrid1 = new LineGrid(this);
+    AdvStringGrid1->setColumns({
+        {.field = "id", .title = "", .visible = false},
+        {.field = "name", .title = "姓名", .width = 110, .check = "ticked"},
+        {.field = "file_no", .title = "档案编号"},
+        {.field = "gender", .title = "性别", .width = 50},
+        {.field = "dept", .title = "部门"},
+        {.field = "pos", .title = "职务"},
+        {.field = "ticked", .title = "", .kind = LineKind::Check, .visible = false, .editable = true},
+    });
+    AdvStringGrid1->view()->verticalHeader()->hide();
 
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
@@ -73,27 +71,25 @@ TFmultpeople_select::TFmultpeople_select(QWidget *parent) : QDialog(parent)
 
 void TFmultpeople_select::fill(const QString &sql, const SqlParams &params)
 {
-    const QList<QSqlRecord> rows = DM.rows(sql, params);
-    QTableWidget *g = AdvStringGrid1;
-    g->clearContents();
-    // At least one row, empty, when nobody is found.
-    g->setRowCount(std::max<int>(1, int(rows.size())));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QSqlRecord &s = rows.at(r);
-        g->setItem(r, IdColumn, cell(s.value("id").toString()));
-        auto *name = cell(s.value("name").toString());
-        name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
-        name->setCheckState(Qt::Unchecked);
-        g->setItem(r, NameColumn, name);
-        g->setItem(r, FileNoColumn, cell(s.value("file_no").toString()));
-        g->setItem(r, GenderColumn, cell(s.value("gender").toInt() == 0 ? QStringLiteral("男") : QStringLiteral("女")));
+    QList<QVariantList> rows;
+    QSqlQuery q = DM.exec(sql, params);
+    const QSqlRecord names = q.record();
+    const int id = names.indexOf("id"), name = names.indexOf("name"), fileNo = names.indexOf("file_no"),
+              gender = names.indexOf("gender"), dept = names.indexOf("dept"), pos = names.indexOf("pos");
+    while (q.next()) {
         // An id no dictionary entry carries shows an empty name.
-        g->setItem(r, DeptColumn, cell(m_depts.value(s.value("dept").toLongLong())));
-        g->setItem(r, PosColumn, cell(m_positions.value(s.value("pos").toLongLong())));
+        rows << QVariantList{q.value(id).toLongLong(),
+                             q.value(name).toString(),
+                             q.value(fileNo).toString(),
+                             q.value(gender).toInt() == 0 ? QStringLiteral("男") : QStringLiteral("女"),
+                             m_depts.value(q.value(dept).toLongLong()),
+                             m_positions.value(q.value(pos).toLongLong()),
+                             false};
     }
-    g->setHorizontalHeaderLabels({QString(), QStringLiteral("姓名"), QStringLiteral("档案编号"), QStringLiteral("性别"),
-                                  QStringLiteral("部门"), QStringLiteral("职务")});
-    g->setColumnHidden(IdColumn, true);
+    // At least one row, empty and with no tick box, when nobody is found.
+    if (rows.isEmpty())
+        rows << QVariantList{QVariant(), QString(), QString(), QString(), QString(), QString(), QVariant()};
+    AdvStringGrid1->setRows(std::move(rows));
 }
 
 void TFmultpeople_select::fieldChosen(int index) { m_line.chooseField(index); }
@@ -109,9 +105,8 @@ QList<qint64> TFmultpeople_select::tickedIds() const
 {
     QList<qint64> out;
     for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
-        const QTableWidgetItem *name = AdvStringGrid1->item(r, NameColumn);
-        if (name && (name->flags() & Qt::ItemIsUserCheckable) && name->checkState() == Qt::Checked)
-            out << AdvStringGrid1->item(r, IdColumn)->text().toLongLong();
+        if (AdvStringGrid1->checked(r, QStringLiteral("ticked")))
+            out << AdvStringGrid1->value(r, IdColumn).toLongLong();
     }
     return out;
 }
@@ -120,9 +115,8 @@ QString TFmultpeople_select::tickedNames() const
 {
     QStringList names;
     for (int r = 0; r < AdvStringGrid1->rowCount(); ++r) {
-        const QTableWidgetItem *name = AdvStringGrid1->item(r, NameColumn);
-        if (name && (name->flags() & Qt::ItemIsUserCheckable) && name->checkState() == Qt::Checked)
-            names << name->text();
+        if (AdvStringGrid1->checked(r, QStringLiteral("ticked")))
+            names << AdvStringGrid1->value(r, NameColumn).toString();
     }
     return names.join(QLatin1Char(','));
 }

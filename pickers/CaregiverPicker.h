@@ -14,9 +14,9 @@
 #include <QHash>
 #include <QList>
 
+class LineGrid;
 class QComboBox;
 class QPushButton;
-class QTableWidget;
 
 class TFmultpeople_select : public QDialog
 {
@@ -24,12 +24,14 @@ class TFmultpeople_select : public QDialog
 public:
     explicit TFmultpeople_select(QWidget *parent = nullptr);
 
-    enum Column { IdColumn = 0, NameColumn = 1, FileNoColumn = 2, GenderColumn = 3, DeptColumn = 4, PosColumn = 5 };
+    // TickColumn, hidden, holds the tick box drawn before each name.
+    enum Column { IdColumn = 0, NameColumn = 1, FileNoColumn = 2, GenderColumn = 3, DeptColumn = 4, PosColumn = 5,
+                  TickColumn = 6 };
 
     QComboBox *ComboBox1 = nullptr;       // the search field: 姓名 档案编号 身份证号 部门 职务
     QComboBox *ComboBox2 = nullptr;       // the value (for 部门 and 职务 the dictionary's items with their ids)
     QPushButton *sb_search = nullptr;
-    QTableWidget *AdvStringGrid1 = nullptr; // one row per active staff member, a tick box before each name
+    LineGrid *AdvStringGrid1 = nullptr;   // one row per active staff member, a tick box before each name
     QPushButton *sb_ok = nullptr;         // 确定
     QPushButton *sb_back = nullptr;       // 返回
 

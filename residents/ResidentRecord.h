@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class LineGrid;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -22,7 +23,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class TChnCalendar;
 class TFquery_bed;
 
@@ -83,7 +83,7 @@ public:
     QList<QCheckBox *> ill_boxes; // the illness list, in its order
     QPlainTextEdit *else_health = nullptr;
     // 亲属信息
-    QTableWidget *grid_relation = nullptr;
+    LineGrid *grid_relation = nullptr;
     QPushButton *sb_rel_add = nullptr;
     QPushButton *sb_rel_edit = nullptr;
     QPushButton *sb_rel_del = nullptr;

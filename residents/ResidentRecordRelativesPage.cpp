@@ -3,28 +3,31 @@
 #include "ResidentRecord.h"
 #include "RelativeDialog.h"
 #include "core/Messages.h"
+#include "ui/LineGrid.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-const QStringList kRelativeTitles = {QStringLiteral("id"),       QStringLiteral("姓名"),     QStringLiteral("性别"),
-                                     QStringLiteral("关系"),     QStringLiteral("身份证号"), QStringLiteral("联系电话"),
-                                     QStringLiteral("工作单位"), QStringLiteral("住址"),     QStringLiteral("备注")};
-} // namespace
 
 void TFelder::buildRelativesPage(QWidget *page)
 {
     auto *lay = new QVBoxLayout(page);
-    grid_relation = new QTableWidget(0, kRelativeTitles.size(), page);
-    grid_relation->setHorizontalHeaderLabels(kRelativeTitles);
-    grid_relation->setColumnHidden(0, true);
-    grid_relation->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_relation->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_relation->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_relation->verticalHeader()->setVisible(false);
+    // The rows stand in the order of the relatives the window keeps, which the
+    // buttons act on by row: no title sort.
+    grid_relation = new LineGrid(page);
+    const int digits = grid_relation->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000000")) + 16;
+    grid_relation->setColumns({
+        {.field = "id", .title = "id", .visible = false, .sortable = false},
+        {.field = "name", .title = "姓名", .sortable = false},
+        {.field = "gender", .title = "性别", .width = 50, .sortable = false},
+        {.field = "relation", .title = "关系", .width = 70, .sortable = false},
+        {.field = "id_code", .title = "身份证号", .width = digits, .sortable = false},
+        {.field = "telephone", .title = "联系电话", .width = 110, .sortable = false},
+        {.field = "workunit", .title = "工作单位", .width = 140, .sortable = false},
+        {.field = "addr", .title = "住址", .width = 180, .sortable = false},
+        {.field = "remark", .title = "备注", .sortable = false, .stretch = true},
+    });
+    grid_relation->view()->verticalHeader()->setVisible(false);
     lay->addWidget(grid_relation, 1);
     auto *buttons = new QHBoxLayout;
     sb_rel_add = new QPushButton(QStringLiteral("增加"), page);
@@ -43,14 +46,11 @@ void TFelder::buildRelativesPage(QWidget *page)
 
 void TFelder::showRelatives()
 {
-    grid_relation->setRowCount(int(m_relatives.rows.size()));
-    for (int i = 0; i < m_relatives.rows.size(); ++i) {
-        const RelativeRow &r = m_relatives.rows.at(i);
-        const QStringList cells = {QString::number(r.id), r.name,      r.gender,   r.relation, r.idCode,
-                                   r.telephone,           r.workunit, r.addr,     r.remark};
-        for (int c = 0; c < cells.size(); ++c)
-            grid_relation->setItem(i, c, new QTableWidgetItem(cells.at(c)));
-    }
+    QList<QVariantList> rows;
+    rows.reserve(m_relatives.rows.size());
+    for (const RelativeRow &r : m_relatives.rows)
+        rows << QVariantList{r.id, r.name, r.gender, r.relation, r.idCode, r.telephone, r.workunit, r.addr, r.remark};
+    grid_relation->setRows(std::move(rows));
 }
 
 void TFelder::addRelative()

@@ -19,12 +19,12 @@
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Session.h"
+#include "ui/LineGrid.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -173,7 +173,8 @@ int main(int argc, char **argv)
                  bench::inTurns(
                      1, [&] { return raw(db, saveStatements); }, [&] { return timed([&] { w->btnSave->click(); }); }),
                  "SQLite statements alone");
-    std::printf("  due %s, balance after %s\n", qPrintable(w->Edue->text()), qPrintable(w->Ebalance->text()));
+    std::printf("  due %s, balance after %s, receipt rows %d\n", qPrintable(w->Edue->text()),
+                qPrintable(w->Ebalance->text()), int(w->receipt().items.size()));
     sqlite3_close(db);
     delete w;
     return g_sink < 0 ? 1 : 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A resident with outstanding fee items of every kind, for the payment tests.
+#include "GridHands.h"
 #include "ResidentTestUtil.h"
 #include "core/Money.h"
-#include <QTableWidget>
 
 namespace ft {
 using namespace rt;
@@ -20,26 +20,6 @@ inline qint64 addItem(qint64 elder, int type, const QString &item, qint64 fen, c
 inline QStringList moneyTables()
 {
     return {QStringLiteral("elder_handin_fee"), QStringLiteral("elder_handin_all"), QStringLiteral("elder_bank")};
-}
-
-inline QStringList column(const QTableWidget *g, int col)
-{
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << (g->item(r, col) ? g->item(r, col)->text() : QString());
-    return out;
-}
-
-inline QList<QStringList> cells(const QTableWidget *g)
-{
-    QList<QStringList> out;
-    for (int r = 0; r < g->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < g->columnCount(); ++c)
-            row << (g->item(r, c) ? g->item(r, c)->text() : QString());
-        out << row;
-    }
-    return out;
 }
 
 // A resident admitted on 30 March 2024 at 2000 a month, with one item of

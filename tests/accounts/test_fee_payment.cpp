@@ -4,6 +4,7 @@
 #include "accounts/MoneyToCapital.h"
 #include "core/Clock.h"
 #include "shell/WindowRegistry.h"
+#include <QTableView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ using namespace ft;
 namespace {
 QStringList items(const TFhandin_fee &w)
 {
-    return column(w.grid, TFhandin_fee::ColItem);
+    return shownColumn(w.grid, TFhandin_fee::ColItem);
 }
 
 void choose(TFhandin_fee &w, qint64 itemId, int flag)
@@ -116,6 +117,9 @@ private slots:
         QCOMPARE(items(w), listed);
         QCOMPARE(w.btnAppend->isVisibleTo(&w), append);
         QCOMPARE(w.Etotal->text(), total);
+        // The footer under the grid sums the rows listed.
+        QCOMPARE(w.grid->footerText(TFhandin_fee::ColType), QStringLiteral("合计金额"));
+        QCOMPARE(w.grid->footerText(TFhandin_fee::ColSum), total);
         QCOMPARE(w.Econtract->text(), QStringLiteral("HT-2"));
         QCOMPARE(w.Ename->text(), QStringLiteral("李入住"));
         QCOMPARE(w.Eoperator->text(), QStringLiteral("系统管理员"));
@@ -126,7 +130,47 @@ private slots:
         for (QPushButton *b : {w.btnDesign, w.btnPreview, w.btnPrint, w.btnPrintNow})
             QVERIFY(!b->isEnabled());
         // Undecided items show a blank status.
-        QVERIFY(column(w.grid, TFhandin_fee::ColFlag).join(QString()).isEmpty());
+        QVERIFY(shownColumn(w.grid, TFhandin_fee::ColFlag).join(QString()).isEmpty());
+    }
+
+    // The grid's amounts stand right; a fee with no cycle fee shows nothing
+    // there, one with a cycle fee shows it; the footer follows the grid's
+    // columns and stays out of its rows (sorting leaves it at the bottom).
+    void gridAmountsAndFooter()
+    {
+        TestProgramDir dir;
+        Payer p;
+        DM.execute("update elder_handin_fee set cycle_fee=2000 where id=:id", {{":id", p.month}});
+        DM.execute("update elder_handin_fee set cycle_fee=null where id=:id", {{":id", p.goods}});
+        TFhandin_fee w(2, p.elder);
+        QCOMPARE(shownColumn(w.grid, TFhandin_fee::ColCycle), (QStringList{"2000", "", "", "", ""}));
+        QCOMPARE(shownColumn(w.grid, TFhandin_fee::ColSum),
+                 (QStringList{"129.03", "1000", "120.50", "300", "80"}));
+        for (int column : {int(TFhandin_fee::ColSum), int(TFhandin_fee::ColCycle)}) {
+            const QVariant a = w.grid->model()->index(0, column).data(Qt::TextAlignmentRole);
+            QCOMPARE(Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        }
+        QCOMPARE(w.grid->rowCount(), 5);
+        QCOMPARE(w.grid->model()->rowCount(), 5);
+        w.grid->titleClicked(TFhandin_fee::ColSum);
+        QCOMPARE(w.grid->footerText(TFhandin_fee::ColSum), QStringLiteral("1629.53"));
+        QCOMPARE(w.grid->model()->rowCount(), 5);
+        // Nothing is built only to be printed: the window has one grid.
+        QCOMPARE(w.findChildren<QTableView *>().size(), 1);
+    }
+
+    // The window opens on its first field that takes typing, not on the
+    // read-only contract number.
+    void opensOnTheFirstEditableField()
+    {
+        TestProgramDir dir;
+        Payer p;
+        TFhandin_fee w(2, p.elder);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), w.Edue);
+        QVERIFY(!w.Edue->isReadOnly());
     }
 
     // A title click sorts by its column, ascending and then descending; the
@@ -137,12 +181,12 @@ private slots:
         Payer p;
         TFhandin_fee w(2, p.elder);
         choose(w, p.goods, 0);
-        const int x = w.grid->horizontalHeader()->sectionViewportPosition(TFhandin_fee::ColSum) + 5;
-        QTest::mouseClick(w.grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        const int x = w.grid->view()->horizontalHeader()->sectionViewportPosition(TFhandin_fee::ColSum) + 5;
+        QTest::mouseClick(w.grid->view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
         QCOMPARE(items(w), (QStringList{"鼻饲", "生活用品", "入住月费用", "阶段护理", "押金"}));
-        QTest::mouseClick(w.grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QTest::mouseClick(w.grid->view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
         QCOMPARE(items(w), (QStringList{"押金", "阶段护理", "入住月费用", "生活用品", "鼻饲"}));
-        QCOMPARE(w.grid->item(w.rowOf(p.goods), TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
+        QCOMPARE(w.grid->text(w.rowOf(p.goods), TFhandin_fee::ColFlag), QStringLiteral("交付"));
         QCOMPARE(w.Edue->text(), QStringLiteral("120.50"));
     }
 
@@ -199,7 +243,7 @@ private slots:
         QCOMPARE(w.Edue->text(), QStringLiteral("120.50"));
         choose(w, p.deposit, 1);
         QCOMPARE(w.Edue->text(), QStringLiteral("120.50"));
-        QCOMPARE(w.grid->item(w.rowOf(p.deposit), TFhandin_fee::ColFlag)->text(), QStringLiteral("免除"));
+        QCOMPARE(w.grid->text(w.rowOf(p.deposit), TFhandin_fee::ColFlag), QStringLiteral("免除"));
         // Typed on top: later decisions move from the typed value.
         w.Edue->setText(QStringLiteral("150.50"));
         emit w.Edue->textEdited(w.Edue->text());
@@ -220,15 +264,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int row = w.rowOf(p.deposit);
         const QModelIndex cell = w.grid->model()->index(row, TFhandin_fee::ColFlag);
-        w.grid->setCurrentIndex(cell);
-        w.grid->edit(cell);
+        w.grid->view()->setCurrentIndex(cell);
+        w.grid->view()->edit(cell);
         auto *box = w.grid->findChild<QComboBox *>();
         QVERIFY(box);
         QVERIFY(box->isVisible());
         box->setCurrentIndex(0);
         emit box->activated(0);
         QCOMPARE(w.Edue->text(), QStringLiteral("1000"));
-        QCOMPARE(w.grid->item(row, TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
+        QCOMPARE(w.grid->text(row, TFhandin_fee::ColFlag), QStringLiteral("交付"));
         QTRY_VERIFY(!w.grid->findChild<QComboBox *>() || !w.grid->findChild<QComboBox *>()->isVisible());
     }
 
@@ -240,7 +284,7 @@ private slots:
         Payer p;
         const qint64 trial = addItem(p.elder, 3, QStringLiteral("阶段护理"), 50000, 0);
         TFhandin_fee w(2, p.elder);
-        QCOMPARE(w.grid->item(w.rowOf(trial), TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
+        QCOMPARE(w.grid->text(w.rowOf(trial), TFhandin_fee::ColFlag), QStringLiteral("交付"));
         QCOMPARE(FeeKind::label(FeeKind::TrialStay), QString()); // no label of its own
         QCOMPARE(w.Edue->text(), QStringLiteral("0"));
         choose(w, trial, 1);
@@ -262,13 +306,13 @@ private slots:
         TFhandin_fee w(2, p.elder);
         choose(w, p.deposit, 0);
         choose(w, p.goods, 1);
-        w.grid->item(w.rowOf(p.goods), TFhandin_fee::ColRemark)->setText(QStringLiteral("院方承担"));
+        editLine(w.grid, w.rowOf(p.goods), TFhandin_fee::ColRemark, QStringLiteral("院方承担"));
         w.appendMonth();
         w.appendMonth();
         QCOMPARE(w.Edue->text(), QStringLiteral("1000"));
-        QCOMPARE(w.grid->item(w.rowOf(p.deposit), TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
-        QCOMPARE(w.grid->item(w.rowOf(p.goods), TFhandin_fee::ColFlag)->text(), QStringLiteral("免除"));
-        QCOMPARE(w.grid->item(w.rowOf(p.goods), TFhandin_fee::ColRemark)->text(), QStringLiteral("院方承担"));
+        QCOMPARE(w.grid->text(w.rowOf(p.deposit), TFhandin_fee::ColFlag), QStringLiteral("交付"));
+        QCOMPARE(w.grid->text(w.rowOf(p.goods), TFhandin_fee::ColFlag), QStringLiteral("免除"));
+        QCOMPARE(w.grid->text(w.rowOf(p.goods), TFhandin_fee::ColRemark), QStringLiteral("院方承担"));
         QCOMPARE(w.grid->rowCount(), 7);
         QCOMPARE(w.Etotal->text(), QStringLiteral("5629.53"));
         const auto rows = DM.rows("select fee_item,fee_sum,hand_flag,start_date,end_date,remark,cycle_fee,input_id,"
@@ -368,14 +412,15 @@ private slots:
         choose(w, p.goods, 1);
         choose(w, p.phase, 2);
         for (qint64 id : {p.month, p.deposit, p.goods})
-            w.grid->item(w.rowOf(id), TFhandin_fee::ColPrint)->setCheckState(Qt::Checked);
-        w.grid->item(w.rowOf(p.goods), TFhandin_fee::ColRemark)->setText(QStringLiteral("院方承担"));
+            tickLine(w.grid, w.rowOf(id), TFhandin_fee::ColPrint, true);
+        editLine(w.grid, w.rowOf(p.goods), TFhandin_fee::ColRemark, QStringLiteral("院方承担"));
         QCOMPARE(w.Edue->text(), QStringLiteral("1129.03"));
         w.Ereceived->setText(QStringLiteral("1129.03"));
         w.rbCard->setChecked(true);
         MessageLog log;
         w.btnSave->click();
         QCOMPARE(log.texts(), (QStringList{"确定要交费保存吗?", "交费成功"}));
+        QCOMPARE(w.findChildren<QTableView *>().size(), 1);
         QVERIFY(!w.btnSave->isEnabled());
         for (QPushButton *b : {w.btnDesign, w.btnPreview, w.btnPrint, w.btnPrintNow})
             QVERIFY(b->isEnabled());
@@ -400,12 +445,14 @@ private slots:
         QVERIFY(stored(p.special, "hand_flag").isNull());
         QCOMPARE(count("select count(*) from elder_bank where elder_id=:e", p.elder), 0);
 
-        QCOMPARE(w.infoGrid->toolTip(), QStringLiteral("基本信息"));
-        QCOMPARE(cells(w.infoGrid),
+        const QList<ardvale::PrintTable> tables = w.printTables();
+        QCOMPARE(tables.size(), 2);
+        QCOMPARE(tables.at(1).name, QStringLiteral("基本信息"));
+        QCOMPARE(tableCells(tables.at(1)),
                  (QList<QStringList>{{"老人姓名", "合同号", "应收金额", "实收金额", "收款人", "大写"},
                                      {"李入住", "HT-2", "1129.03", "1129.03", "系统管理员", "壹仟壹佰贰拾玖元零叁分"}}));
-        QCOMPARE(w.printGrid->toolTip(), QStringLiteral("打印单"));
-        QCOMPARE(cells(w.printGrid), (QList<QStringList>{{"序号", "交费项目", "交费金额", "交费状态", "备注"},
+        QCOMPARE(tables.at(0).name, QStringLiteral("打印单"));
+        QCOMPARE(tableCells(tables.at(0)), (QList<QStringList>{{"序号", "交费项目", "交费金额", "交费状态", "备注"},
                                                          {"1", "入住月费用", "129.03", "交付", ""},
                                                          {"2", "押金", "1000", "交付", ""},
                                                          {"3", "生活用品", "120.50", "免除", "院方承担"}}));
@@ -414,7 +461,7 @@ private slots:
         QCOMPARE(count("select count(*) from elder_handin_fee where elder_id=:e and print_flag<>0", p.elder), 0);
         TFhandin_fee again(2, p.elder);
         QCOMPARE(items(again), (QStringList{"生活用品", "阶段护理", "鼻饲"}));
-        QCOMPARE(column(again.grid, TFhandin_fee::ColFlag), (QStringList{"免除", "挂账", ""}));
+        QCOMPARE(shownColumn(again.grid, TFhandin_fee::ColFlag), (QStringList{"免除", "挂账", ""}));
     }
 
     // The initial-fee entry lists its own kind but pays every item of the
@@ -431,8 +478,11 @@ private slots:
         w.btnSave->click();
         QCOMPARE(log.lastText(), QStringLiteral("交费成功"));
         QCOMPARE(count("select count(*) from elder_handin_all where elder_id=:e", p.elder), 2);
-        QCOMPARE(column(w.printGrid, 1), (QStringList{"交费项目", "阶段护理"}));
-        QCOMPARE(cells(w.infoGrid)[1].mid(2, 3), (QStringList{"1000", "800", "系统管理员"}));
+        const QList<ardvale::PrintTable> tables = w.printTables();
+        QCOMPARE(tableCells(tables.at(0)).size(), 2);
+        QCOMPARE(tables.at(0).cell(0, 1), QStringLiteral("交费项目"));
+        QCOMPARE(tables.at(0).cell(1, 1), QStringLiteral("阶段护理"));
+        QCOMPARE(tableCells(tables.at(1))[1].mid(2, 3), (QStringList{"1000", "800", "系统管理员"}));
     }
 
     // From the elder bank: the movement keeps the due and the received
@@ -473,7 +523,7 @@ private slots:
         TFhandin_fee w(2, p.elder);
         choose(w, p.deposit, 0);
         choose(w, p.goods, 1);
-        w.grid->item(w.rowOf(p.deposit), TFhandin_fee::ColPrint)->setCheckState(Qt::Checked);
+        tickLine(w.grid, w.rowOf(p.deposit), TFhandin_fee::ColPrint, true);
         w.Ereceived->setText(QStringLiteral("1000"));
         w.rbBank->setChecked(true);
         const QStringList before = snapshot(moneyTables());

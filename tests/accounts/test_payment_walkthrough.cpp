@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -140,7 +141,7 @@ private slots:
             w->setFlag(w->rowOf(goods), 0);
             w->setFlag(w->rowOf(deposit), 1);
             for (qint64 id : {month, deposit, goods})
-                w->grid->item(w->rowOf(id), TFhandin_fee::ColPrint)->setCheckState(Qt::Checked);
+                tickLine(w->grid, w->rowOf(id), TFhandin_fee::ColPrint, true);
             due = w->Edue->text();
             w->Ereceived->setText(due);
             w->rbBank->setChecked(true);

@@ -294,7 +294,7 @@ private slots:
             addItem(elder, 5, QStringLiteral("试住交费"), 1500000, 0, QString(), QStringLiteral("张试住"));
         for (int round = 0; round < 2; ++round) {
             TFhandin_fee pay(2, elder);
-            QVERIFY(!column(pay.grid, TFhandin_fee::ColItem).contains(QStringLiteral("试住交费")));
+            QVERIFY(!shownColumn(pay.grid, TFhandin_fee::ColItem).contains(QStringLiteral("试住交费")));
             QCOMPARE(pay.Etotal->text(), round == 0 ? QStringLiteral("2800") : QStringLiteral("0"));
             if (round == 0) {
                 pay.setFlag(pay.rowOf(deposit), 0);
@@ -303,7 +303,8 @@ private slots:
                 MessageLog log;
                 pay.btnSave->click();
                 QCOMPARE(log.lastText(), QStringLiteral("交费成功"));
-                QVERIFY(!pay.printGrid->findItems(QStringLiteral("试住交费"), Qt::MatchExactly).size());
+                for (const QStringList &row : tableCells(pay.printTables().at(0)))
+                    QVERIFY(!row.contains(QStringLiteral("试住交费")));
             }
             QCOMPARE(trialRows("elder_handin_all", elder), 1);
             QCOMPARE(DM.scalar("select sum(fee_sum) from elder_handin_all where elder_id=:e", {{":e", elder}}).toInt(),

@@ -2,6 +2,7 @@
 // The hands that drive modal windows and list grids as a person does, shared
 // by the staff and money tests.
 #include "TestSupport.h"
+#include "ui/LineGrid.h"
 #include "ui/ListGrid.h"
 #include <QApplication>
 #include <QComboBox>
@@ -49,5 +50,41 @@ inline QStringList comboTexts(const QComboBox *box)
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
+    return out;
+}
+
+// The texts one column of a line grid shows, top to bottom.
+inline QStringList shownColumn(const LineGrid *grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->text(r, column);
+    return out;
+}
+
+// What an editor commits into a line grid's cell when the operator leaves it:
+// the typed value, through the model as the view hands it over.
+inline bool editLine(LineGrid *grid, int row, int column, const QVariant &value)
+{
+    return grid->model()->setData(grid->model()->index(row, column), value, Qt::EditRole);
+}
+
+// A tick box of a line grid ticked or cleared, as a click or the space bar does.
+inline bool tickLine(LineGrid *grid, int row, int column, bool on)
+{
+    return grid->model()->setData(grid->model()->index(row, column), on ? Qt::Checked : Qt::Unchecked,
+                                  Qt::CheckStateRole);
+}
+
+// Every cell of a table handed to the print job, the titles' row first.
+inline QList<QStringList> tableCells(const ardvale::PrintTable &table)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < table.rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < table.columns; ++c)
+            row << table.cell(r, c);
+        out << row;
+    }
     return out;
 }

@@ -1,12 +1,12 @@
 // The caregiver picker: active staff with tick boxes, its searches, and the
 // hand-over of the ticked names into a resident's record (a small record
 // stands in for the resident record window here).
+#include "GridHands.h"
 #include "StaffTestUtil.h"
 #include "pickers/CaregiverPicker.h"
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,22 +40,30 @@ public:
     }
 };
 
-QStringList column(const QTableWidget *g, int col)
+QStringList column(const LineGrid *g, int col)
 {
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out << (g->item(r, col) ? g->item(r, col)->text() : QString());
-    return out;
+    return shownColumn(g, col);
 }
 
-int rowOf(const QTableWidget *g, const QString &name)
+int rowOf(const LineGrid *g, const QString &name)
 {
     return column(g, TFmultpeople_select::NameColumn).indexOf(name);
 }
 
-void tick(QTableWidget *g, const QString &name)
+// A click on the tick box before the name.
+void tick(LineGrid *g, const QString &name)
 {
-    g->item(rowOf(g, name), TFmultpeople_select::NameColumn)->setCheckState(Qt::Checked);
+    QVERIFY(tickLine(g, rowOf(g, name), TFmultpeople_select::NameColumn, true));
+}
+
+Qt::ItemFlags cellFlags(const LineGrid *g, int row, int col)
+{
+    return g->model()->flags(g->model()->index(row, col));
+}
+
+QVariant tickState(const LineGrid *g, int row, int col)
+{
+    return g->model()->index(row, col).data(Qt::CheckStateRole);
 }
 
 TFmultpeople_select *picker(QWidget *w) { return qobject_cast<TFmultpeople_select *>(w); }
@@ -75,12 +83,13 @@ private slots:
         p.show();
         QCOMPARE(p.windowTitle(), QStringLiteral("选择护理员"));
         QCOMPARE(comboTexts(p.ComboBox1), (QStringList{"姓名", "档案编号", "身份证号", "部门", "职务"}));
-        QTableWidget *g = p.AdvStringGrid1;
+        LineGrid *g = p.AdvStringGrid1;
         QStringList headers;
-        for (int c = 0; c < g->columnCount(); ++c)
-            headers << g->horizontalHeaderItem(c)->text();
+        for (int c = 0; c <= TFmultpeople_select::PosColumn; ++c)
+            headers << g->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"", "姓名", "档案编号", "性别", "部门", "职务"}));
-        QVERIFY(g->isColumnHidden(TFmultpeople_select::IdColumn));
+        QVERIFY(g->view()->isColumnHidden(TFmultpeople_select::IdColumn));
+        QVERIFY(g->view()->isColumnHidden(TFmultpeople_select::TickColumn));
         // Table order, the departed left out.
         QCOMPARE(column(g, TFmultpeople_select::NameColumn), (QStringList{"李慧敏", "王秀兰", "陈静", "赵海"}));
         QCOMPARE(column(g, TFmultpeople_select::IdColumn),
@@ -91,8 +100,10 @@ private slots:
         QCOMPARE(column(g, TFmultpeople_select::DeptColumn), (QStringList{"医务室", "护理部", "医务室", "护理部"}));
         QCOMPARE(column(g, TFmultpeople_select::PosColumn), (QStringList{"医生", "护士长", "", "护理员"}));
         for (int r = 0; r < g->rowCount(); ++r) {
-            QVERIFY(g->item(r, 1)->flags() & Qt::ItemIsUserCheckable);
-            QCOMPARE(g->item(r, 1)->checkState(), Qt::Unchecked);
+            QVERIFY(cellFlags(g, r, TFmultpeople_select::NameColumn) & Qt::ItemIsUserCheckable);
+            QCOMPARE(tickState(g, r, TFmultpeople_select::NameColumn).toInt(), int(Qt::Unchecked));
+            // The names are shown, never typed over.
+            QVERIFY(!(cellFlags(g, r, TFmultpeople_select::NameColumn) & Qt::ItemIsEditable));
         }
         QCOMPARE(p.tickedNames(), QString());
     }
@@ -140,8 +151,12 @@ private slots:
         click([&] { p.sb_search->click(); });
         // Nobody found leaves one empty row without a tick box.
         QCOMPARE(column(p.AdvStringGrid1, TFmultpeople_select::NameColumn), names);
-        if (names == QStringList{""})
-            QVERIFY(!p.AdvStringGrid1->item(0, 1) || !(p.AdvStringGrid1->item(0, 1)->flags() & Qt::ItemIsUserCheckable));
+        if (names == QStringList{""}) {
+            QVERIFY(!(cellFlags(p.AdvStringGrid1, 0, TFmultpeople_select::NameColumn) & Qt::ItemIsUserCheckable));
+            QVERIFY(!tickState(p.AdvStringGrid1, 0, TFmultpeople_select::NameColumn).isValid());
+            QVERIFY(!tickLine(p.AdvStringGrid1, 0, TFmultpeople_select::NameColumn, true));
+            QCOMPARE(p.tickedIds(), QList<qint64>());
+        }
     }
 
     void tickedNamesGoToTheRecordInGridOrder()

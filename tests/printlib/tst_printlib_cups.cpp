@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 using namespace printtest;
+using ardvale::PrintJobMode;
 
 namespace {
 int postScriptPages(const QByteArray &ps)
@@ -62,7 +63,7 @@ private slots:
     void printAtOnceGoesToTheDefaultQueue()
     {
         FeeWindow w;
-        w.run(3);
+        w.run(PrintJobMode::PrintAtOnce);
         const QByteArray job = m_cups.waitForJob();
         QCOMPARE(postScriptPages(job), 3);
         // The layout's 210 x 297 mm page took the queue's A4 paper.
@@ -83,7 +84,7 @@ private slots:
             d->findChild<QLineEdit *>(QStringLiteral("edFrom"))->setText(QStringLiteral("2"));
             clickChild(d, "BtnOk");
         });
-        w.run(2);
+        w.run(PrintJobMode::PrintWithDialog);
         QVERIFY(answer.answered());
         QCOMPARE(printers, (QStringList{QStringLiteral("q"), QStringLiteral("q")}));
         QCOMPARE(postScriptPages(m_cups.waitForJob()), 2);

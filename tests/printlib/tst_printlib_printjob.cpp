@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 using namespace printtest;
+using ardvale::PrintJobMode;
 using ardvale::RunPrintJob;
 
 namespace {
@@ -78,7 +79,7 @@ private slots:
                             .size());
             d->close();
         });
-        w.run(0);
+        w.run(PrintJobMode::Design);
         QCOMPARE(title, QStringLiteral("老人费用交费"));
         QCOMPARE(items, 3);
     }
@@ -105,7 +106,7 @@ private slots:
             tables << own(data->item(17, 1)->text());
             clickChild(p, "BtnClose");
         });
-        w.run(1);
+        w.run(PrintJobMode::Preview);
         QCOMPARE(title, QStringLiteral("打印预览-[收据]"));
         QCOMPARE(statuses, (QStringList{QStringLiteral("共3页，当前第1页"), QStringLiteral("共3页，当前第2页"),
                                         QStringLiteral("共3页，当前第3页")}));
@@ -122,7 +123,7 @@ private slots:
             printer = own(d->findChild<QComboBox *>(QStringLiteral("cbPrinter"))->currentText());
             clickChild(d, "BtnOk");
         });
-        w.run(2);
+        w.run(PrintJobMode::PrintWithDialog);
         QCOMPARE(title, QStringLiteral("打印老人费用交费-[收据]"));
         QCOMPARE(printer, QStringLiteral("PDF"));
         QCOMPARE(pdfPages(pdf()), 3);
@@ -135,11 +136,11 @@ private slots:
     void printAtOnceAndOtherModes()
     {
         FeeWindow w;
-        w.run(3);
+        w.run(PrintJobMode::PrintAtOnce);
         QCOMPARE(pdfPages(pdf()), 3);
         QFile::remove(pdf());
         BoxCollector boxes;
-        w.run(7);
+        w.run(static_cast<PrintJobMode>(7)); // no mode of the job: nothing opens
         QTest::qWait(100);
         QVERIFY(!QFile::exists(pdf()));
         QVERIFY(boxes.texts.isEmpty());
@@ -149,7 +150,7 @@ private slots:
     {
         FeeWindow w;
         BoxCollector boxes;
-        w.run(1, QStringLiteral("nonexistent.dll"));
+        w.run(PrintJobMode::Preview, QStringLiteral("nonexistent.dll"));
         QCOMPARE(boxes.texts, QStringList{QStringLiteral("提示|装载动态链接库qvPrintcrt.dll时错误!")});
     }
 
@@ -163,9 +164,9 @@ private slots:
         auto calls = reinterpret_cast<CallsFn>(partial.resolve("PartialCalls"));
         QVERIFY(calls);
         FeeWindow w;
-        w.info->setRowCount(0);
+        w.info.rows = 0;
         BoxCollector boxes;
-        w.run(1, QStringLiteral("qvPrintcrt_partial.dll"));
+        w.run(PrintJobMode::Preview, QStringLiteral("qvPrintcrt_partial.dll"));
         QCOMPARE(boxes.texts, (QStringList{QStringLiteral("提示|动态链接库qvPrintcrt.dll内部错误!"),
                                            QStringLiteral("提示|动态链接库qvPrintcrt.dll内部错误!")}));
         const QString received = QString::fromUtf8(calls());

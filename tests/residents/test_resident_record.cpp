@@ -1,3 +1,4 @@
+#include "GridHands.h"
 #include "ListTestUtil.h"
 #include "WindowLooks.h"
 #include "ResidentTestUtil.h"
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 using namespace rt;
 
@@ -63,11 +63,11 @@ QStringList memos(const QString &table, qint64 id)
     return out;
 }
 
-void tick(QTableWidget *g, const QString &name)
+void tick(LineGrid *g, const QString &name)
 {
     for (int r = 0; r < g->rowCount(); ++r)
-        if (g->item(r, TFmultpeople_select::NameColumn) && g->item(r, TFmultpeople_select::NameColumn)->text() == name)
-            g->item(r, TFmultpeople_select::NameColumn)->setCheckState(Qt::Checked);
+        if (g->text(r, TFmultpeople_select::NameColumn) == name)
+            QVERIFY(tickLine(g, r, TFmultpeople_select::NameColumn, true));
 }
 
 qint64 admitThroughWindow(qint64 bed, const QString &contract)
@@ -337,14 +337,13 @@ private slots:
         w.cur_elder_id = id;
         w.loadRecord();
         QCOMPARE(w.grid_relation->rowCount(), 2);
-        w.grid_relation->selectRow(0);
-        w.grid_relation->setCurrentCell(0, 1);
+        w.grid_relation->setCurrentRow(0);
         log.answers.enqueue(QMessageBox::Yes);
         w.sb_rel_del->click();
         QCOMPARE(log.lastText(), QStringLiteral("确定要删除此记录么?"));
         // Removed from the window only; the table keeps it until the save.
         QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", id}}).toInt(), 2);
-        w.grid_relation->setCurrentCell(0, 1);
+        w.grid_relation->setCurrentRow(0);
         onModal([](QWidget *m) {
             auto *d = qobject_cast<TFrelation_add *>(m);
             QVERIFY(d);
@@ -592,7 +591,7 @@ private slots:
             w->chooseCaregivers();
             w->chooseBed();
             w->addRelative();
-            w->grid_relation->setCurrentCell(0, 1);
+            w->grid_relation->setCurrentRow(0);
             w->editRelative();
             w->deleteRelative();
             QTest::mouseClick(w->Imag_photo, Qt::LeftButton);

@@ -1,5 +1,6 @@
 // A resident admitted, found, changed and exported through the main menu, as
 // a new user would do it in the running program.
+#include "GridHands.h"
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
 #include "ShellFixture.h"
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolButton>
 
 class TestResidentWalkthrough : public QObject
@@ -57,11 +57,11 @@ private slots:
         onModal([](QWidget *w) {
             auto *p = qobject_cast<TFmultpeople_select *>(w);
             QVERIFY(p);
-            QTableWidget *g = p->AdvStringGrid1;
+            LineGrid *g = p->AdvStringGrid1;
             for (int r = 0; r < g->rowCount(); ++r) {
-                QTableWidgetItem *it = g->item(r, TFmultpeople_select::NameColumn);
-                if (it && (it->text() == QStringLiteral("王秀兰") || it->text() == QStringLiteral("陈静")))
-                    it->setCheckState(Qt::Checked);
+                const QString name = g->text(r, TFmultpeople_select::NameColumn);
+                if (name == QStringLiteral("王秀兰") || name == QStringLiteral("陈静"))
+                    QVERIFY(tickLine(g, r, TFmultpeople_select::NameColumn, true));
             }
             p->sb_ok->click();
         });

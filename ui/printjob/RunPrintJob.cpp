@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMessageBox>
-#include <QTableWidget>
 
 namespace ardvale {
 
@@ -35,13 +34,20 @@ QString internalError()
     return QStringLiteral("动态链接库qvPrintcrt.dll内部错误!");
 }
 
-QString cellText(const QTableWidget *grid, int row, int col)
-{
-    const QTableWidgetItem *item = grid->item(row, col);
-    return item ? item->text() : QString();
-}
-
 } // namespace
+
+PrintTable PrintTable::fromRows(const QString &name, QList<QStringList> rows)
+{
+    PrintTable t;
+    t.name = name;
+    t.rows = int(rows.size());
+    t.columns = rows.isEmpty() ? 0 : int(rows.first().size());
+    t.cell = [rows = std::move(rows)](int row, int column) {
+        const QStringList &r = rows.at(row);
+        return column < r.size() ? r.at(column) : QString();
+    };
+    return t;
+}
 
 QString PrintLibraryPath(const QString &dllName)
 {
@@ -54,8 +60,8 @@ QString PrintLibraryPath(const QString &dllName)
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name);
 }
 
-void RunPrintJob(const QString &dllName, QApplication *app, void *conn,
-                 const std::array<const QTableWidget *, 7> &grids, const QString &moduleName, int mode)
+void RunPrintJob(const QString &dllName, QApplication *app, void *conn, const QList<PrintTable> &tables,
+                 const QString &moduleName, PrintJobMode mode)
 {
     // One load per job: the library starts afresh and is released at the
     // end whatever happens.
@@ -76,22 +82,20 @@ void RunPrintJob(const QString &dllName, QApplication *app, void *conn,
         showJobMessage(internalError());
 
     if (auto addGrid = reinterpret_cast<AddGridFn>(library.resolve("AddGrid"))) {
-        for (const QTableWidget *grid : grids) {
-            if (grid)
-                addGrid(grid->toolTip().toUtf8().constData(), grid->rowCount(), grid->columnCount());
-        }
+        for (const PrintTable &table : tables)
+            addGrid(table.name.toUtf8().constData(), table.rows, table.columns);
     } else {
         showJobMessage(internalError());
     }
 
     if (auto setGridCells = reinterpret_cast<SetGridCellsFn>(library.resolve("SetGridCells"))) {
-        for (const QTableWidget *grid : grids) {
-            if (!grid)
+        for (const PrintTable &table : tables) {
+            if (!table.cell)
                 continue;
-            const QByteArray name = grid->toolTip().toUtf8();
-            for (int row = 0; row < grid->rowCount(); ++row) {
-                for (int col = 0; col < grid->columnCount(); ++col)
-                    setGridCells(name.constData(), col, row, cellText(grid, row, col).toUtf8().constData());
+            const QByteArray name = table.name.toUtf8();
+            for (int row = 0; row < table.rows; ++row) {
+                for (int col = 0; col < table.columns; ++col)
+                    setGridCells(name.constData(), col, row, table.cell(row, col).toUtf8().constData());
             }
         }
     } else {
@@ -99,24 +103,24 @@ void RunPrintJob(const QString &dllName, QApplication *app, void *conn,
     }
 
     switch (mode) {
-    case int(PrintJobMode::Design):
-    case int(PrintJobMode::Preview): {
-        const char *name = mode == int(PrintJobMode::Design) ? "ShowDesign" : "ShowPreview";
+    case PrintJobMode::Design:
+    case PrintJobMode::Preview: {
+        const char *name = mode == PrintJobMode::Design ? "ShowDesign" : "ShowPreview";
         if (auto show = reinterpret_cast<ShowFn>(library.resolve(name)))
             show();
         else
             showJobMessage(internalError());
         break;
     }
-    case int(PrintJobMode::PrintWithDialog):
-    case int(PrintJobMode::PrintAtOnce):
+    case PrintJobMode::PrintWithDialog:
+    case PrintJobMode::PrintAtOnce:
         if (auto showPrint = reinterpret_cast<ShowPrintFn>(library.resolve("ShowPrint")))
-            showPrint(mode == int(PrintJobMode::PrintWithDialog) ? 1 : 0);
+            showPrint(mode == PrintJobMode::PrintWithDialog ? 1 : 0);
         else
             showJobMessage(internalError());
         break;
     default:
-        break; // another mode opens nothing
+        break; // a value outside the modes opens nothing
     }
 }
 

@@ -19,16 +19,6 @@ QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVaria
 
 } // namespace
 
-QString FeeKind::label(int kind)
-{
-    switch (kind) {
-    case Month: return QStringLiteral("入住");
-    case Initial: return QStringLiteral("初始费用");
-    case SpecialCare: return QStringLiteral("特殊费用");
-    case Phase: return QStringLiteral("阶段性费用");
-    default: return {};
-    }
-}
 
 std::optional<FeeResident> FeeStore::resident(qint64 elderId)
 {
@@ -143,7 +133,7 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
         DataBus::notifyChanged(QStringLiteral("elder_bank"));
     }
 
-    if (p.payMode == 6) {
+    if (p.payMode == PayMode::SpecialCare) {
         DM.execute(QStringLiteral("update elder_spec_service set valid_flag=1 where id in (select spec_id from "
                                   "elder_handin_fee where elder_id=:e and fee_type=2 and hand_flag in (0,1))"),
                    {{":e", p.elderId}});

@@ -194,7 +194,7 @@ private slots:
             MessageLog log;
             w->btnOk->click();
         });
-        QVERIFY(WindowRegistry::viewRecord(QStringLiteral("TFhandin_tryfee"), second));
+        QVERIFY(WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), second));
         QCOMPARE(trialRows("elder_handin_fee", first), 0);
         QCOMPARE(trialRows("elder_handin_fee", second), 1);
         QCOMPARE(trialRows("elder_handin_all", second), 1);

@@ -547,7 +547,7 @@ private slots:
             seen = true;
             w->reject();
         });
-        QVERIFY(WindowRegistry::viewRecord(QStringLiteral("TFelder"), id));
+        QVERIFY(WindowRegistry::viewRecord(WindowKeys::residentRecord(), id));
         QVERIFY(seen);
     }
 

@@ -2,6 +2,7 @@
 #include "core/DataBus.h"
 #include "core/Database.h"
 #include "core/Session.h"
+#include <QSqlRecord>
 
 namespace {
 const QString kDate = QStringLiteral("yyyy-MM-dd");
@@ -50,7 +51,7 @@ QDate ServiceCycle::endDate(int cycle, const QDate &start)
 
 qint64 CareServiceStore::add(const CareService &s)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("特殊服务"));
     const qint64 id = DM.insert(
         QStringLiteral("insert into elder_spec_service(elder_id,service_item,price,remark,service_date,end_date,"
                        "service_flag,valid_flag,input_id,cycle) values(:e,:i,:p,:r,:s,:d,0,0,:op,:c)"),
@@ -68,11 +69,24 @@ qint64 CareServiceStore::add(const CareService &s)
 
 bool CareServiceStore::modify(const CareService &s)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("特殊服务"));
     // A paid service keeps what was paid for: only its state and remark change.
     if (isPaid(s.id)) {
-        DM.execute(QStringLiteral("update elder_spec_service set remark=:r,service_flag=:f where id=:id"),
-                   {{":r", s.remark}, {":f", s.state}, {":id", s.id}});
+        // Paid meanwhile (another program took the payment after this dialog
+        // read the service): what was paid for is not changed behind it.
+        const auto rows = DM.rows(QStringLiteral("select elder_id,service_item,price,service_date,end_date,cycle "
+                                                 "from elder_spec_service where id=:id"),
+                                  {{":id", s.id}});
+        if (rows.isEmpty())
+            return false;
+        const QSqlRecord &r = rows.first();
+        if (!s.shownPaid && (r.value("elder_id").toLongLong() != s.elderId || r.value("service_item").toString() != s.item
+            || Money::fromSql(r.value("price")) != s.price || r.value("service_date").toString() != s.start.toString(kDate)
+            || r.value("end_date").toString() != s.end.toString(kDate) || r.value("cycle").toInt() != s.cycle))
+            throw SaveRefused(QStringLiteral("该服务已经交费，只能修改状态和备注；本次修改没有保存"), QStringLiteral("金        额"));
+        if (DM.execute(QStringLiteral("update elder_spec_service set remark=:r,service_flag=:f where id=:id"),
+                       {{":r", s.remark}, {":f", s.state}, {":id", s.id}}) != 1)
+            return false;
         announce();
         t.commit();
         return true;
@@ -100,7 +114,7 @@ bool CareServiceStore::isPaid(qint64 id)
 
 CareServiceStore::RemoveResult CareServiceStore::remove(qint64 id)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("特殊服务"));
     const QVariant paid =
         DM.scalar(QStringLiteral("select ifnull(valid_flag,0) from elder_spec_service where id=:id"), {{":id", id}});
     if (!paid.isValid())
@@ -110,7 +124,8 @@ CareServiceStore::RemoveResult CareServiceStore::remove(qint64 id)
     // The service's outstanding item goes with it: nobody can pay for a
     // service that no longer exists.
     DM.execute(QStringLiteral("delete from elder_handin_fee where spec_id=:id and fee_type=2"), {{":id", id}});
-    DM.execute(QStringLiteral("delete from elder_spec_service where id=:id"), {{":id", id}});
+    if (DM.execute(QStringLiteral("delete from elder_spec_service where id=:id"), {{":id", id}}) != 1)
+        return RemoveResult::Gone;
     announce();
     t.commit();
     return RemoveResult::Removed;

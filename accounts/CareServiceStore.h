@@ -36,6 +36,10 @@ struct CareService
     QString remark;
     int state = ServiceState::Added;
     int cycle = ServiceCycle::Day;
+    // The dialog showed the service paid (only state and remark editable).
+    // A change saved from a dialog that showed it unpaid, of a service paid
+    // since, is refused rather than applied in part.
+    bool shownPaid = false;
 };
 
 namespace CareServiceStore {

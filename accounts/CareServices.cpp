@@ -138,6 +138,7 @@ void TFspc_add::prepareModify(qint64 serviceId)
     Memo1->setPlainText(r.value("remark").toString());
     // A paid service: only the state and the remark can change.
     const bool paid = r.value("valid_flag").toInt() == 1;
+    m_service.shownPaid = paid;
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, sb_elder, Edit2, cb_item, cb_cycle, dt_start, Edit3})
         w->setEnabled(!paid);
 }
@@ -162,7 +163,9 @@ void TFspc_add::itemChosen(int index)
     if (index < 0)
         return;
     cb_item->setCurrentIndex(index);
-    Edit2->setText(cb_item->itemData(index).value<Money>().toShortString());
+    // The price and the end date follow the item and the cycle together,
+    // whichever of the two was chosen first.
+    applyItemAndCycle();
 }
 
 void TFspc_add::cycleChosen(int index)
@@ -172,9 +175,22 @@ void TFspc_add::cycleChosen(int index)
         require(false, cb_item, QStringLiteral("请选择服务项目"));
         return;
     }
+    applyItemAndCycle();
+}
+
+void TFspc_add::applyItemAndCycle()
+{
+    if (cb_item->currentIndex() < 0)
+        return;
     const Money standard = cb_item->currentData().value<Money>();
-    Edit2->setText((standard * ServiceCycle::multiplier(index)).toShortString());
-    Edit3->setText(ServiceCycle::endDate(index, dt_start->date()).toString(kDate));
+    const int cycle = ServiceCycle::fromText(cb_cycle->currentText());
+    if (cycle < 0) {
+        // A typed cycle outside the list multiplies nothing: the item's own price.
+        Edit2->setText(standard.toShortString());
+        return;
+    }
+    Edit2->setText((standard * ServiceCycle::multiplier(cycle)).toShortString());
+    Edit3->setText(ServiceCycle::endDate(cycle, dt_start->date()).toString(kDate));
 }
 
 bool TFspc_add::checks(ColumnValues &values)
@@ -204,6 +220,7 @@ qint64 TFspc_add::persist(const ColumnValues &values)
     s.remark = Memo1->toPlainText();
     s.state = edit_mode == 1 ? int(ServiceState::Added) : cb_state->currentIndex();
     s.cycle = ServiceCycle::fromText(cb_cycle->currentText());
+    s.shownPaid = m_service.shownPaid;
     if (edit_mode == 1)
         return CareServiceStore::add(s);
     return CareServiceStore::modify(s) ? s.id : 0;
@@ -282,7 +299,7 @@ void TFspec_service::search()
     SqlFilter f(baseStatement());
     const QString name = Text::trim(e_name->text());
     if (!name.isEmpty())
-        f.addContains(QStringLiteral("oldername"), name);
+        f.addContains(QStringLiteral("oldername"), name, QStringLiteral("老人姓名"));
     f.addDateRange(QStringLiteral("service_date"), *range);
     if (cb_state->currentIndex() >= 0)
         f.addEquals(QStringLiteral("service_flag"), cb_state->currentIndex());
@@ -319,8 +336,15 @@ void TFspec_service::deleteRecord()
     const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;
-    if (CareServiceStore::remove(id) == CareServiceStore::RemoveResult::Paid) {
+    const auto removed = CareServiceStore::remove(id);
+    if (removed == CareServiceStore::RemoveResult::Paid) {
         Msg::info(QStringLiteral("客户已交费，不能删除"), this);
+        grid()->reload();
+        return;
+    }
+    if (removed == CareServiceStore::RemoveResult::Gone) {
+        Msg::info(QStringLiteral("该记录已被其他程序删除"), this);
+        grid()->reload();
         return;
     }
     setResult(QStringLiteral("删除成功"));

@@ -51,6 +51,7 @@ protected:
     qint64 persist(const ColumnValues &values) override;
 
 private:
+    void applyItemAndCycle();
     CareService m_service;
 };
 

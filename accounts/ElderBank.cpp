@@ -344,7 +344,7 @@ void TFelder_bank_menu::search()
     SqlFilter f(baseStatement());
     const QString name = Text::trim(e_name->text());
     if (!name.isEmpty())
-        f.addContains(QStringLiteral("elder_name"), name);
+        f.addContains(QStringLiteral("elder_name"), name, QStringLiteral("老人姓名"));
     if (cb_means->currentIndex() >= 0)
         f.addEquals(QStringLiteral("cash_type"), cb_means->currentIndex());
     if (cb_kind->currentIndex() >= 0)

@@ -437,6 +437,9 @@ void TFhandin_fee::save()
     FeeReceipt receipt;
     try {
         receipt = FeeStore::pay(p, Eoperator->text());
+    } catch (const SaveRefused &e) {
+        Msg::warn(e.text(), this);
+        return;
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("交费保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
         return;

@@ -34,6 +34,7 @@ std::optional<FeeResident> FeeStore::resident(qint64 elderId)
     out.contract = Text::trim(r.value("contract").toString());
     out.careLevel = r.value("care_level").toString();
     out.monthFee = Money::fromSql(r.value("month_fee"));
+    out.monthFeeOutOfRange = out.monthFee.isZero() && r.value("month_fee").toDouble() != 0.0;
     out.admission = QDate::fromString(r.value("in_date").toString().left(10), kDate);
     return out;
 }
@@ -43,6 +44,10 @@ QList<FeeItemRow> FeeStore::items(qint64 elderId, std::optional<int> feeType)
     QString sql = QStringLiteral("select id,fee_type,fee_item,fee_sum,hand_flag,start_date,end_date,cycle_fee,remark,"
                                  "print_flag,spec_id from elder_handin_fee where elder_id=:e");
     SqlParams params{{":e", elderId}};
+    // The trial stay is paid when it is charged: it stands among the paid
+    // items only, and a row of it that an older file still keeps among the
+    // outstanding ones is never offered, counted or moved again.
+    sql += QStringLiteral(" and fee_type<>5");
     if (feeType) {
         sql += QStringLiteral(" and fee_type=:t");
         params << SqlParam{":t", *feeType};
@@ -89,9 +94,11 @@ QDate FeeStore::nextMonth(qint64 elderId)
 
 qint64 FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
 {
+    if (r.monthFeeOutOfRange)
+        throw SaveRefused(QStringLiteral("老人的“月费用”超出金额范围，不能追加月费用，请先在老人信息中改正"), QStringLiteral("月费用"));
     const QDate first(monthStart.year(), monthStart.month(), 1);
     const QDate last(first.year(), first.month(), first.daysInMonth());
-    Transaction t;
+    Transaction t(QStringLiteral("追加月费用"));
     const qint64 id = DM.insert(
         QStringLiteral("insert into elder_handin_fee(elder_id,fee_type,fee_item,fee_sum,hand_flag,start_date,end_date,"
                        "remark,elder_name,con_code,cycle_fee,input_id) values(:e,0,'入住月费用',:s,3,:sd,:ed,:rm,:n,:c,:s,:op)"),
@@ -111,16 +118,32 @@ qint64 FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
 FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
 {
     FeeReceipt receipt;
-    Transaction t;
-    // The decisions, only on rows of this resident.
+    if (p.due.fen() > Money::MaxFen || p.due.isNegative())
+        throw SaveRefused(QStringLiteral("“应收金额”超出范围，交费没有保存"), QStringLiteral("应收金额"));
+    if (p.received.fen() > Money::MaxFen || p.received.isNegative())
+        throw SaveRefused(QStringLiteral("“实收”超出范围，交费没有保存"), QStringLiteral("实收"));
+    Transaction t(QStringLiteral("交费"));
+    // The decisions, only on rows of this resident that are still outstanding.
+    // Each must find its row: an item another program paid (moved away) or
+    // deleted since this window listed it refuses the whole payment, so one
+    // set of items is never taken twice.
+    int gone = 0;
     for (const FeeDecision &d : p.decisions) {
-        DM.execute(QStringLiteral("update elder_handin_fee set hand_flag=:f,remark=:r,print_flag=:p where id=:id and elder_id=:e"),
-                   {{":f", d.flag ? QVariant(*d.flag) : QVariant()},
-                    {":r", d.remark},
-                    {":p", d.print ? 1 : 0},
-                    {":id", d.id},
-                    {":e", p.elderId}});
+        const int matched = DM.execute(
+            QStringLiteral("update elder_handin_fee set hand_flag=:f,remark=:r,print_flag=:p where id=:id and elder_id=:e "
+                           "and fee_type<>5"),
+            {{":f", d.flag ? QVariant(*d.flag) : QVariant()},
+             {":r", d.remark},
+             {":p", d.print ? 1 : 0},
+             {":id", d.id},
+             {":e", p.elderId}});
+        if (matched != 1)
+            ++gone;
     }
+    if (gone > 0)
+        throw SaveRefused(QStringLiteral("有%1个交费项目已被其他程序交费或删除，本次交费没有保存，没有收取任何费用。\n"
+                                         "请关闭交费窗口后重新打开，再按最新的项目交费。")
+                              .arg(gone));
 
     receipt.balanceAfter = ElderBankStore::balance(p.elderId);
     if (p.means == PayMeans::ElderBank) {
@@ -133,7 +156,10 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
         DataBus::notifyChanged(QStringLiteral("elder_bank"));
     }
 
-    if (p.payMode == PayMode::SpecialCare) {
+    // Whatever the entry (the special-care one or "入住交费", which lists every
+    // kind), a special-care item paid or waived marks its service paid, so it
+    // can no longer be deleted or re-priced.
+    {
         DM.execute(QStringLiteral("update elder_spec_service set valid_flag=1 where id in (select spec_id from "
                                   "elder_handin_fee where elder_id=:e and fee_type=2 and hand_flag in (0,1))"),
                    {{":e", p.elderId}});
@@ -197,24 +223,31 @@ QString FeeStore::trialStayRemark(const QDate &first, const QDate &last)
 
 bool FeeStore::chargeTrialStay(const TrialStayCharge &c)
 {
-    Transaction t;
+    if (c.rate.isNegative() || c.rate.fen() > Money::MaxFen)
+        throw SaveRefused(QStringLiteral("“收费标准”超出范围，试住收费没有保存"), QStringLiteral("收费标准"));
+    if (c.charged.isNegative() || c.charged.fen() > Money::MaxFen)
+        throw SaveRefused(QStringLiteral("“实际收费”超出范围，试住收费没有保存"), QStringLiteral("实际收费"));
+    Transaction t(QStringLiteral("试住收费"));
+    // Read inside the transaction, under the write lock: a second program
+    // charging the same resident meanwhile is found here.
     if (hasTrialStay(c.elderId))
         return false;
-    const QString remark = trialStayRemark(c.first, c.last);
-    const SqlParams params{{":e", c.elderId},         {":s", c.charged.toSql()},          {":rm", remark},
-                           {":op", Session::opId()},  {":n", c.elderName},                {":c", textOrNull(c.contract)},
-                           {":sd", c.first.toString(kDate)}, {":ed", c.last.toString(kDate)}, {":cy", c.rate.toSql()}};
-    DM.insert(QStringLiteral("insert into elder_handin_fee(elder_id,fee_type,fee_item,fee_sum,hand_flag,remark,input_id,"
-                             "elder_name,con_code,start_date,end_date,cycle_fee,spec_id,print_flag) values(:e,5,'试住交费',:s,0,"
-                             ":rm,:op,:n,:c,:sd,:ed,:cy,0,0)"),
-              params);
-    SqlParams paid = params;
-    paid << SqlParam{":m", c.means};
+    // The charge is paid at once, so the item stands among the paid items
+    // only: no payment after it lists it as due, counts it or moves it, and
+    // the settlement and the payment queries find it there once.
     DM.insert(QStringLiteral("insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum,remark,input_id,elder_name,"
                              "con_code,start_date,end_date,cycle_fee,cash_type) values(:e,5,'试住交费',:s,:rm,:op,:n,:c,:sd,"
                              ":ed,:cy,:m)"),
-              paid);
-    DataBus::notifyChanged(kFee);
+              {{":e", c.elderId},
+               {":s", c.charged.toSql()},
+               {":rm", trialStayRemark(c.first, c.last)},
+               {":op", Session::opId()},
+               {":n", c.elderName},
+               {":c", textOrNull(c.contract)},
+               {":sd", c.first.toString(kDate)},
+               {":ed", c.last.toString(kDate)},
+               {":cy", c.rate.toSql()},
+               {":m", c.means}});
     DataBus::notifyChanged(kPaid);
     t.commit();
     return true;

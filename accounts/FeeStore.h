@@ -21,6 +21,7 @@ struct FeeResident
     QString contract;
     QString careLevel;
     Money monthFee;
+    bool monthFeeOutOfRange = false; // stored past the largest amount (read as 0)
     QDate admission;
 };
 
@@ -96,7 +97,8 @@ QList<FeeItemRow> items(qint64 elderId, std::optional<int> feeType);
 QDate nextMonth(qint64 elderId);
 
 // Appends the monthly item of the month starting at monthStart (undecided,
-// flag 3), stamped with the logged-in operator. Returns its id.
+// flag 3), stamped with the logged-in operator. Returns its id. A monthly fee
+// stored past the largest amount is refused (SaveRefused naming "月费用").
 qint64 appendMonth(const FeeResident &r, const QDate &monthStart);
 
 // The payment, all or nothing: the decisions, the elder-bank movement when

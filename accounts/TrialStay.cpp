@@ -85,8 +85,8 @@ TFhandin_tryfee::TFhandin_tryfee(qint64 elderId, QWidget *parent) : QDialog(pare
     datesChanged();
     connect(Dfirst, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
     connect(Dlast, &QDateEdit::dateChanged, this, [this] { datesChanged(); });
-    connect(Edays, &QLineEdit::textEdited, this, [this] { amountsFromDays(); });
-    connect(Erate, &QLineEdit::textEdited, this, [this] { amountsFromDays(); });
+    connect(Edays, &QLineEdit::textEdited, this, [this] { amountsFromDays(Edays); });
+    connect(Erate, &QLineEdit::textEdited, this, [this] { amountsFromDays(Erate); });
 }
 
 void TFhandin_tryfee::datesChanged()
@@ -95,15 +95,39 @@ void TFhandin_tryfee::datesChanged()
     amountsFromDays();
 }
 
-void TFhandin_tryfee::amountsFromDays()
+void TFhandin_tryfee::amountsFromDays(QLineEdit *typed)
 {
     // A field emptied while typing leaves the amounts as they were.
     bool daysOk = false, rateOk = false;
-    const qint64 days = Text::trim(Edays->text()).toLongLong(&daysOk);
-    const qint64 rate = Text::trim(Erate->text()).toLongLong(&rateOk);
-    if (!daysOk || !rateOk)
+    const QString daysText = Text::trim(Edays->text()), rateText = Text::trim(Erate->text());
+    const qint64 days = daysText.toLongLong(&daysOk);
+    const qint64 rate = rateText.toLongLong(&rateOk);
+    const bool tooLong = (!daysOk && !daysText.isEmpty()) || (!rateOk && !rateText.isEmpty());
+    if (!tooLong && (!daysOk || !rateOk))
         return;
-    Edue->setText(QString::number(days * rate));
+    // The amount due is counted in whole fen and must stay an amount: a
+    // product past the largest amount is refused, never wrapped.
+    qint64 yuan = 0;
+    const bool fits = !tooLong && !__builtin_mul_overflow(days, rate, &yuan) && yuan >= 0
+                      && yuan <= Money::MaxFen / 100;
+    if (!fits) {
+        QLineEdit *field = typed ? typed : Edays;
+        const QString name = field == Erate ? QStringLiteral("收费标准") : QStringLiteral("试住时间");
+        if (typed) {
+            typed->setText(typed == Erate ? m_goodRate : m_goodDays);
+        } else {
+            Edue->clear();
+            Echarged->clear();
+        }
+        Msg::warn(QStringLiteral("“%1”过大：试住时间 × 收费标准超出金额范围（最多 %2 元），请重新输入")
+                      .arg(name, QString::number(Money::MaxFen / 100)),
+                  this);
+        field->setFocus();
+        return;
+    }
+    m_goodDays = daysText;
+    m_goodRate = rateText;
+    Edue->setText(QString::number(yuan));
     Echarged->setText(Edue->text());
 }
 
@@ -121,9 +145,24 @@ void TFhandin_tryfee::save()
         Msg::info(QStringLiteral("老人姓名为空!"), this);
         return;
     }
+    // Digits only reach these fields; what does not read as an amount is
+    // past the largest one, and is refused at its field.
     const auto rateMoney = Money::parse(rate), chargedMoney = Money::parse(charged);
-    if (!rateMoney || !chargedMoney) {
-        Msg::info(QStringLiteral("信息不完整!"), this);
+    const std::pair<QLineEdit *, QString> bounds[] = {{Erate, QStringLiteral("收费标准")},
+                                                      {Edue, QStringLiteral("应收费用")},
+                                                      {Echarged, QStringLiteral("实际收费")}};
+    for (const auto &[field, name] : bounds) {
+        if (!Money::parse(Text::trim(field->text()))) {
+            Msg::warn(QStringLiteral("“%1”超出金额范围（最多 %2 元）").arg(name, QString::number(Money::MaxFen / 100)), this);
+            field->setFocus();
+            return;
+        }
+    }
+    bool daysOk = false;
+    const qint64 dayCount = days.toLongLong(&daysOk);
+    if (!daysOk || dayCount < 0 || dayCount > 3'000'000) {
+        Msg::warn(QStringLiteral("“试住时间”超出范围"), this);
+        Edays->setFocus();
         return;
     }
     TrialStayCharge c;
@@ -138,8 +177,11 @@ void TFhandin_tryfee::save()
     bool written = false;
     try {
         written = FeeStore::chargeTrialStay(c);
+    } catch (const SaveRefused &e) {
+        Msg::warn(e.text(), this);
+        return;
     } catch (const DbError &e) {
-        Msg::error(QStringLiteral("试住收费保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
+        Msg::error(QStringLiteral("试住收费没有保存，没有写入任何数据，窗口内容保持不变。\n%1").arg(e.text()), this);
         return;
     }
     if (!written) {

@@ -38,8 +38,10 @@ public slots:
 
 private:
     void datesChanged();
-    void amountsFromDays();
+    // `typed`: the field the operator typed in (none when a date moved it).
+    void amountsFromDays(QLineEdit *typed = nullptr);
 
     qint64 m_elderId = 0;
     QString m_contract;
+    QString m_goodDays, m_goodRate; // the last texts whose product was an amount
 };

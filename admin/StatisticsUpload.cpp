@@ -190,6 +190,8 @@ TFclient::TFclient(QWidget *parent) : QDialog(parent)
     ed_username = new QLineEdit(home.userName, this);
     ed_password = new QLineEdit(this);
     ed_password->setEchoMode(QLineEdit::Password);
+    // One "*" per character, whatever the style would draw.
+    ed_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     ed_password->setText(home.password);
     ed_number = new QLineEdit(home.institutionNo, this);
     ed_number->setEnabled(false);

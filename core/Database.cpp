@@ -2,15 +2,32 @@
 #include "AppPaths.h"
 #include "DataBus.h"
 #include <sqlite3.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+#include <sys/stat.h>
 
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 namespace {
-QString engineText(const QSqlError &e)
+int g_busyTimeout = 5000;
+
+const QString kBusy = QStringLiteral("数据库正被另一个程序写入，等待后仍未能保存。本次操作没有写入任何数据，窗口中的内容保持不变，请稍后再保存。");
+const QString kReplaced = QStringLiteral("数据库文件已被另一个程序还原替换，本次操作没有保存。请退出并重新启动程序后再操作。");
+
+bool statFile(const QString &path, quint64 &dev, quint64 &ino)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    dev = quint64(st.st_dev);
+    ino = quint64(st.st_ino);
+    return true;
+}
+
+QString rawEngineText(const QSqlError &e)
 {
     QString t = e.databaseText();
     if (t.isEmpty())
@@ -19,6 +36,41 @@ QString engineText(const QSqlError &e)
         t = e.text();
     return t;
 }
+
+QString engineText(const QSqlError &e)
+{
+    const QString words = DM.userText(e);
+    return words.isEmpty() ? rawEngineText(e) : words;
+}
+}
+
+void TDM::setBusyTimeout(int ms) { g_busyTimeout = ms; }
+int TDM::busyTimeout() { return g_busyTimeout; }
+
+bool TDM::fileReplaced() const
+{
+    if (!isOpen() || m_ino == 0)
+        return false;
+    quint64 dev = 0, ino = 0;
+    if (!statFile(databasePath(), dev, ino))
+        return true;
+    return dev != m_dev || ino != m_ino;
+}
+
+QString TDM::userText(const QSqlError &e) const
+{
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    if (code == 5 /*SQLITE_BUSY*/ || code == 6 /*SQLITE_LOCKED*/)
+        return kBusy;
+    if (code == 8 /*SQLITE_READONLY*/ && fileReplaced())
+        return kReplaced;
+    // The driver does not always carry the code; the engine's words do.
+    const QString t = rawEngineText(e);
+    if (t.contains(QLatin1String("database is locked")) || t.contains(QLatin1String("database table is locked")))
+        return kBusy;
+    if (t.contains(QLatin1String("readonly database")) && fileReplaced())
+        return kReplaced;
+    return {};
 }
 
 TDM &TDM::instance()
@@ -40,7 +92,7 @@ void TDM::connect()
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeout));
     if (!db.open()) {
         const QString text = engineText(db.lastError());
         db = QSqlDatabase();
@@ -65,6 +117,8 @@ void TDM::connect()
                 failure = engineText(pragma.lastError());
         }
     }
+    if (failure.isEmpty() && !statFile(path, m_dev, m_ino))
+        m_dev = m_ino = 0;
     if (!failure.isEmpty()) {
         db.close();
         db = QSqlDatabase();
@@ -171,12 +225,34 @@ bool g_failed = false;    // an inner guard went out of scope uncommitted
 QStringList g_announced;  // tables changed by the open transaction
 }
 
-Transaction::Transaction()
+namespace {
+QString g_what; // the outermost save's name, for the words of a failure
+
+// A failure of the transaction's own statements, named after its save.
+QString saveFailure(const QSqlError &e)
+{
+    const QString words = engineText(e);
+    if (g_what.isEmpty() || DM.userText(e).isEmpty())
+        return words;
+    return QStringLiteral("“%1”没有保存。").arg(g_what) + words;
+}
+}
+
+Transaction::Transaction(const QString &what)
 {
     if (g_depth == 0) {
         QSqlDatabase db = DM.database();
-        if (!db.transaction())
-            throw DbError(engineText(db.lastError()));
+        // A file another program restored over ours: writing would fail with
+        // the engine's "readonly database", or worse land in the old file.
+        g_what = what;
+        if (DM.fileReplaced())
+            throw DbError(what.isEmpty() ? kReplaced : QStringLiteral("“%1”没有保存。").arg(what) + kReplaced);
+        // The write lock is taken at the start and waited for (busy time-out):
+        // a transaction that read first and asked for the lock later could
+        // not wait, and would fail at once while another program writes.
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw DbError(saveFailure(begin.lastError()));
         m_outer = true;
         g_failed = false;
         g_announced.clear();
@@ -213,7 +289,7 @@ void Transaction::commit()
         throw DbError(QStringLiteral("保存未完成，已全部撤销"));
     }
     if (!db.commit()) {
-        const QString text = engineText(db.lastError());
+        const QString text = saveFailure(db.lastError());
         db.rollback();
         g_announced.clear();
         throw DbError(text);

@@ -21,6 +21,21 @@ private:
     QString m_text;
 };
 
+// A save the data on disk no longer allows: what it decided on was changed
+// by another program since the window read it (an item paid meanwhile, a bed
+// taken, a row deleted), or an amount is out of range. Thrown before the
+// save's transaction commits, so nothing of it is written. `field` names the
+// field the message is about, when there is one.
+class SaveRefused : public DbError
+{
+public:
+    explicit SaveRefused(const QString &text, const QString &field = {}) : DbError(text), m_field(field) {}
+    QString field() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
 // A named parameter of a statement: {":name", value}. The QVariant's type is the
 // type bound, so numbers stay numbers and texts stay texts. A text is never
 // bound as NULL; pass QVariant() for NULL.
@@ -61,6 +76,17 @@ public:
 
     static const char *connectionName();
 
+    // How long a write waits for another program's lock before it gives up
+    // (milliseconds; applies at the next connect). Tests shorten it.
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+    // True when the file beside the program is no longer the one this
+    // connection opened (another program restored a backup over it).
+    bool fileReplaced() const;
+    // The Chinese words for an engine failure the user can act on: the file
+    // busy in another program, or replaced under this one. Empty otherwise.
+    QString userText(const QSqlError &e) const;
+
     // The schema this program works on; the shipped database carries it as
     // its user_version, and a file of another version is refused at connect.
     static int schemaVersion();
@@ -80,6 +106,7 @@ public:
 private:
     TDM() = default;
     StatementHook m_hook;
+    quint64 m_dev = 0, m_ino = 0; // the file the connection opened
 };
 
 #define DM (TDM::instance())
@@ -94,7 +121,9 @@ private:
 class Transaction
 {
 public:
-    Transaction();
+    // `what` names the save for the user ("交费", "存取款") in the words shown
+    // when the database stays busy in another program and nothing is saved.
+    explicit Transaction(const QString &what = {});
     ~Transaction();
     void commit();
     static bool active();

@@ -1,5 +1,11 @@
 #include "Money.h"
+#include <climits>
 #include <cmath>
+
+namespace {
+// 9e15 fen: the largest fen count a stored REAL still holds exactly.
+constexpr qint64 kLargestYuan = 90'000'000'000'000LL;
+}
 
 Money Money::fromSql(const QVariant &v)
 {
@@ -9,8 +15,16 @@ Money Money::fromSql(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        return Money(v.toLongLong() * 100);
+    case QMetaType::UInt: {
+        // Yuan times 100 must stay inside 64 bits: a stored whole number past
+        // what a double counts exactly reads like any out-of-range amount.
+        const qint64 yuan = v.metaType().id() == QMetaType::ULongLong && v.toULongLong() > quint64(LLONG_MAX)
+                                ? LLONG_MAX
+                                : v.toLongLong();
+        if (yuan > kLargestYuan || yuan < -kLargestYuan)
+            return {};
+        return Money(yuan * 100);
+    }
     default:
         break;
     }

@@ -12,6 +12,27 @@ QString trim(const QString &s)
     return s.mid(b, e - b);
 }
 
+QString typedTextProblem(const QString &label, const QString &text, int maxChars)
+{
+    const QString name = trim(label).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    const QString field = name.isEmpty() ? QStringLiteral("输入的文字") : QStringLiteral("“%1”").arg(name);
+    if (text.size() > maxChars)
+        return QStringLiteral("%1太长：最多%2个字，现有%3个字，请缩短后再试").arg(field).arg(maxChars).arg(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("%1含有无法保存的字符（不成对的代理字符，第%2个字），请删除后再试").arg(field).arg(i + 1);
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7f)
+            return QStringLiteral("%1含有无法保存的控制字符（第%2个字），请删除后再试").arg(field).arg(i + 1);
+    }
+    return {};
+}
+
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
 bool isAllDigits(const QString &s)

@@ -11,6 +11,16 @@ bool isDigit(QChar c);
 bool isAllDigits(const QString &s);
 // Text in code page 936 (GBK), as the stored digests and exported texts expect.
 QByteArray toGbk(const QString &s);
+
+// The longest text a typed field keeps (a memo included), and the longest a
+// search condition takes (the engine refuses longer "like" patterns).
+constexpr int MaxFieldChars = 4000;
+constexpr int MaxSearchChars = 200;
+// Why a typed text cannot be stored or searched as it is, naming the field
+// by its label; empty when it can. Refused: more than `maxChars` characters,
+// a NUL or other control character (tab and line breaks excepted), and a
+// lone surrogate, which the database would store altered.
+QString typedTextProblem(const QString &label, const QString &text, int maxChars = MaxFieldChars);
 }
 
 // Colours written as Delphi $00BBGGRR values.

@@ -120,7 +120,9 @@ QString FormatFixedText(const QString &numberText, int decimals)
     const QString fracPart = digits.right(decimals);
     while (intPart.size() > 1 && intPart.startsWith(QLatin1Char('0')))
         intPart.remove(0, 1);
-    const bool zero = intPart == QLatin1String("0") && !fracPart.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool zero = intPart == QLatin1String("0");
+    for (qsizetype k = 0; zero && k < fracPart.size(); ++k)
+        zero = fracPart.at(k) == QLatin1Char('0');
     QString out = (negative && !zero ? QStringLiteral("-") : QString()) + intPart;
     if (decimals > 0)
         out += QLatin1Char('.') + fracPart;

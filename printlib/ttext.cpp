@@ -424,8 +424,12 @@ void TptText::Paint(QPainter &painter)
         const int pw = Pen().width();
         painter.fillRect(QRect(QPoint(GripMargin + pw, GripMargin + pw), content.bottomRight()), Brush());
     }
-    DrawItemText(painter, content, Font(), Caption(), Angle(), Scale(), WordWrap(), Alignment(),
-                 ScreenPixelsPerMmY());
+    // As on the printed page, the text keeps 1 mm inside its frame, which
+    // also keeps its first character clear of the grips.
+    const PixelsPerMm ppm = ScreenPixelsPerMm(this);
+    const int mmX = qMax(2, int(std::lround(ppm.x * Scale()))), mmY = qMax(2, int(std::lround(ppm.y * Scale())));
+    DrawItemText(painter, content.adjusted(mmX, mmY, -mmX, -mmY), Font(), Caption(), Angle(), Scale(), WordWrap(),
+                 Alignment(), ppm.y);
 }
 
 TptBarCode::TptBarCode(QWidget *owner) : TptCustomText(itBarCode, owner) {}

@@ -137,7 +137,7 @@ bool ResidentStore::bedTaken(qint64 bedId, qint64 exceptResident)
 
 SaveResult ResidentStore::admit(const ResidentSave &s)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("入住登记"));
     // Checked again inside the save: another window may have taken the
     // contract or the bed since this one was filled in.
     if (contractTaken(s.contract))
@@ -195,7 +195,7 @@ SaveResult ResidentStore::admit(const ResidentSave &s)
 
 SaveResult ResidentStore::saveEdit(const ResidentSave &s)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("老人信息"));
     const auto before = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", s.id}});
     if (before.isEmpty())
         return {s.id, SaveRefusal::Gone};
@@ -241,7 +241,7 @@ SaveResult ResidentStore::saveEdit(const ResidentSave &s)
 
 void ResidentStore::remove(qint64 id)
 {
-    Transaction t;
+    Transaction t(QStringLiteral("删除老人"));
     const auto rows = DM.rows(QStringLiteral("select instate,bed_id from elder_base_info where id=:id"), {{":id", id}});
     if (rows.isEmpty())
         return;

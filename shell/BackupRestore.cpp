@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Database.h"
+#include "core/Money.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -298,6 +299,36 @@ QString compareSchema(const Schema &s, int fileVersion)
     return {};
 }
 
+// The largest amount a stored money column may hold (yuan): what the program
+// reads as an amount. A file holding more was not written by this program.
+constexpr double kLargestStoredYuan = double(Money::MaxFen) / 100.0;
+
+// Empty when every money column of the file holds amounts the program can
+// read, else which table and column do not.
+QString checkAmounts(sqlite3 *db, const Schema &s)
+{
+    for (const QString &t : s.tables) {
+        for (const QStringList &col : s.columns.value(t)) {
+            const QString name = col.value(0), type = col.value(1).toUpper();
+            const bool money = type == QLatin1String("REAL") || name == QLatin1String("month_fee")
+                               || name == QLatin1String("total_fee");
+            if (!money)
+                continue;
+            char *sql = sqlite3_mprintf("select count(*) from \"%w\" where abs(\"%w\") > %.2f", t.toUtf8().constData(),
+                                        name.toUtf8().constData(), kLargestStoredYuan);
+            bool ok = false;
+            const auto rows = query(db, sql, &ok);
+            sqlite3_free(sql);
+            if (!ok || rows.isEmpty())
+                return kDamaged;
+            if (rows[0].value(0).toLongLong() > 0)
+                return QStringLiteral("所选文件中表“%1”的“%2”列有%3行金额超出范围（最多 %4 元），不能用于恢复")
+                    .arg(t, name, rows[0].value(0), QString::number(Money::MaxFen / 100));
+        }
+    }
+    return {};
+}
+
 // The words for a failed read of a candidate file.
 QString readFailure(const Sqlite &s)
 {
@@ -313,9 +344,12 @@ QString readFailure(const Sqlite &s)
     }
 }
 
-// The chosen file as SQLite itself reads it, into a new file of its own: a
-// write-ahead log or a rollback journal beside it is taken into account, and
-// the result is one self-contained file. The chosen file is not touched.
+// The chosen file as SQLite itself reads it, into a new file of its own. The
+// chosen file is read alone: a write-ahead log or a journal lying beside it
+// may belong to another copy of the database (a file of the same name that
+// was there before), and taking it in would restore that copy's data
+// without a word. A backup of this program is always one complete file.
+// The chosen file is not touched.
 void readIntoOwnFile(const QString &source, const QString &incoming)
 {
     const QString work = scratchBeside(incoming);
@@ -325,9 +359,6 @@ void readIntoOwnFile(const QString &source, const QString &incoming)
         ~Cleanup() { removeWithCompanions(path); }
     } cleanup{work};
     copyFile(source, work, kRestoreDiskFull);
-    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")})
-        if (QFileInfo::exists(source + suffix))
-            copyFile(source + suffix, work + suffix, kRestoreDiskFull);
 
     Sqlite s;
     if (!openSqlite(s, work, SQLITE_OPEN_READWRITE))
@@ -469,7 +500,9 @@ QString checkDatabaseFile(const QString &path)
     Schema schema;
     if (!ok || version.isEmpty() || !readSchema(s.db, schema))
         return kDamaged;
-    return compareSchema(schema, version[0].value(0).toInt());
+    if (const QString why = compareSchema(schema, version[0].value(0).toInt()); !why.isEmpty())
+        return why;
+    return checkAmounts(s.db, schema);
 }
 
 void restoreFrom(const QString &source)

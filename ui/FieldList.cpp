@@ -156,7 +156,7 @@ QString FieldList::convert(const EntryField &f, QVariant *out) const
         *out = widgetText(f.widget);
         if (f.required.size() && out->toString().isEmpty())
             return f.required;
-        return {};
+        return Text::typedTextProblem(f.label, out->toString());
     case FieldKind::Int: {
         const QString t = widgetText(f.widget);
         if (t.isEmpty())

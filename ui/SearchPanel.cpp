@@ -1,7 +1,9 @@
 #include "SearchPanel.h"
 #include "core/Clock.h"
 #include "core/Text.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,8 +116,34 @@ void SqlFilter::addEquals(const QString &column, const QVariant &value)
     add(column + QStringLiteral("=") + p, {{p, value}});
 }
 
-void SqlFilter::addContains(const QString &column, const QString &text)
+namespace {
+// The search line of the active window that holds `text`: where the operator
+// is sent to mend it.
+void focusFieldHolding(const QString &text)
 {
+    QWidget *top = QApplication::activeModalWidget();
+    if (!top)
+        top = QApplication::activeWindow();
+    if (!top)
+        return;
+    for (QLineEdit *e : top->findChildren<QLineEdit *>()) {
+        if (Text::trim(e->text()) == text || e->text() == text) {
+            e->setFocus(Qt::OtherFocusReason);
+            e->selectAll();
+            return;
+        }
+    }
+}
+}
+
+void SqlFilter::addContains(const QString &column, const QString &text, const QString &label)
+{
+    const QString problem =
+        Text::typedTextProblem(label.isEmpty() ? QStringLiteral("查询条件") : label, text, Text::MaxSearchChars);
+    if (!problem.isEmpty()) {
+        focusFieldHolding(text);
+        throw SaveRefused(problem, label);
+    }
     const QString p = nextParam();
     add(column + QStringLiteral(" like ") + p + QStringLiteral(" escape '\\'"), {{p, likeContains(text)}});
 }

@@ -68,7 +68,10 @@ public:
     // column = value
     void addEquals(const QString &column, const QVariant &value);
     // column contains the typed text: like '%text%' with "%", "_" and "\" matched literally.
-    void addContains(const QString &column, const QString &text);
+    // A text longer than Text::MaxSearchChars, or with characters no stored
+    // text holds, is refused (SaveRefused naming `label`, the search field's
+    // caption) with the field that holds it focused, before anything runs.
+    void addContains(const QString &column, const QString &text, const QString &label = {});
     // The days from the first picker to the second, whole: "column>=from and
     // column<the day after to" on the stored ISO text (so an index on the
     // column serves it); nothing when the preset drops the date condition.

@@ -85,9 +85,10 @@ FROM elder_base_info WHERE instate=1 AND oldername<>'钱淑珍';
 INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, cycle_fee, cash_type)
 SELECT id, oldername, contract, 5, '试住交费', 350, 1, 50, 0 FROM elder_base_info WHERE contract='HT2024002';
 
--- 郑宝山's move-out is settled; 马秀英's is not yet.
-INSERT INTO elder_bank(elder_id, elder_name, con_code, fee_sum, real_fee, hand_flag, cash_type, act_date, input_id)
-SELECT id, oldername, contract, 5000, 5000, 3, 0, '2024-02-25', 1 FROM elder_base_info WHERE contract='HT2021005';
+-- 郑宝山's move-out is settled; 马秀英's is not yet. A settlement row carries
+-- no means of payment and no balance, as the settlement itself writes it.
+INSERT INTO elder_bank(elder_id, elder_name, con_code, fee_sum, real_fee, hand_flag, input_id, input_date)
+SELECT id, oldername, contract, 5000, 5000, 3, 1, '2024-02-25 10:00:00.000' FROM elder_base_info WHERE contract='HT2021005';
 
 -- A few changes already logged.
 INSERT INTO elder_chg(elder_id, elder_con, elder_name, chg_memo, input_id)

@@ -68,18 +68,25 @@ private slots:
         dir.reset();
     }
 
+    // The price and the end date follow the item and the cycle together,
+    // whichever of the two the operator chooses first.
     void cycles_data()
     {
+        QTest::addColumn<bool>("cycleFirst");
         QTest::addColumn<int>("cycle");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("end");
-        QTest::newRow("天") << 0 << "20" << "2011-03-01";
-        QTest::newRow("周") << 1 << "140" << "2011-03-08";
-        QTest::newRow("月") << 2 << "600" << "2011-04-01";
-        QTest::newRow("年") << 3 << "7300" << "2012-03-01";
+        for (const bool cycleFirst : {false, true}) {
+            const char *order = cycleFirst ? "cycle, then item: " : "item, then cycle: ";
+            QTest::addRow("%s天", order) << cycleFirst << 0 << "20" << "2011-03-01";
+            QTest::addRow("%s周", order) << cycleFirst << 1 << "140" << "2011-03-08";
+            QTest::addRow("%s月", order) << cycleFirst << 2 << "600" << "2011-04-01";
+            QTest::addRow("%s年", order) << cycleFirst << 3 << "7300" << "2012-03-01";
+        }
     }
     void cycles()
     {
+        QFETCH(bool, cycleFirst);
         QFETCH(int, cycle);
         QFETCH(QString, price);
         QFETCH(QString, end);
@@ -88,7 +95,15 @@ private slots:
         QVERIFY(!d.cb_state->isEnabled()); // a new service is always "增加"
         QCOMPARE(d.cb_state->currentText(), QStringLiteral("增加"));
         QCOMPARE(d.cb_cycle->currentText(), QStringLiteral("天"));
-        fillAdd(d, QStringLiteral("理发"), cycle, QDate(2011, 3, 1));
+        if (cycleFirst) {
+            d.dt_start->setDate(QDate(2011, 3, 1));
+            click([&] { d.cycleChosen(cycle); });
+            QCOMPARE(log->texts(), QStringList{"请选择服务项目"});
+            click([&] { d.itemChosen(d.cb_item->findText(QStringLiteral("理发"))); });
+        } else {
+            fillAdd(d, QStringLiteral("理发"), cycle, QDate(2011, 3, 1));
+        }
+        QCOMPARE(d.cb_cycle->currentIndex(), cycle);
         QCOMPARE(d.Edit2->text(), price);
         QCOMPARE(d.Edit3->text(), end);
     }

@@ -257,6 +257,38 @@ private slots:
         QCOMPARE(movements(zhang), 2);
     }
 
+    // One deposit stamped while the clock ran 12 hours fast, then three with
+    // the right clock: each new movement is stamped after the newest one, so
+    // the balance rule (newest by input_date) reads the last balance saved.
+    void balanceFollowsTheOrderOfSaving()
+    {
+        ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromYuan(1000));
+        DM.execute("update elder_bank set input_date=strftime('%Y-%m-%d %H:%M:%f','now','localtime','+12 hours') "
+                   "where elder_id=:e",
+                   {{":e", zhang}});
+        TFelder_bank d;
+        d.show();
+        choose(d, zhang);
+        QCOMPARE(d.Edit4->text(), QStringLiteral("1000"));
+        for (const char *amount : {"20", "30", "30"}) {
+            fill(d, true, d.rb_cash, QString::fromLatin1(amount));
+            click([&] { d.sb_ok->click(); });
+            QCOMPARE(log->lastText(), QStringLiteral("操作成功"));
+        }
+        QCOMPARE(d.Edit4->text(), QStringLiteral("1080"));
+        QCOMPARE(ElderBankStore::balance(zhang), Money::fromYuan(1080));
+        const auto stamps = DM.rows("select input_date from elder_bank where elder_id=:e order by id", {{":e", zhang}});
+        QCOMPARE(stamps.size(), 4);
+        for (int i = 1; i < stamps.size(); ++i)
+            QVERIFY2(stamps[i].value(0).toString() > stamps[i - 1].value(0).toString(),
+                     qPrintable(stamps[i].value(0).toString()));
+        // A second look at the dialog, as every window reads the balance.
+        TFelder_bank again;
+        again.show();
+        choose(again, zhang);
+        QCOMPARE(again.Edit4->text(), QStringLiteral("1080"));
+    }
+
     // After a move-out settlement the next deposit starts from balance 0.
     void depositAfterSettlement()
     {
@@ -385,6 +417,74 @@ private slots:
         // A movement booked elsewhere shows up.
         ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromYuan(1));
         QCOMPARE(g->rowCount(), 3);
+    }
+
+    // Typed texts are bounded and checked at the field: a search as long as a
+    // line edit takes, or a text with a NUL or a lone surrogate, is refused
+    // with the field's name before any statement runs; the list stays as it
+    // was. Texts the engine takes (wildcards among them) search as usual.
+    void searchTextsChecked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("32767 characters") << QString(32767, QChar(0x5FB7)) << "“老人姓名”太长";
+        QTest::newRow("201 characters") << QString(201, QLatin1Char('a')) << "“老人姓名”太长";
+        QTest::newRow("NUL") << QStringLiteral("张") + QChar(0) + QStringLiteral("德") << "“老人姓名”含有无法保存的控制字符";
+        QTest::newRow("lone surrogate") << QStringLiteral("张") + QChar(0xD800) << "“老人姓名”含有无法保存的字符";
+        QTest::newRow("wildcards, 200 characters") << QStringLiteral("%_\\") + QString(196, QChar(0x5FB7)) << "";
+    }
+    void searchTextsChecked()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromYuan(10));
+        TFelder_bank_menu w;
+        w.show();
+        QCOMPARE(w.grid()->rowCount(), 1);
+        w.e_name->setMaxLength(32767);
+        w.e_name->setText(text);
+        QCOMPARE(w.e_name->text(), text);
+        click([&] { w.sb_search->click(); });
+        if (message.isEmpty()) {
+            QVERIFY(log->boxes.isEmpty());
+            QCOMPARE(w.grid()->rowCount(), 0);
+            return;
+        }
+        QCOMPARE(log->boxes.size(), 1);
+        QVERIFY2(log->lastText().startsWith(message), qPrintable(log->lastText().left(80)));
+        QCOMPARE(w.grid()->rowCount(), 1);
+    }
+
+    // A text the database would store altered (a NUL, a lone surrogate) or
+    // past the longest text is refused at its field, naming it; nothing is
+    // written.
+    void storedTextsChecked_data()
+    {
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("NUL") << QStringLiteral("张") + QChar(0) + QStringLiteral("军") << "“存取款人”含有无法保存的控制字符（第2个字）";
+        QTest::newRow("lone high surrogate") << QStringLiteral("张建") + QChar(0xD83D) << "“存取款人”含有无法保存的字符（不成对的代理字符，第3个字）";
+        QTest::newRow("lone low surrogate") << QChar(0xDC00) + QStringLiteral("张") << "“存取款人”含有无法保存的字符（不成对的代理字符，第1个字）";
+        QTest::newRow("4001 characters") << QString(4001, QChar(0x5F20)) << "“存取款人”太长：最多4000个字";
+        QTest::newRow("a pair is a character") << QStringLiteral("张") + QString::fromUcs4(U"\U0002A6A5") << "";
+    }
+    void storedTextsChecked()
+    {
+        QFETCH(QString, person);
+        QFETCH(QString, message);
+        TFelder_bank d;
+        d.show();
+        choose(d, zhang);
+        d.Edit3->setEditText(person);
+        fill(d, true, d.rb_cash, QStringLiteral("10"));
+        click([&] { d.sb_ok->click(); });
+        if (message.isEmpty()) {
+            QCOMPARE(log->lastText(), QStringLiteral("操作成功"));
+            QCOMPARE(DM.scalar("select act_man from elder_bank where elder_id=:e", {{":e", zhang}}).toString(), person);
+            return;
+        }
+        QVERIFY2(log->lastText().startsWith(message), qPrintable(log->lastText().left(80)));
+        QCOMPARE(movements(zhang), 0);
     }
 
     void listExportIsLogged()

@@ -232,16 +232,16 @@ private slots:
         QTRY_VERIFY(!w.grid->findChild<QComboBox *>() || !w.grid->findChild<QComboBox *>()->isVisible());
     }
 
-    // An item stored as paid (the trial stay) is not in the due amount until
-    // it is switched away.
+    // An item stored as paid (left so by a save that never finished in an
+    // older program) is not in the due amount until it is switched away.
     void storedPaidItemCountsOnlyWhenSwitched()
     {
         TestProgramDir dir;
         Payer p;
-        const qint64 trial = addItem(p.elder, 5, QStringLiteral("试住交费"), 50000, 0);
+        const qint64 trial = addItem(p.elder, 3, QStringLiteral("阶段护理"), 50000, 0);
         TFhandin_fee w(2, p.elder);
         QCOMPARE(w.grid->item(w.rowOf(trial), TFhandin_fee::ColFlag)->text(), QStringLiteral("交付"));
-        QCOMPARE(w.grid->item(w.rowOf(trial), TFhandin_fee::ColType)->text(), QString());
+        QCOMPARE(FeeKind::label(FeeKind::TrialStay), QString()); // no label of its own
         QCOMPARE(w.Edue->text(), QStringLiteral("0"));
         choose(w, trial, 1);
         QCOMPARE(w.Edue->text(), QStringLiteral("-500"));
@@ -503,9 +503,40 @@ private slots:
         QCOMPARE(stored(p.goods, "hand_flag").toInt(), 1);
     }
 
-    // The special-care entry marks the services of paid and waived items paid.
+    // Amounts stored past the money range (a file written by another tool)
+    // are read without overflowing the money type: nothing wraps into a
+    // negative total, and a month is not appended from such a monthly fee.
+    void storedAmountsOutOfRangeReadSafely()
+    {
+        TestProgramDir dir;
+        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", 9999, 1, "2024-03-30");
+        DM.execute("update elder_base_info set month_fee=92233720368547759 where id=:e", {{":e", elder}});
+        addItem(elder, 0, QStringLiteral("入住月费用"), 10000, QVariant(), QStringLiteral("2024-03-01"));
+        const qint64 huge = addItem(elder, 0, QStringLiteral("入住月费用"), 0, QVariant(), QStringLiteral("2024-02-01"));
+        DM.execute("update elder_handin_fee set fee_sum=92233720368547759 where id=:id", {{":id", huge}});
+        TFhandin_fee w(4, elder);
+        QCOMPARE(w.grid->rowCount(), 2);
+        QCOMPARE(w.Etotal->text(), QStringLiteral("100"));
+        const QStringList before = snapshot(moneyTables());
+        MessageLog log;
+        click([&] { w.btnAppend->click(); });
+        QVERIFY2(log.lastText().contains(QStringLiteral("“月费用”超出金额范围")), qPrintable(log.lastText()));
+        QCOMPARE(snapshot(moneyTables()), before);
+        QCOMPARE(w.grid->rowCount(), 2);
+    }
+
+    // Any payment of a special-care item marks its service paid: the
+    // special-care entry and "入住交费", which lists every kind. Paid and
+    // waived items count, items on account do not.
+    void specialCareServicesMarkedPaid_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("特殊护理交费") << 6;
+        QTest::newRow("入住交费") << 2;
+    }
     void specialCareServicesMarkedPaid()
     {
+        QFETCH(int, mode);
         TestProgramDir dir;
         Payer p;
         const qint64 s1 = DM.insert("insert into elder_spec_service(elder_id,valid_flag) values(:e,0)", {{":e", p.elder}});
@@ -516,7 +547,7 @@ private slots:
         const qint64 onAccount = addItem(p.elder, 2, QStringLiteral("理发"), 1000);
         DM.execute("update elder_handin_fee set spec_id=:s where id=:id", {{":s", s2}, {":id", waived}});
         DM.execute("update elder_handin_fee set spec_id=:s where id=:id", {{":s", s3}, {":id", onAccount}});
-        TFhandin_fee w(6, p.elder);
+        TFhandin_fee w(mode, p.elder);
         choose(w, p.special, 0);
         choose(w, waived, 1);
         choose(w, onAccount, 2);

@@ -44,6 +44,31 @@ private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0))); }
     void cleanup() { Clock::setFixed({}); }
 
+    // The demo home's settled move-out shows in the movement list as the
+    // settlement writes it: no means of payment, no balance.
+    void demoHomeSettlementCarriesNoMeans()
+    {
+        TestProgramDir dir;
+        DM.close();
+        QFile::remove(dir.file(QStringLiteral("zadazu.mdb")));
+        QVERIFY(QFile::copy(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb"), dir.file(QStringLiteral("zadazu.mdb"))));
+        QFile(dir.file(QStringLiteral("zadazu.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        DM.connect();
+        TFelder_bank_menu w;
+        w.show();
+        ListGrid *g = w.grid();
+        int settled = 0;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (g->value(r, QStringLiteral("hand_flag")).toInt() != 3)
+                continue;
+            ++settled;
+            QCOMPARE(g->text(r, g->columnOf("hand_flag")), QStringLiteral("退住结算"));
+            QCOMPARE(g->text(r, g->columnOf("cash_type")), QString());
+            QCOMPARE(g->text(r, g->columnOf("else_fee")), QString());
+        }
+        QCOMPARE(settled, 1);
+    }
+
     void depositPayPreviewAndPrint()
     {
         TestProgramDir dir;

@@ -96,9 +96,49 @@ private slots:
         }
     }
 
-    // The charged amount is the item's amount, the rate its cycle fee; one
-    // outstanding item (flag "交付") and one paid item with the means.
-    void savingWritesBothItems()
+    // Days × rate past the largest amount is refused at the field typed, which
+    // goes back to its last value; the amounts never wrap into a negative due.
+    void hugeDaysTimesRateRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("days past the amount") << "days" << "999999999999" << "试住时间";
+        QTest::newRow("days wrapping 64 bits") << "days" << "9223372036854775807" << "试住时间";
+        QTest::newRow("rate wrapping 64 bits") << "rate" << "3074457345618258603" << "收费标准";
+        QTest::newRow("rate past 64 bits") << "rate" << "99999999999999999999" << "收费标准";
+    }
+    void hugeDaysTimesRateRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        TestProgramDir dir;
+        const qint64 elder = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
+        TFhandin_tryfee w(elder);
+        QLineEdit *typed = field == "days" ? w.Edays : w.Erate;
+        const QString before = typed->text();
+        MessageLog log;
+        type(typed, text);
+        QCOMPARE(log.boxes.size(), 1);
+        QVERIFY2(log.lastText().contains(QStringLiteral("“%1”").arg(named)), qPrintable(log.lastText()));
+        QCOMPARE(typed->text(), before);
+        QCOMPARE(w.Edue->text(), QStringLiteral("500"));
+        QCOMPARE(w.Echarged->text(), QStringLiteral("500"));
+        // A charged amount past the largest amount is refused at its field too.
+        log.clear();
+        w.Echarged->setText(QStringLiteral("99999999999"));
+        const QStringList tables = snapshot(moneyTables());
+        w.btnOk->click();
+        QCOMPARE(log.texts().size(), 2);
+        QVERIFY2(log.lastText().contains(QStringLiteral("“实际收费”")), qPrintable(log.lastText()));
+        QCOMPARE(snapshot(moneyTables()), tables);
+    }
+
+    // The charged amount is the item's amount, the rate its cycle fee. The
+    // charge is paid at once: one paid item with the means, and nothing left
+    // among the outstanding items for a later payment to take again.
+    void savingWritesThePaidItem()
     {
         TestProgramDir dir;
         const qint64 elder = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
@@ -110,7 +150,8 @@ private slots:
         w.btnOk->click();
         QCOMPARE(log.texts(), QStringList{"确定交费吗?"});
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        for (const char *table : {"elder_handin_fee", "elder_handin_all"}) {
+        QCOMPARE(trialRows("elder_handin_fee", elder), 0);
+        for (const char *table : {"elder_handin_all"}) {
             const auto rows = DM.rows(QStringLiteral("select * from %1 where elder_id=:e").arg(table), {{":e", elder}});
             QCOMPARE(rows.size(), 1);
             const QSqlRecord &r = rows.first();
@@ -125,8 +166,6 @@ private slots:
             QCOMPARE(r.value("con_code").toString(), QStringLiteral("HT-1"));
             QCOMPARE(r.value("input_id").toInt(), 1);
         }
-        QCOMPARE(DM.scalar("select hand_flag from elder_handin_fee where elder_id=:e", {{":e", elder}}).toInt(), 0);
-        QCOMPARE(DM.scalar("select print_flag from elder_handin_fee where elder_id=:e", {{":e", elder}}).toInt(), 0);
         QCOMPARE(DM.scalar("select cash_type from elder_handin_all where elder_id=:e", {{":e", elder}}).toInt(), 3);
     }
 
@@ -195,8 +234,7 @@ private slots:
             w->btnOk->click();
         });
         QVERIFY(WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), second));
-        QCOMPARE(trialRows("elder_handin_fee", first), 0);
-        QCOMPARE(trialRows("elder_handin_fee", second), 1);
+        QCOMPARE(trialRows("elder_handin_all", first), 0);
         QCOMPARE(trialRows("elder_handin_all", second), 1);
         QCOMPARE(DM.scalar("select con_code from elder_handin_all where elder_id=:e", {{":e", second}}).toString(),
                  QStringLiteral("HT-8"));
@@ -223,34 +261,54 @@ private slots:
         MessageLog log;
         w.btnOk->click();
         QCOMPARE(log.texts(), QStringList{"确定交费吗?"});
-        QCOMPARE(trialRows("elder_handin_fee", elder), 1);
+        QCOMPARE(trialRows("elder_handin_fee", elder), 0);
         QCOMPARE(trialRows("elder_handin_all", elder), 1);
     }
 
-    // A payment after the charge keeps the trial fee once among the paid
-    // items, and it stays among the outstanding ones.
-    void trialFeePaidOnceAfterAPayment()
+    // After the charge no payment asks for the trial stay again: it is not
+    // listed, not in "合计金额", not in the due amount, and the paid items
+    // hold it once, after any number of payments. A trial item that an older
+    // file still keeps among the outstanding ones (flag "交付") is read the
+    // same way.
+    void paidTrialStayNotAskedAgain_data()
     {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("charged in the window") << false;
+        QTest::newRow("outstanding row of an older file") << true;
+    }
+    void paidTrialStayNotAskedAgain()
+    {
+        QFETCH(bool, olderFile);
         TestProgramDir dir;
         const qint64 elder = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
-        const qint64 deposit = addItem(elder, 1, QStringLiteral("押金"), 100000, QVariant(), QString(), QStringLiteral("张试住"));
+        const qint64 deposit = addItem(elder, 1, QStringLiteral("押金"), 280000, QVariant(), QString(), QStringLiteral("张试住"));
         {
             TFhandin_tryfee w(elder);
+            type(w.Erate, QStringLiteral("1500"));
+            QCOMPARE(w.Echarged->text(), QStringLiteral("15000"));
             MessageLog log;
             w.btnOk->click();
+            QCOMPARE(w.result(), int(QDialog::Accepted));
         }
-        TFhandin_fee pay(2, elder);
-        pay.setFlag(pay.rowOf(deposit), 0);
-        pay.Ereceived->setText(QStringLiteral("1000"));
-        MessageLog log;
-        pay.btnSave->click();
-        QCOMPARE(log.lastText(), QStringLiteral("交费成功"));
-        QCOMPARE(trialRows("elder_handin_all", elder), 1);
-        QCOMPARE(trialRows("elder_handin_fee", elder), 1);
-        QCOMPARE(DM.scalar("select count(*) from elder_handin_all where elder_id=:e", {{":e", elder}}).toInt(), 2);
-        // A second payment changes nothing about it either.
-        TFhandin_fee again(2, elder);
-        QCOMPARE(column(again.grid, TFhandin_fee::ColItem), QStringList{"试住交费"});
+        if (olderFile)
+            addItem(elder, 5, QStringLiteral("试住交费"), 1500000, 0, QString(), QStringLiteral("张试住"));
+        for (int round = 0; round < 2; ++round) {
+            TFhandin_fee pay(2, elder);
+            QVERIFY(!column(pay.grid, TFhandin_fee::ColItem).contains(QStringLiteral("试住交费")));
+            QCOMPARE(pay.Etotal->text(), round == 0 ? QStringLiteral("2800") : QStringLiteral("0"));
+            if (round == 0) {
+                pay.setFlag(pay.rowOf(deposit), 0);
+                QCOMPARE(pay.Edue->text(), QStringLiteral("2800"));
+                pay.Ereceived->setText(QStringLiteral("2800"));
+                MessageLog log;
+                pay.btnSave->click();
+                QCOMPARE(log.lastText(), QStringLiteral("交费成功"));
+                QVERIFY(!pay.printGrid->findItems(QStringLiteral("试住交费"), Qt::MatchExactly).size());
+            }
+            QCOMPARE(trialRows("elder_handin_all", elder), 1);
+            QCOMPARE(DM.scalar("select sum(fee_sum) from elder_handin_all where elder_id=:e", {{":e", elder}}).toInt(),
+                     2800 + 15000);
+        }
     }
 };
 

@@ -12,15 +12,18 @@ It listens on a free port and prints "PORT <n>" on its first line. What it does
 is steered by DIR/control.json, read afresh for every request:
     {"test": "test success",      the answer of "test"
      "submit": "0",               the answer of "submit_company_setting"
-     "wsdl": "ok" | "garbage" | "missing",
+     "wsdl": "ok" | "rpc" | "garbage" | "missing",   ("rpc": the same
+                                  service described in rpc style, encoded)
      "delay": 0,                  seconds to wait before answering a call
      "fault": "..."}              answer "submit_company_setting" with a SOAP
                                   fault of this text instead ("{password}" in it
                                   stands for the password received)
 Every call received is appended to DIR/received.jsonl as one JSON object:
-{"operation", "action" (the SOAPAction header), "content_type", "params"}.
+{"operation", "action" (the SOAPAction header), "content_type", "params"},
+and its envelope as sent to DIR/envelopes.txt, one per line.
 """
 import argparse
+import io
 import json
 import logging
 import os
@@ -107,7 +110,7 @@ class BasicService(ServiceBase):
         return str(control().get("test", "test success"))
 
 
-def published_wsdl(app, url):
+def published_wsdl(app, url, rpc=False):
     """spyne's WSDL with the names and the action the authority publishes."""
     wsdl = Wsdl11(app.interface)
     wsdl.build_interface_document(url)
@@ -123,6 +126,15 @@ def published_wsdl(app, url):
         port.set("binding", "tns:BasicBinding")
     for op in root.iter("{%s}operation" % SOAP_BINDING_NS):
         op.set("soapAction", ACTION)
+        if rpc:
+            op.set("style", "rpc")
+    if rpc:
+        for b in root.iter("{%s}binding" % SOAP_BINDING_NS):
+            b.set("style", "rpc")
+        for body in root.iter("{%s}body" % SOAP_BINDING_NS):
+            body.set("use", "encoded")
+            body.set("namespace", TNS)
+            body.set("encodingStyle", "http://schemas.xmlsoap.org/soap/encoding/")
     return etree.tostring(root, xml_declaration=True, encoding="UTF-8")
 
 
@@ -159,6 +171,7 @@ def main():
     port = server.server_address[1]
     url = "%s://127.0.0.1:%d/" % (scheme, port)
     wsdl_document = published_wsdl(app, url)
+    rpc_document = published_wsdl(app, url, rpc=True)
 
     def wsgi(environ, start_response):
         c = control()
@@ -171,10 +184,14 @@ def main():
                 start_response("200 OK", [("Content-Type", "text/html; charset=utf-8")])
                 return ["<html><body>维护中</body></html>".encode("utf-8")]
             start_response("200 OK", [("Content-Type", "text/xml; charset=utf-8")])
-            return [wsdl_document]
+            return [rpc_document if kind == "rpc" else wsdl_document]
         delay = float(c.get("delay", 0))
         if delay > 0:
             time.sleep(delay)
+        body = environ["wsgi.input"].read(int(environ.get("CONTENT_LENGTH") or 0))
+        with record_lock, open(os.path.join(state_dir, "envelopes.txt"), "ab") as f:
+            f.write(body.replace(b"\n", b" ") + b"\n")
+        environ["wsgi.input"] = io.BytesIO(body)
         return soap(environ, start_response)
 
     server.set_app(wsgi)

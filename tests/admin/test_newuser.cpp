@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("parameters") << "系统参数维护" << "TFbaseparameter" << true;
         QTest::newRow("password") << "修改密码" << "TFupdatepswd" << false;
         QTest::newRow("dictionary") << "数据字典维护" << "TFdictionary" << false;
+        QTest::newRow("statistics upload") << "上报数据" << "TFclient" << true;
     }
     void menuOpensTheKeptDialogsWithTheirRights()
     {

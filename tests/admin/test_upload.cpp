@@ -66,6 +66,14 @@ public:
         f.write(QJsonDocument(c).toJson());
     }
     // Every call the service received, oldest first.
+    // The envelopes of the calls received, as sent.
+    QStringList envelopes() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("envelopes.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
     QList<QJsonObject> received() const
     {
         QList<QJsonObject> out;
@@ -195,6 +203,7 @@ private slots:
         QCOMPARE(w->GroupBox4->title(), QStringLiteral("收费（元）"));
         QCOMPARE(w->ed_username->text(), QStringLiteral("ardvale"));
         QCOMPARE(w->ed_password->echoMode(), QLineEdit::Password);
+        QCOMPARE(w->ed_password->displayText(), QStringLiteral("******"));
         QCOMPARE(w->ed_number->text(), QStringLiteral("JG-0001"));
         QVERIFY(!w->ed_number->isEnabled());
         QCOMPARE(log.boxes.size(), 0);
@@ -330,6 +339,38 @@ private slots:
         QCOMPARE(ops[0].value(0).toString(), Session::opName());
         QCOMPARE(ops[0].value(2).toString(), QStringLiteral("上报数据成功"));
         verifyPasswordNowhere(log, password);
+    }
+
+    // The envelope follows the binding the WSDL document describes: document
+    // style with qualified parameters, or rpc style with encoded ones.
+    void envelopeFollowsTheBinding_data()
+    {
+        QTest::addColumn<QString>("wsdl");
+        QTest::addColumn<QStringList>("carries");
+        QTest::newRow("document, literal") << "ok" << QStringList{"<ns1:submit_company_setting>", "<ns1:username>ardvale</ns1:username>"};
+        QTest::newRow("rpc, encoded")
+            << "rpc"
+            << QStringList{"SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\"", "<ns1:submit_company_setting>",
+                           "<username xsi:type=\"xsd:string\">ardvale</username>"};
+    }
+    void envelopeFollowsTheBinding()
+    {
+        QFETCH(QString, wsdl);
+        QFETCH(QStringList, carries);
+        TestProgramDir dir;
+        MessageLog log;
+        setAccount();
+        SoapPeer peer;
+        QVERIFY(peer.running());
+        peer.control({{"submit", "0"}, {"wsdl", wsdl}});
+        setParameter("wsdl_address", peer.wsdl());
+        press(openUpload()->bt_upload);
+        QCOMPARE(log.texts(), QStringList{"上传成功"});
+        const QStringList sent = peer.envelopes();
+        QCOMPARE(sent.size(), 1);
+        for (const QString &part : carries)
+            QVERIFY2(sent[0].contains(part), qPrintable(sent[0]));
+        QCOMPARE(peer.received()[0]["params"].toObject()["username"].toString(), QStringLiteral("ardvale"));
     }
 
     void answers_data()

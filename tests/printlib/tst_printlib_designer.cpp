@@ -352,6 +352,49 @@ private slots:
         QVERIFY(d->Modified());
     }
 
+    // A selected text item's grips and its text do not meet: the first
+    // character is drawn clear of the grip marks, as far inside the frame
+    // as the printed page puts it.
+    void gripsLeaveTheFirstCharacterClear_data()
+    {
+        QTest::addColumn<QRect>("band");
+        QTest::newRow("one line high") << QRect(10, 10, 200, 40);
+        QTest::newRow("taller") << QRect(10, 10, 200, 120);
+    }
+    void gripsLeaveTheFirstCharacterClear()
+    {
+        QFETCH(QRect, band);
+        auto d = designer();
+        TCustomTool *item = place(*d, "BtnAddText", band);
+        QCOMPARE(item->Selected(), ssSelected);
+        const QImage shown = item->grab().toImage();
+        // The grips are pure red; the text is dark grey or black. Along
+        // each row, the first text pixel right of the left grips.
+        auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+        int gripEnd = -1, textStart = shown.width();
+        for (int y = GripMargin + 1; y < shown.height() - GripMargin - 1; ++y) {
+            for (int x = 0; x < GripMargin + 1; ++x)
+                if (isRed(shown.pixel(x, y)))
+                    gripEnd = qMax(gripEnd, x);
+            for (int x = GripMargin + 1; x < shown.width() / 2; ++x) {
+                const QRgb c = shown.pixel(x, y);
+                if (qGray(c) < 110 && !isRed(c) && qRed(c) == qGreen(c)) {
+                    textStart = qMin(textStart, x);
+                    break;
+                }
+            }
+        }
+        QVERIFY(gripEnd >= 0);
+        QVERIFY2(textStart < shown.width(), "no text drawn");
+        // Past the grip marks and the frame line, a millimetre (4 pixels
+        // at 96 dpi) of clear space before the first character.
+        const int frame = GripMargin;
+        QVERIFY2(textStart > frame + 4, qPrintable(QStringLiteral("grip ends at %1, frame at %2, text starts at %3")
+                                                       .arg(gripEnd)
+                                                       .arg(frame)
+                                                       .arg(textStart)));
+    }
+
     // Spacing stacks the items in the order they were selected.
     void spacingFollowsTheSelectionOrder()
     {

@@ -117,6 +117,16 @@ private slots:
         QTest::newRow("another schema version") << "pragma user_version=99"
                                                 << QStringLiteral("恢复失败：所选文件的数据库版本不符：文件为第99版，本程序需要第%1版")
                                                        .arg(TDM::schemaVersion());
+        // Amounts no window could read back as money.
+        QTest::newRow("an outstanding amount past the money range")
+            << "insert into elder_handin_fee(elder_id,fee_type,fee_item,fee_sum) values(1,1,'押金',92233720368547759)"
+            << QStringLiteral("恢复失败：所选文件中表“elder_handin_fee”的“fee_sum”列有1行金额超出范围");
+        QTest::newRow("a monthly fee past the money range")
+            << "insert into elder_base_info(oldername,month_fee) values('甲',92233720368547759)"
+            << QStringLiteral("恢复失败：所选文件中表“elder_base_info”的“month_fee”列有1行金额超出范围");
+        QTest::newRow("a balance below the money range")
+            << "insert into elder_bank(elder_id,else_fee) values(1,-1e300)"
+            << QStringLiteral("恢复失败：所选文件中表“elder_bank”的“else_fee”列有1行金额超出范围");
         QTest::newRow("right table names, other columns") << "new"
                                                           << QStringLiteral("恢复失败：所选文件不是本系统的数据库文件（表 ");
     }
@@ -316,7 +326,10 @@ private slots:
         QCOMPARE(DM.scalar("select count(*) from dict_zone where name='第二次还原前'").toInt(), 1);
     }
 
-    void restoreTakesTheRowsOfAWriteAheadLog()
+    // A "-wal" lying beside the chosen file may be another copy's (a file
+    // of that name was there before): restore reads the chosen file alone,
+    // so the data restored is that file's and nothing else's.
+    void restoreReadsTheChosenFileAlone()
     {
         TestProgramDir dir;
         MessageLog log;
@@ -324,18 +337,22 @@ private slots:
         auto w = loginAsAdmin();
         QTemporaryDir out, copied;
         const QString original = out.filePath("zadazu.mdb");
+        DM.execute("insert into dict_zone(name) values('所选文件里')");
         BackupRestore::backupTo(original);
-
-        // A database in WAL mode whose last rows are still in its log, copied
-        // with the log beside it while its writer had it open.
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(original).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "pragma journal_mode=wal; pragma wal_autocheckpoint=0;"
-                                  "insert into dict_zone(name) values('只在日志里');", nullptr, nullptr, nullptr),
-                 SQLITE_OK);
         const QString candidate = copied.filePath("20240105zadazu.mdb");
         QVERIFY(QFile::copy(original, candidate));
-        QVERIFY(QFile::copy(original + "-wal", candidate + "-wal"));
+
+        // Another copy of the database, in WAL mode with rows of its own
+        // still in its log; its log is left beside the chosen file.
+        const QString other = out.filePath("other.mdb");
+        QVERIFY(QFile::copy(original, other));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(other).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "pragma journal_mode=wal; pragma wal_autocheckpoint=0;"
+                                  "delete from dict_zone where name='所选文件里';"
+                                  "insert into dict_zone(name) values('另一个副本的日志里');", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFile::copy(other + "-wal", candidate + "-wal"));
         sqlite3_close(db);
         QVERIFY(QFileInfo(candidate + "-wal").size() > 0);
         const QByteArray chosenBefore = digest(candidate);
@@ -343,7 +360,9 @@ private slots:
         files.paths.enqueue(candidate);
         w->mainWindow()->menuAction(79)->trigger();
         QCOMPARE(log.lastText(), QStringLiteral("恢复成功"));
-        QCOMPARE(DM.scalar("select count(*) from dict_zone where name='只在日志里'").toInt(), 1);
+        QCOMPARE(DM.scalar("select count(*) from dict_zone where name='另一个副本的日志里'").toInt(), 0);
+        QCOMPARE(DM.scalar("select count(*) from dict_zone where name='所选文件里'").toInt(), 1);
+        QVERIFY(QFileInfo(candidate + "-wal").size() > 0); // the log beside it is left alone
         QCOMPARE(DM.scalar("pragma journal_mode").toString(), QStringLiteral("delete"));
         QVERIFY(!QFileInfo::exists(DM.databasePath() + "-wal"));
         // The chosen file is left as it was.

@@ -10,9 +10,14 @@
 #include "ui/GridExport.h"
 #include "ui/ListGrid.h"
 #include "ui/SearchPanel.h"
+#include "ui/WindowPlace.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -54,6 +59,9 @@ void setBankColumns(ListGrid *grid)
          << listColumn("relation", u"与老人关系", 70) << listColumn("act_date", u"存取款日期", 80)
          << listColumn("remark", u"备注", 100) << listColumn("input_id", u"操作员", 70)
          << listColumn("input_date", u"登记日期", 140);
+    // A moment is stored with its milliseconds: the column shows it whole in the grid's font.
+    const QFontMetrics fm(grid->view()->font());
+    cols.last().width = std::max(cols.last().width, fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00.000")) + 16);
     cols[0].visible = false;
     cols[1].visible = false;
     cols[3].footer = {FooterKind::Text, QStringLiteral("合计：")};
@@ -298,7 +306,14 @@ TFq_elder_bank::TFq_elder_bank(qint64 elderId, QWidget *parent) : QDialog(parent
     l->addWidget(grid);
     // Nothing without a chosen resident.
     grid->setStatement(QStringLiteral("select * from elder_bank where elder_id=:e and :e>0"), {{":e", elderId}});
-    setDialogFrame(this, QSize(900, 420));
+    // As wide as the grid's columns (and its scroll bar), so none lies out of sight.
+    int width = 2 * grid->view()->frameWidth() + grid->view()->verticalHeader()->sizeHint().width()
+        + grid->view()->verticalScrollBar()->sizeHint().width();
+    for (int c : grid->visibleColumns())
+        width += grid->view()->columnWidth(c);
+    const QMargins m = l->contentsMargins();
+    setDialogFrame(this, QSize(width + m.left() + m.right(), 420));
+    placeOver(this, parent);
 }
 
 // --------------------------------------------------------- the movement list

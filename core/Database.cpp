@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "AppPaths.h"
 #include "DataBus.h"
+#include "SqliteBinding.h"
+#include "StatementCache.h"
 #include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,28 @@
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 namespace {
+// The statements run through scalar(), insert() and execute(), prepared once.
+StatementCache g_kept;
+
+// A column of the current row as Qt's driver reads it: qlonglong, double,
+// QString or QByteArray, and NULL as a null text.
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const char *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(b, sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+
 int g_busyTimeout = 5000;
 
 const QString kBusy = QStringLiteral("数据库正被另一个程序写入，等待后仍未能保存。本次操作没有写入任何数据，窗口中的内容保持不变，请稍后再保存。");
@@ -41,6 +65,14 @@ QString engineText(const QSqlError &e)
 {
     const QString words = DM.userText(e);
     return words.isEmpty() ? rawEngineText(e) : words;
+}
+
+// The connection's last error as Qt's driver reports it, so a statement run
+// on the handle itself is worded like one run through Qt (busy, replaced file).
+QString engineText(sqlite3 *db)
+{
+    return engineText(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                QString::number(sqlite3_extended_errcode(db))));
 }
 }
 
@@ -129,6 +161,8 @@ void TDM::connect()
 
 void TDM::close()
 {
+    // Kept statements go before the connection they were prepared on.
+    g_kept.clear();
     const QString name = QString::fromLatin1(connectionName());
     if (!QSqlDatabase::contains(name))
         return;
@@ -177,14 +211,7 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(engineText(q.lastError()));
-    for (const SqlParam &p : params) {
-        // A text is bound as text even when empty: Qt would send a null
-        // QString as NULL, and "passwd=''" would then never match.
-        if (p.value.metaType() == QMetaType::fromType<QString>() && p.value.toString().isNull())
-            q.bindValue(p.name, QStringLiteral(""));
-        else
-            q.bindValue(p.name, p.value);
-    }
+    bindQueryParams(q, params);
     if (!q.exec())
         throw DbError(engineText(q.lastError()));
     return q;
@@ -192,10 +219,16 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
 
 QVariant TDM::scalar(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    switch (sqlite3_step(st.get())) {
+    case SQLITE_ROW: return columnValue(st.get(), 0);
+    case SQLITE_DONE: return {};
+    default: throw DbError(engineText(db));
+    }
 }
 
 QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
@@ -207,17 +240,39 @@ QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
     return out;
 }
 
+// Runs a statement that returns no rows it is asked for, to its end.
+static void runToEnd(sqlite3 *db, sqlite3_stmt *st)
+{
+    int rc = sqlite3_step(st);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE)
+        throw DbError(engineText(db));
+}
+
 qint64 TDM::insert(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.lastInsertId().toLongLong();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    runToEnd(db, st.get());
+    return sqlite3_last_insert_rowid(db);
 }
 
 int TDM::execute(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery q = exec(sql, params);
-    return q.numRowsAffected();
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    StatementCache::Use st(g_kept.statement(db, sql));
+    bindSqliteParams(db, st.get(), params);
+    runToEnd(db, st.get());
+    return sqlite3_changes(db);
 }
+
+int keptStatementCount() { return g_kept.size(); }
 
 namespace {
 int g_depth = 0;          // guards alive; the first one owns the transaction

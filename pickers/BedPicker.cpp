@@ -7,6 +7,7 @@
 #include "ui/EntryDialog.h"
 #include "ui/ListGrid.h"
 #include "ui/SearchPanel.h"
+#include "ui/WindowPlace.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -136,6 +138,8 @@ TFquery_bed::TFquery_bed(QWidget *parent) : QWidget(parent, Qt::Window)
         m_titles->column = grid->sortColumn();
         m_titles->ascending = grid->sortAscending();
         m_titles->changed();
+        // The arrow in the title is the one sign of the sort: the header draws none of its own.
+        grid->view()->horizontalHeader()->setSortIndicatorShown(false);
     });
 
     popup = new QMenu(this);
@@ -166,6 +170,17 @@ TFquery_bed::TFquery_bed(QWidget *parent) : QWidget(parent, Qt::Window)
     fillIds(cb_room, QStringLiteral("select id,code from dict_room "));
     grid->setStatement(baseStatement());
     resize(860, 520);
+}
+
+void TFquery_bed::showEvent(QShowEvent *e)
+{
+    // Over the window that asked for a bed, on the first search field.
+    if (!e->spontaneous() && !m_placed) {
+        m_placed = true;
+        placeOver(this, parentWidget());
+        cb_bed->setFocus(Qt::OtherFocusReason);
+    }
+    QWidget::showEvent(e);
 }
 
 QString TFquery_bed::columnTitle(int column) const

@@ -59,8 +59,12 @@ public slots:
 signals:
     void bedChosen(const BedChoice &bed);
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     ArrowTitles *m_titles = nullptr;
+    bool m_placed = false;
 };
 
 Q_DECLARE_METATYPE(BedChoice)

@@ -17,13 +17,18 @@
 namespace {
 QString listStatement()
 {
+    // A bed shows only with its room and building, as in the resident list;
+    // the tables are joined one by one, each by its key.
     return QStringLiteral(
         "select * from (select a.id, a.month_fee, ifnull(a.care_level,'') as care_level, ifnull(a.in_date,'') as in_date,"
         " ifnull(a.contract,'') as contract, ifnull(a.care_people,'') as care_people,"
         " ifnull(a.oldername,'') as oldername, ifnull(a.gender,0) as gender, ifnull(a.ident,'') as ident,"
-        " ifnull(b.room_code,'') as room_code, ifnull(b.floor_cnt,0) as floor_cnt, ifnull(b.zone_name,'') as zone_name,"
+        " case when z.id is null then '' else ifnull(m.code,'') end as room_code,"
+        " case when z.id is null then 0 else ifnull(m.floor_cnt,0) end as floor_cnt,"
+        " case when z.id is null then '' else ifnull(z.name,'') end as zone_name,"
         " a.instate as instate"
-        " from elder_base_info a left join v_bed b on a.bed_id=b.bed_id)");
+        " from elder_base_info a left join dict_bed b on b.id=a.bed_id left join dict_room m on m.id=b.room_id"
+        " left join dict_zone z on z.id=m.zone_id)");
 }
 }
 
@@ -68,6 +73,9 @@ TFelder_select::TFelder_select(QWidget *parent) : QDialog(parent)
     layOutWithButtons(this, fields, sb_ok, sb_cancel);
 
     connect(sb_search, &QPushButton::clicked, this, &TFelder_select::search);
+    // Enter in a search line searches, as "查询" does.
+    for (QLineEdit *e : {Edit1, Edit2, Edit3})
+        connect(e, &QLineEdit::returnPressed, this, &TFelder_select::search);
     connect(sb_ok, &QPushButton::clicked, this, &TFelder_select::confirm);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     // The row the operator sees selected (mouse or keys) is the one handed

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,11 @@ TFrelation_add::TFrelation_add(int mode, QWidget *parent) : TEntryDialog(parent)
     form->addRow(QStringLiteral("工作单位"), DBEdit4);
     form->addRow(QStringLiteral("住址"), DBEdit5);
     form->addRow(QStringLiteral("备注"), DBEdit6);
+    // Room for an 18-digit ID number and for a unit or an address written out
+    // in full (some twenty characters); the other fields take the same width.
+    const QFontMetrics fm(DBEdit5->font());
+    DBEdit5->setMinimumWidth(fm.horizontalAdvance(QString(22, QChar(0x56FD))) + 12);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     sb_save = new QPushButton(QStringLiteral("确定"), this);
     sb_abort = new QPushButton(QStringLiteral("取消"), this);
     layOutWithButtons(this, form, sb_save, sb_abort);

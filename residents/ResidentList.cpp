@@ -31,11 +31,22 @@ PickList codes(const QStringList &texts)
 
 QString TFolder_manage::baseStatement()
 {
-    // Residents without a bed, or whose bed is gone, are listed too.
+    // Residents without a bed, or whose bed is gone, are listed too. A bed
+    // shows only with its room and building: a bed whose room or building is
+    // gone shows as no bed. The tables are joined one by one (each by its
+    // key), so a search reads only the residents it finds.
     return QStringLiteral(
         "select * from (select a.id,a.contract,a.oldername,a.lunar_month,a.gender,a.birth_date,a.ident,a.care_level,"
-        "a.month_fee,a.instate,a.introduce,a.care_people,a.remark,a.in_date,b.room_code,b.floor_cnt,b.zone_name,"
-        "b.room_id,b.bed_id,b.bed_code,b.bed_type from elder_base_info a left join v_bed b on a.bed_id=b.bed_id) r");
+        "a.month_fee,a.instate,a.introduce,a.care_people,a.remark,a.in_date,"
+        "case when z.id is null then null else m.code end as room_code,"
+        "case when z.id is null then null else m.floor_cnt end as floor_cnt,"
+        "case when z.id is null then null else z.name end as zone_name,"
+        "case when z.id is null then null else b.room_id end as room_id,"
+        "case when z.id is null then null else b.id end as bed_id,"
+        "case when z.id is null then null else b.name end as bed_code,"
+        "case when z.id is null then null else b.bed_type end as bed_type"
+        " from elder_base_info a left join dict_bed b on b.id=a.bed_id left join dict_room m on m.id=b.room_id"
+        " left join dict_zone z on z.id=m.zone_id) r");
 }
 
 TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(parent), m_opening(opening)

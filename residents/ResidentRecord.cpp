@@ -16,9 +16,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -200,7 +202,7 @@ void TFelder::loadRecord()
                 cb_instate->removeItem(2);
             if (!ResidentState::isCurrent(state) && !ResidentState::text(state).isEmpty())
                 cb_instate->addItem(ResidentState::text(state), state);
-            cb_instate->setEnabled(ResidentState::isCurrent(state));
+            cb_instate->setEnabled(!m_viewOnly && ResidentState::isCurrent(state));
             m_base.load(cur_elder_id);
             chosen_bed_id = r.value(1).toLongLong();
             care_people_names = r.value(2).toString();
@@ -242,6 +244,11 @@ void TFelder::showEvent(QShowEvent *e)
     if (!m_loaded)
         loadRecord();
     QDialog::showEvent(e);
+    // The window opens on its first field, so typing goes somewhere at once.
+    if (!e->spontaneous()) {
+        tabs->setCurrentIndex(0);
+        e_contract->setFocus(Qt::OtherFocusReason);
+    }
 }
 QString TFelder::memo(QList<Logged> &fields, const QString &beforeLast) const
 {
@@ -308,7 +315,7 @@ bool TFelder::collect(ResidentSave *s)
 
 bool TFelder::save()
 {
-    if (edit_mode != 1 && edit_mode != 2)
+    if ((edit_mode != 1 && edit_mode != 2) || m_viewOnly)
         return false;
     ill_flags = currentIllFlags();
     if (!commonChecks())
@@ -347,6 +354,25 @@ void TFelder::abort()
         done(QDialog::Rejected);
 }
 
+void TFelder::reject()
+{
+    // QDialog sends Esc and the close box here: leaving without saving asks first.
+    abort();
+}
+
+void TFelder::setViewOnly()
+{
+    m_viewOnly = true;
+    m_base.setReadOnly(true);
+    m_health.setReadOnly(true);
+    for (QCheckBox *c : ill_boxes)
+        c->setEnabled(false);
+    for (QPushButton *b : {sb_save, sb_select, sb_people, sb_rel_add, sb_rel_edit, sb_rel_del})
+        b->setVisible(false);
+    Imag_photo->setToolTip(QString());
+    loadPhoto();
+}
+
 TFelder *ResidentRecord::openForAdmission(QWidget *parent)
 {
     auto *w = new TFelder(parent);
@@ -376,9 +402,7 @@ void ResidentRecord::view(qint64 id, QWidget *parent)
     TFelder w(parent);
     w.edit_mode = 2;
     w.cur_elder_id = id;
-    w.cb_elderstate->setEnabled(false);
-    w.sb_select->setVisible(false);
-    w.sb_save->setVisible(false);
+    w.setViewOnly();
     w.loadRecord();
     w.exec();
 }

@@ -108,6 +108,10 @@ public:
 
     // Fills the window: the relatives, and in edit_mode 2 the resident.
     void loadRecord();
+    // A viewing: every field read-only, and nothing offered that would change
+    // the record (save, bed, caregivers, photo, relatives).
+    void setViewOnly();
+    bool isViewOnly() const { return m_viewOnly; }
     // The relatives as the window keeps them until the save.
     const RelativesBatch &relativesBatch() const { return m_relatives; }
     TFquery_bed *bedPicker() const;
@@ -118,6 +122,8 @@ public:
 public slots:
     bool save();              // "保存"
     void abort();             // "取消"
+    // Esc and the close box leave as "取消" does: with the same question.
+    void reject() override;
     void identLeft();         // leaving "身份证号"
     void choosePhoto();       // a click on the picture
     void chooseCaregivers();  // the button beside "护理员": the caregiver picker, modal
@@ -163,6 +169,7 @@ private:
     RelativesBatch m_relatives;
     QPointer<TFquery_bed> m_bedPicker;
     bool m_loaded = false;
+    bool m_viewOnly = false;
 };
 
 // The openings of the record, as the resident list and the bed list use them.

@@ -107,7 +107,8 @@ void TFelder::loadPhoto()
 {
     if (photo_path.size() <= 4) {
         Imag_photo->setPixmap(QPixmap());
-        Imag_photo->setText(QStringLiteral("点击上传照片"));
+        // A viewing offers no upload.
+        Imag_photo->setText(m_viewOnly ? QString() : QStringLiteral("点击上传照片"));
         return;
     }
     const QPixmap p(photo_path);
@@ -153,7 +154,8 @@ bool TFelder::eventFilter(QObject *o, QEvent *e)
             && !e_ident->isReadOnly())
             identLeft();
     } else if (o == Imag_photo && e->type() == QEvent::MouseButtonPress) {
-        choosePhoto();
+        if (!m_viewOnly)
+            choosePhoto();
         return true;
     }
     return QDialog::eventFilter(o, e);

@@ -77,6 +77,8 @@ void TFelder::buildManagePage(QWidget *page)
 
 void TFelder::chooseCaregivers()
 {
+    if (m_viewOnly)
+        return;
     TFmultpeople_select picker(this);
     connect(&picker, &TFmultpeople_select::caregiversChosen, this,
             [this](const QString &names, const QList<qint64> &) { setCaregivers(names); });
@@ -91,6 +93,8 @@ void TFelder::setCaregivers(const QString &names)
 
 void TFelder::chooseBed()
 {
+    if (m_viewOnly)
+        return;
     if (m_bedPicker) {
         m_bedPicker->raise();
         m_bedPicker->activateWindow();

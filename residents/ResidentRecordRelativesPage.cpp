@@ -55,6 +55,8 @@ void TFelder::showRelatives()
 
 void TFelder::addRelative()
 {
+    if (m_viewOnly)
+        return;
     TFrelation_add dlg(1, this);
     connect(&dlg, &TFrelation_add::rowConfirmed, this, [this](const RelativeRow &r) {
         m_relatives.rows << r;
@@ -66,7 +68,7 @@ void TFelder::addRelative()
 void TFelder::editRelative()
 {
     const int i = grid_relation->currentRow();
-    if (i < 0 || i >= m_relatives.rows.size())
+    if (m_viewOnly || i < 0 || i >= m_relatives.rows.size())
         return;
     TFrelation_add dlg(2, this);
     dlg.setRow(m_relatives.rows.at(i));
@@ -80,7 +82,7 @@ void TFelder::editRelative()
 void TFelder::deleteRelative()
 {
     const int i = grid_relation->currentRow();
-    if (i < 0 || i >= m_relatives.rows.size())
+    if (m_viewOnly || i < 0 || i >= m_relatives.rows.size())
         return;
     if (!Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
         return;

@@ -15,6 +15,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 QPointer<TFlogin> Flogin;
@@ -82,7 +83,17 @@ TFlogin::TFlogin(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt
 
 TFlogin::~TFlogin()
 {
+    delete m_ready.data();
     delete m_main.data();
+}
+
+void TFlogin::prepareMain()
+{
+    if (m_main || m_ready || m_ended || !isVisible())
+        return;
+    m_ready = new TFmain;
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        m_ready->prepareToShow(s->availableGeometry());
 }
 
 void TFlogin::paintEvent(QPaintEvent *)
@@ -109,6 +120,12 @@ void TFlogin::paintEvent(QPaintEvent *)
     f.setBold(false);
     p.setFont(f);
     p.drawText(QRect(112, 78, 380, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ardvale · 住养 · 护理 · 财务"));
+    // Once the login window is on screen, the main window is built while
+    // the operator types (nothing of it reads the database).
+    if (!m_preparing && !m_main) {
+        m_preparing = true;
+        QTimer::singleShot(0, this, &TFlogin::prepareMain);
+    }
 }
 
 void TFlogin::showEvent(QShowEvent *e)
@@ -165,7 +182,8 @@ void TFlogin::login()
     } else {
         const QSqlRecord &r = rows.first();
         if (!m_main) {
-            m_main = new TFmain;
+            m_main = m_ready ? m_ready.data() : new TFmain;
+            m_ready = nullptr;
             connect(m_main, &TFmain::exitRequested, this, &QWidget::close);
         }
         Operator op;

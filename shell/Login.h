@@ -48,9 +48,14 @@ protected:
 private:
     void endProgram();
     void openMain();
+    void prepareMain();
     int m_failures = 0;
     bool m_ended = false;
     QPointer<TFmain> m_main;
+    // The main window built while the login waits for input; it becomes the
+    // main window when a login is accepted.
+    QPointer<TFmain> m_ready;
+    bool m_preparing = false;
 };
 
 extern QPointer<TFlogin> Flogin;

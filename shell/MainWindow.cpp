@@ -17,8 +17,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -96,43 +96,18 @@ QString g_lastFolder;
 QString lastFolder() { return g_lastFolder.isEmpty() ? QDir::homePath() : g_lastFolder; }
 void rememberFolderOf(const QString &file) { g_lastFolder = QFileInfo(file).absolutePath(); }
 
-// Toolbar pictures: a coloured disc with one character, drawn here so the
-// program carries no picture files of unknown origin.
+// Toolbar pictures: a coloured disc with one character, drawn beforehand at
+// the two sizes the toolbar uses (tools/toolbar-icons makes them), so showing
+// them costs a small read and no text layout.
 QIcon toolIcon(const QString &key)
 {
-    struct Look
-    {
-        const char *key;
-        QRgb colour;
-        const char16_t *glyph;
-    };
-    static const Look looks[] = {
-        {"birthday", 0xE5736B, u"寿"}, {"fee", 0xE9A23B, u"¥"},     {"bank", 0x3C8DBC, u"银"},
-        {"survey", 0x8E6CC2, u"问"},   {"overtime", 0x5AA469, u"假"}, {"stock", 0x8D6E63, u"库"},
-        {"upload", 0x2E86AB, u"报"},   {"operator", 0x546E7A, u"员"}, {"help", 0x26A69A, u"?"},
-        {"exit", 0xC0392B, u"退"},
-    };
-    QRgb colour = 0x607D8B;
-    QString glyph = QStringLiteral("·");
-    for (const auto &l : looks)
-        if (key == QLatin1String(l.key)) {
-            colour = l.colour;
-            glyph = QString::fromUtf16(l.glyph);
-        }
-    QPixmap pm(48, 48);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(colour));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(3, 3, 42, 42));
-    QFont f = p.font();
-    f.setPixelSize(24);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(3, 3, 42, 42), Qt::AlignCenter, glyph);
-    return QIcon(pm);
+    static const QStringList known = {"birthday", "fee",    "bank",     "survey", "overtime",
+                                      "stock",    "upload", "operator", "help",   "exit"};
+    const QString name = known.contains(key) ? key : QStringLiteral("other");
+    QIcon icon;
+    for (const int size : {24, 48})
+        icon.addFile(QStringLiteral(":/toolbar/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
 }
 
 QString weekdayName(int dayOfWeek)
@@ -174,6 +149,16 @@ TFmain::TFmain(QWidget *parent) : QMainWindow(parent)
 }
 
 TFmain::~TFmain() = default;
+
+void TFmain::prepareToShow(const QRect &geometry)
+{
+    setGeometry(geometry);
+    // Painting into an image polishes every child, lays the window out and
+    // loads what its first paint needs (the style's pictures, the glyphs of
+    // the menu, toolbar, tab and status texts).
+    QImage image(geometry.size(), QImage::Format_ARGB32_Premultiplied);
+    render(&image);
+}
 
 void TFmain::buildMenu()
 {

@@ -25,6 +25,11 @@ public:
     explicit TFmain(QWidget *parent = nullptr);
     ~TFmain() override;
 
+    // Lays the window out at the size it will show in and paints it once
+    // off screen, so its first showing finds styles, fonts and pictures
+    // ready. Reads nothing from the database.
+    void prepareToShow(const QRect &geometry);
+
     bool OpenTabPage(const QString &caption);
     int FindTabPage(const QString &caption);
 

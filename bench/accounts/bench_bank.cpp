@@ -1,87 +1,52 @@
 // Times the elder bank of a resident with 10,000 movements (among 30,000 of
-// 100 residents): the account detail that lists them, the movement list
-// searched by the resident's name, the balance read, and one deposit booked.
-// Each read is printed beside the same statement stepped through libsqlite3
-// alone on the same file, and the ratio of the two.
+// 100 residents): the account detail that lists them, the movement list and
+// its search by the resident's name, the balance read, and one deposit booked
+// through the dialog. Beside each figure its limit, measured in the same run
+// and run in turns with it:
+//   - a window or a search: its statement stepped through libsqlite3 alone
+//     (every column of every row read), plus a bare window holding a
+//     QTableView over a minimal model of the same number of rows, shown or
+//     repainted;
+//   - the balance read: the same statement kept prepared in libsqlite3 and
+//     bound, stepped and reset per read (the cheapest way to the same row).
+// Each line gives the first (cold) run and the best of --repeat runs (5), the
+// limit's, the ratios and the peak memory; the balance per read.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_bank [--repeat K]
 #include "bench/common/BenchKit.h"
-#include "Registration.h"
 #include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
-#include "core/AppPaths.h"
-#include "core/ArdvaleApplication.h"
-#include "core/Database.h"
-#include "core/Messages.h"
+#include "core/Money.h"
 #include "core/Session.h"
-#include <QElapsedTimer>
-#include <QFile>
-#include <QLineEdit>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <sqlite3.h>
 
 namespace {
+using namespace bench;
 constexpr int kResidents = 100;
-constexpr int kMine = 10000;  // movements of the resident looked at
+constexpr int kMine = 10000;   // movements of the resident looked at
 constexpr int kOthers = 20000; // movements of the others
-long long g_sink = 0;
+constexpr int kReads = 1000;   // balance reads per run
 
-using bench::timed;
-
-// Every row of a statement stepped through libsqlite3 alone, each column read
-// as text; `times` runs of it on one connection.
-qint64 raw(const QString &file, const QString &sql, const QList<QVariant> &binds = {}, int times = 1)
+// Per read: a run of kReads reads, divided.
+Run perRead(Run r)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    long long n = 0;
-    for (int run = 0; run < times; ++run) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        for (int i = 0; i < binds.size(); ++i) {
-            if (binds.at(i).typeId() == QMetaType::QString) {
-                const QByteArray b = binds.at(i).toString().toUtf8();
-                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(st, i + 1, binds.at(i).toLongLong());
-            }
-        }
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
-        sqlite3_finalize(st);
-    }
-    const qint64 ms = t.elapsed();
-    sqlite3_close(db);
-    g_sink += n;
-    return ms;
+    r.us /= kReads;
+    return r;
 }
-
-// Reads of a few milliseconds are repeated so the figure means something.
-qint64 repeated(int times, const std::function<void()> &f)
-{
-    return timed([&] {
-        for (int i = 0; i < times; ++i)
-            f();
-    });
-}
-
-// The longer captions of these figures take a wider column.
-void report(const char *what, qint64 ms, qint64 limit) { bench::report(what, ms, limit, 48); }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    const QString file =
-        bench::openShippedCopy(dir.path(), {QStringLiteral("操作成功"), QStringLiteral("确定此操作吗?")}, true);
+    const QString file = openShippedCopy(dir.path(), {QStringLiteral("操作成功"), QStringLiteral("确定此操作吗?")}, true);
     if (file.isEmpty())
         return 1;
     Operator op;
@@ -90,7 +55,8 @@ int main(int argc, char **argv)
     Session::begin(op);
 
     qint64 mine = 0;
-    const qint64 fill = timed([&] {
+    const Run fill = timed(
+        [&] {
         Transaction t;
         QList<qint64> ids;
         for (int i = 0; i < kResidents; ++i)
@@ -129,55 +95,143 @@ int main(int argc, char **argv)
         for (int n = 0; n < kOthers; ++n)
             add(others.at(n % others.size()), n, 0);
         t.commit();
-    });
-    std::printf("filled %d movements of one resident and %d of %d others in %lld ms\n\n", kMine, kOthers,
-                kResidents - 1, static_cast<long long>(fill));
+        },
+        false);
+    warmUpQt();
+    std::printf("filled %d movements of one resident and %d of %d others in %.0f ms; first run and best of %d\n\n",
+                kMine, kOthers, kResidents - 1, fill.us / 1000, repeat);
+    printHeader();
+    BareList bare;
 
     // The account detail: every movement of the resident.
-    const qint64 detail = timed([&] {
-        TFq_elder_bank d(mine);
-        d.show();
-        QCoreApplication::processEvents();
-        if (d.grid->rowCount() != kMine)
-            std::fprintf(stderr, "detail shows %d rows\n", d.grid->rowCount());
-    });
-    report("open the account detail (10,000 rows)", detail,
-           raw(file, QStringLiteral("select * from elder_bank where elder_id=?1 and ?1>0"), {mine}));
+    QString detailSql;
+    SqlParams detailParams;
+    {
+        TFq_elder_bank probe(mine);
+        detailSql = probe.grid->statement();
+        detailParams = probe.grid->parameters();
+    }
+    const QList<QStringList> detailSample = sampleRows(detailSql, detailParams);
+    const int detailColumns = detailSample.isEmpty() ? 10 : int(detailSample.first().size());
+    int detailRows = 0;
+    print("老人银行: open the account detail (10,000 rows)",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] { bare.open(sqliteRows(detailSql, detailParams), detailSample, detailColumns, {900, 600}); });
+              },
+              [&] {
+                  bare.close();
+                  TFq_elder_bank *d = nullptr;
+                  const Run r = timed([&] {
+                      d = new TFq_elder_bank(mine);
+                      d->resize(900, 600);
+                      showAndWait(d);
+                  });
+                  detailRows = d->grid->rowCount();
+                  delete d;
+                  return r;
+              }),
+          "SQLite + bare view");
+    if (detailRows != kMine)
+        std::fprintf(stderr, "detail shows %d rows\n", detailRows);
 
     // The movement list, then searched by the resident's name.
     TFelder_bank_menu *list = nullptr;
-    const qint64 open = timed([&] {
-        list = new TFelder_bank_menu;
-        list->resize(1200, 800);
-        list->show();
-    });
-    report("open the movement list (30,000 rows)", open, raw(file, QStringLiteral("select * from elder_bank")));
+    const QString listSql = QStringLiteral("select * from elder_bank");
+    const QList<QStringList> listSample = sampleRows(listSql, {});
+    const int listColumns = listSample.isEmpty() ? 15 : int(listSample.first().size());
+    print("老人银行: open the movement list (30,000 rows)",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] { bare.open(sqliteRows(listSql), listSample, listColumns, {1200, 800}); });
+              },
+              [&] {
+                  bare.close();
+                  delete list;
+                  list = nullptr;
+                  return timed([&] {
+                      list = new TFelder_bank_menu;
+                      list->resize(1200, 800);
+                      showAndWait(list);
+                  });
+              }),
+          "SQLite + bare view");
+    std::printf("  rows shown: %d (statement alone: %d)\n", list->grid()->rowCount(), sqliteRows(list->grid()->statement(),
+                                                                                              list->grid()->parameters()));
     list->e_name->setText(QStringLiteral("老人7号"));
-    const qint64 search = timed([&] { list->sb_search->click(); });
-    report("search the list by the resident's name", search,
-           raw(file, QStringLiteral("select * from elder_bank where elder_name like ? escape '\\'"),
-               {QStringLiteral("%老人7号%")}));
+    list->sb_search->click();
+    bare.open(1, listSample, listColumns, {1200, 800});
+    print("老人银行: search the list by the resident's name",
+          inTurns(
+              repeat,
+              [&] {
+                  return timed([&] {
+                      bare.reset(sqliteRows(list->grid()->statement(), list->grid()->parameters()), listSample, listColumns);
+                  });
+              },
+              [&] { return timed([&] { list->sb_search->click(); }); }),
+          "SQLite + bare repaint");
+    std::printf("  rows shown: %d\n", list->grid()->rowCount());
+    bare.close();
 
-    // The balance rule, read 1,000 times.
-    const qint64 balance = repeated(1000, [&] { g_sink += ElderBankStore::balance(mine).fen(); });
-    report("read the balance 1,000 times", balance,
-           raw(file, QStringLiteral("select else_fee from elder_bank where elder_id=? order by input_date desc, id desc limit 1"),
-               {mine}, 1000));
+    // The balance rule, read kReads times a run.
+    const QByteArray balanceSql =
+        "select else_fee from elder_bank where elder_id=? order by input_date desc, id desc limit 1";
+    sqlite3_stmt *kept = nullptr;
+    long long sum = 0;
+    print("老人银行: read the balance (per read)",
+          inTurns(
+              repeat,
+              [&] {
+                  return perRead(timed(
+                      [&] {
+                          sqlite3 *db = handle();
+                          if (!kept)
+                              sqlite3_prepare_v3(db, balanceSql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr);
+                          for (int i = 0; i < kReads; ++i) {
+                              sqlite3_bind_int64(kept, 1, mine);
+                              if (sqlite3_step(kept) == SQLITE_ROW)
+                                  sum += qint64(sqlite3_column_double(kept, 0) * 100);
+                              sqlite3_reset(kept);
+                          }
+                      },
+                      false));
+              },
+              [&] {
+                  return perRead(timed(
+                      [&] {
+                          for (int i = 0; i < kReads; ++i)
+                              sum += ElderBankStore::balance(mine).fen();
+                      },
+                      false));
+              }),
+          "libsqlite3, kept prepared");
+    sqlite3_finalize(kept);
+    g_sink = g_sink + quint64(sum);
 
     // One deposit through the dialog, as the operator saves it.
     TFelder_bank dialog;
-    dialog.show();
-    dialog.elderChosen(dialog.cb_elder->findData(mine));
-    dialog.rb_deposit->setChecked(true);
-    dialog.rb_cash->setChecked(true);
-    dialog.Edit5->setText(QStringLiteral("100"));
     const Money before = ElderBankStore::balance(mine);
-    const qint64 deposit = timed([&] { dialog.sb_ok->click(); });
-    report("book one deposit through the dialog", deposit, -1);
-    if (ElderBankStore::balance(mine) != before + Money::fromYuan(100))
-        std::fprintf(stderr, "the deposit was not booked\n");
+    printPlain("老人银行: book one deposit through the dialog",
+               inTurns(
+                   repeat, [] { return Run(); },
+                   [&] {
+                       dialog.show();
+                       dialog.elderChosen(dialog.cb_elder->findData(mine));
+                       dialog.rb_deposit->setChecked(true);
+                       dialog.rb_cash->setChecked(true);
+                       dialog.Edit5->setText(QStringLiteral("100"));
+                       return timed([&] { dialog.sb_ok->click(); });
+                   }));
+    if (ElderBankStore::balance(mine) != before + Money::fromYuan(100) * repeat)
+        std::fprintf(stderr, "the deposits were not all booked\n");
 
     delete list;
-    std::printf("\n(%lld)\n", g_sink % 10);
+    std::printf("\npeak memory of the program's runs: %ld MB\n(%llu)\n", programPeakKb() / 1024,
+                static_cast<unsigned long long>(g_sink % 10));
     return 0;
 }

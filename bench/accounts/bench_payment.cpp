@@ -1,8 +1,14 @@
 // Times the payment window for a resident with 10,000 elder-bank movements,
 // 10,000 paid items and 200 outstanding ones: opening the window (balance,
 // latest month, items) and saving a payment of 100 items from the elder bank.
-// Each figure is printed beside the same statements run through libsqlite3
-// alone on a copy of the same file, and the ratio of the two.
+// Beside each figure its limit, measured in the same run: the same statements
+// through libsqlite3 alone on a copy of the same file, plus (for the opening)
+// a bare window holding a QTableView over a minimal model of the same rows.
+// The opening runs --repeat times (5) in turns with its limit: first (cold)
+// run and best; the save changes the data, so it runs once, beside one run of
+// its statements alone.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment [--repeat K]
 #include "bench/common/BenchKit.h"
 #include "Registration.h"
 #include "accounts/ElderBankStore.h"
@@ -30,13 +36,12 @@ constexpr int kPaid = 10000;
 constexpr int kOutstanding = 200;
 long long g_sink = 0;
 
+using bench::Run;
 using bench::timed;
 
 // The statements run through libsqlite3 alone, every row's cells read.
-qint64 raw(const QString &file, const QStringList &statements)
+bench::Run raw(sqlite3 *db, const QStringList &statements)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     QElapsedTimer t;
     t.start();
     for (const QString &sql : statements) {
@@ -49,16 +54,16 @@ qint64 raw(const QString &file, const QStringList &statements)
         sqlite3_finalize(st);
         g_sink += n;
     }
-    const qint64 ms = t.elapsed();
-    sqlite3_close(db);
-    return ms;
+    bench::Run r;
+    r.us = double(t.nsecsElapsed()) / 1e3;
+    r.peakKb = bench::statusKb("VmHWM:");
+    return r;
 }
-
-using bench::report;
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const int repeat = std::max(2, bench::argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
     const QString file =
@@ -72,7 +77,8 @@ int main(int argc, char **argv)
     Session::begin(op);
 
     qint64 elder = 0;
-    const qint64 fill = timed([&] {
+    const Run fill = timed(
+        [&] {
         Transaction t;
         elder = DM.insert("insert into elder_base_info(contract,oldername,instate,month_fee,in_date) "
                           "values('HT-1','李入住',1,2000,'2010-01-05')");
@@ -102,47 +108,73 @@ int main(int argc, char **argv)
             fee.exec();
         }
         t.commit();
-    });
-    std::printf("filled %d bank movements, %d paid and %d outstanding items in %lld ms\n\n", kMovements, kPaid,
-                kOutstanding, static_cast<long long>(fill));
+        },
+        false);
+    bench::warmUpQt();
+    std::printf("filled %d bank movements, %d paid and %d outstanding items in %.0f ms; first run and best of %d\n\n",
+                kMovements, kPaid, kOutstanding, fill.us / 1000, repeat);
+    bench::printHeader();
 
     // The same reads through libsqlite3 alone, on a copy of the file.
     const QString copy = dir.filePath(QStringLiteral("raw.mdb"));
     QFile::copy(file, copy);
     const QString e = QString::number(elder);
-    const qint64 openRaw = raw(copy, {"select else_fee from elder_bank where elder_id=" + e +
-                                          " order by input_date desc,id desc limit 1",
-                                      "select max(d) from (select max(start_date) d from elder_handin_fee where elder_id=" + e +
-                                          " and fee_type=0 union all select max(start_date) from elder_handin_all where "
-                                          "elder_id=" + e + " and fee_type=0)",
-                                      "select id,fee_type,fee_item,fee_sum,hand_flag,start_date,end_date,cycle_fee,remark,"
-                                      "print_flag,spec_id from elder_handin_fee where elder_id=" + e + " order by id"});
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QStringList openStatements{
+        "select else_fee from elder_bank where elder_id=" + e + " order by input_date desc,id desc limit 1",
+        "select max(d) from (select max(start_date) d from elder_handin_fee where elder_id=" + e +
+            " and fee_type=0 union all select max(start_date) from elder_handin_all where elder_id=" + e +
+            " and fee_type=0)",
+        "select id,fee_type,fee_item,fee_sum,hand_flag,start_date,end_date,cycle_fee,remark,print_flag,spec_id from "
+        "elder_handin_fee where elder_id=" + e + " order by id"};
+    const QList<QStringList> sample = bench::sampleRows(openStatements.last(), {});
+    bench::BareList bare;
     TFhandin_fee *w = nullptr;
-    const qint64 open = timed([&] {
-        w = new TFhandin_fee(2, elder);
-        w->show();
-    });
+    bench::print("交费: open the payment window",
+                 bench::inTurns(
+                     repeat,
+                     [&] {
+                         bare.close();
+                         Run r = raw(db, openStatements);
+                         const Run shown = timed([&] { bare.open(kOutstanding, sample, 11, {1000, 700}); });
+                         r.us += shown.us;
+                         r.peakKb = std::max(r.peakKb, shown.peakKb);
+                         return r;
+                     },
+                     [&] {
+                         bare.close();
+                         delete w;
+                         w = nullptr;
+                         return timed([&] {
+                             w = new TFhandin_fee(2, elder);
+                             w->resize(1000, 700);
+                             bench::showAndWait(w);
+                         });
+                     }),
+                 "SQLite + bare view");
     std::printf("  items listed: %d, balance %s\n", w->grid->rowCount(), qPrintable(w->Ebalance->text()));
-    report("open the payment window", open, openRaw);
 
     for (int r = 0; r < kOutstanding / 2; ++r)
         w->setFlag(r, 0);
     w->Ereceived->setText(w->Edue->text());
     w->rbBank->setChecked(true);
-    const qint64 saveRaw =
-        raw(copy, {"begin", "update elder_handin_fee set hand_flag=0 where elder_id=" + e + " and id in (select id from "
-                            "elder_handin_fee where elder_id=" + e + " order by id limit 100)",
-                   "select else_fee from elder_bank where elder_id=" + e + " order by input_date desc,id desc limit 1",
-                   "insert into elder_bank(elder_id,fee_sum,real_fee,hand_flag,else_fee,cash_type) values(" + e +
-                       ",1000,1000,0,0,2)",
-                   "select fee_item,fee_sum,hand_flag,remark from elder_handin_fee where elder_id=" + e + " and print_flag=1",
-                   "insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum) select elder_id,fee_type,fee_item,"
-                   "fee_sum from elder_handin_fee where elder_id=" + e + " and hand_flag=0",
-                   "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"});
-    const qint64 save = timed([&] { w->btnSave->click(); });
-    std::printf("  due %s, balance after %s, receipt rows %d\n", qPrintable(w->Edue->text()),
-                qPrintable(w->Ebalance->text()), w->printGrid->rowCount());
-    report("save a payment of 100 items", save, saveRaw);
+    const QStringList saveStatements{
+        "begin", "update elder_handin_fee set hand_flag=0 where elder_id=" + e + " and id in (select id from "
+                 "elder_handin_fee where elder_id=" + e + " order by id limit 100)",
+        "select else_fee from elder_bank where elder_id=" + e + " order by input_date desc,id desc limit 1",
+        "insert into elder_bank(elder_id,fee_sum,real_fee,hand_flag,else_fee,cash_type) values(" + e + ",1000,1000,0,0,2)",
+        "select fee_item,fee_sum,hand_flag,remark from elder_handin_fee where elder_id=" + e + " and print_flag=1",
+        "insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum) select elder_id,fee_type,fee_item,"
+        "fee_sum from elder_handin_fee where elder_id=" + e + " and hand_flag=0",
+        "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"};
+    // The save changes the data: one run of each, limit first.
+    bench::print("交费: save a payment of 100 items (one run)",
+                 bench::inTurns(
+                     1, [&] { return raw(db, saveStatements); }, [&] { return timed([&] { w->btnSave->click(); }); }),
+                 "SQLite statements alone");
+    std::printf("  due %s, balance after %s\n", qPrintable(w->Edue->text()), qPrintable(w->Ebalance->text()));
+    sqlite3_close(db);
     delete w;
     return g_sink < 0 ? 1 : 0;
 }

@@ -1,20 +1,38 @@
 #pragma once
 // What the benchmarks share: the program opened on a copy of the shipped
-// database in a folder of the benchmark's own, a timer that lets the windows
-// paint, and the process's memory as the kernel reports it.
+// database in a folder of the benchmark's own; a figure and its limit run in
+// turns, each timed in microseconds, the first (cold) run and the best of the
+// rest kept with the peak memory; the limits themselves (a statement stepped
+// through libsqlite3 alone, a bare QTableView over a minimal model of the
+// same rows); and one line per figure.
+//
+// A figure's line:
+//   what | cold and best run | the limit's cold and best run | ratio cold, best | peak memory
+// The cold ratio sets the first run beside the limit's first run, the best
+// ratio the best beside the best.
 #include "Registration.h"
 #include "core/AppPaths.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
 #include "core/Messages.h"
+#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QSqlDriver>
 #include <QStringList>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sqlite3.h>
+#include <vector>
 
 namespace bench {
 
@@ -36,26 +54,309 @@ inline long statusKb(const char *key)
     return kb;
 }
 
-// Milliseconds for `f` and the painting it leaves to do.
-inline qint64 timed(const std::function<void()> &f)
+// Sets the peak (VmHWM) back to what is resident now, so the next reading is
+// the peak of what runs from here on.
+inline void resetPeak()
 {
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// A number given on the command line ("--rows 100000"), or the fallback.
+inline int argValue(int argc, char **argv, const char *name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+// One run: its time in microseconds and the process's peak memory meanwhile.
+struct Run
+{
+    double us = 0;
+    long peakKb = 0;
+};
+
+// Times `f` and, unless told otherwise, the painting and events it leaves to do.
+inline Run timed(const std::function<void()> &f, bool events = true)
+{
+    resetPeak();
     QElapsedTimer t;
     t.start();
     f();
-    QCoreApplication::processEvents();
-    return t.elapsed();
+    if (events)
+        QCoreApplication::processEvents();
+    Run r;
+    r.us = double(t.nsecsElapsed()) / 1e3;
+    r.peakKb = statusKb("VmHWM:");
+    return r;
 }
 
-// A figure beside the same statements through libsqlite3 alone, and their
-// ratio; a negative limit prints the figure alone.
-inline void report(const char *what, qint64 ms, qint64 limit, int width = 40)
+// A figure and its limit: the first run of each, the best of all runs, and
+// the highest peak memory of each.
+struct Figure
 {
-    if (limit < 0) {
-        std::printf("%-*s %6lld ms\n", width, what, static_cast<long long>(ms));
-        return;
+    Run cold, best, limitCold, limitBest;
+    long peakKb = 0, limitPeakKb = 0;
+    int runs = 0;
+};
+
+// The largest peak of the program's own runs, for the closing line.
+inline long &programPeakKb()
+{
+    static long kb = 0;
+    return kb;
+}
+
+// Runs limit and figure in turns (limit first) `repeat` times, so both meet
+// the machine in the same state; each function times its own part and
+// returns it (untimed preparation may go around the timed part).
+inline Figure inTurns(int repeat, const std::function<Run()> &limit, const std::function<Run()> &figure)
+{
+    Figure f;
+    for (int i = 0; i < std::max(1, repeat); ++i) {
+        const Run l = limit();
+        const Run p = figure();
+        if (i == 0) {
+            f.limitCold = f.limitBest = l;
+            f.cold = f.best = p;
+        }
+        if (l.us < f.limitBest.us)
+            f.limitBest = l;
+        if (p.us < f.best.us)
+            f.best = p;
+        f.peakKb = std::max(f.peakKb, p.peakKb);
+        f.limitPeakKb = std::max(f.limitPeakKb, l.peakKb);
+        ++f.runs;
     }
-    std::printf("%-*s %6lld ms   libsqlite3 alone %5lld ms   ratio %.1f\n", width, what, static_cast<long long>(ms),
-                static_cast<long long>(limit), double(ms) / double(limit > 0 ? limit : 1));
+    programPeakKb() = std::max(programPeakKb(), f.peakKb);
+    return f;
+}
+
+inline void printHeader(int width = 46)
+{
+    std::printf("%-*s | %11s %11s | %-24s %11s %11s | %6s %6s | %s\n", width, "figure (µs)", "cold", "best", "limit",
+                "cold", "best", "ratio", "(best)", "peak MB (limit)");
+}
+
+inline void print(const char *what, const Figure &f, const char *limitName, int width = 46)
+{
+    const double coldRatio = f.limitCold.us > 0 ? f.cold.us / f.limitCold.us : 0;
+    const double bestRatio = f.limitBest.us > 0 ? f.best.us / f.limitBest.us : 0;
+    std::printf("%-*s | %11.0f %11.0f | %-24s %11.0f %11.0f | %6.2f %6.2f | %ld (%ld)\n", width, what, f.cold.us,
+                f.best.us, limitName, f.limitCold.us, f.limitBest.us, coldRatio, bestRatio, f.peakKb / 1024,
+                f.limitPeakKb / 1024);
+    std::fflush(stdout);
+}
+
+// A figure that has no limit of its own (a save through a dialog): first and best run.
+inline void printPlain(const char *what, const Figure &f, int width = 46)
+{
+    std::printf("%-*s | %11.0f %11.0f | %-24s %11s %11s | %6s %6s | %ld\n", width, what, f.cold.us, f.best.us, "-",
+                "", "", "", "", f.peakKb / 1024);
+    std::fflush(stdout);
+}
+
+// ---- the limits ----
+
+// The data module's own SQLite connection.
+inline sqlite3 *handle()
+{
+    const QVariant h = DM.database().driver()->handle();
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+inline void bindAll(sqlite3_stmt *st, const SqlParams &params)
+{
+    for (const SqlParam &p : params) {
+        int i = sqlite3_bind_parameter_index(st, p.name.toUtf8().constData());
+        if (i == 0)
+            i = sqlite3_bind_parameter_index(st, (QStringLiteral(":") + p.name).toUtf8().constData());
+        if (i == 0)
+            continue;
+        switch (p.value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            sqlite3_bind_int64(st, i, p.value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i, p.value.toDouble());
+            break;
+        default:
+            if (!p.value.isValid()) {
+                sqlite3_bind_null(st, i);
+            } else {
+                const QByteArray b = p.value.toString().toUtf8();
+                sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+        }
+    }
+}
+
+inline volatile quint64 g_sink = 0;
+
+// Steps a prepared statement to its end, reading every column of every row
+// as it is stored; returns the number of rows.
+inline int stepAll(sqlite3_stmt *st)
+{
+    quint64 sum = 0;
+    int rows = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: sum += quint64(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: sum += quint64(sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT: {
+                const unsigned char *s = sqlite3_column_text(st, c);
+                sum += quint64(sqlite3_column_bytes(st, c)) + (s ? s[0] : 0);
+                break;
+            }
+            case SQLITE_BLOB: sum += quint64(sqlite3_column_bytes(st, c)); break;
+            default: break;
+            }
+        }
+    }
+    g_sink = g_sink + sum;
+    return rows;
+}
+
+// The statement prepared, bound and stepped through libsqlite3 alone on the
+// data module's connection, every column of every row read. Untimed.
+inline int sqliteRows(const QString &sql, const SqlParams &params = {})
+{
+    sqlite3 *db = handle();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "prepare: %s\n%s\n", sqlite3_errmsg(db), text.constData());
+        return 0;
+    }
+    bindAll(st, params);
+    const int rows = stepAll(st);
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// The first rows' texts of a statement, untimed: what a bare view shows.
+inline QList<QStringList> sampleRows(const QString &sql, const SqlParams &params, int rows = 64)
+{
+    QList<QStringList> out;
+    sqlite3 *db = handle();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        return out;
+    bindAll(st, params);
+    const int n = sqlite3_column_count(st);
+    while (out.size() < rows && sqlite3_step(st) == SQLITE_ROW) {
+        QStringList r;
+        for (int c = 0; c < n; ++c)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        out << r;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The least model a QTableView shows: a number of rows, each showing one of
+// a few sample rows' texts.
+class MinimalModel : public QAbstractTableModel
+{
+public:
+    void set(int rows, const QList<QStringList> &sample, int columns)
+    {
+        beginResetModel();
+        m_rows = rows;
+        m_sample = sample;
+        m_columns = columns;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole || m_sample.isEmpty())
+            return {};
+        return m_sample.at(i.row() % m_sample.size()).value(i.column());
+    }
+
+private:
+    int m_rows = 0, m_columns = 0;
+    QList<QStringList> m_sample;
+};
+
+// Shows a window and waits until it is on screen and painted.
+inline bool showAndWait(QWidget *w)
+{
+    w->show();
+    QElapsedTimer t;
+    t.start();
+    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    return w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// A bare window of a list's shape: a QTableView over the minimal model, with
+// fixed row heights as the list grid has them.
+class BareList
+{
+public:
+    BareList() = default;
+    BareList(const BareList &) = delete;
+    BareList &operator=(const BareList &) = delete;
+    ~BareList() { delete m_window; }
+
+    // Builds and shows the window with `rows` rows like `sample`.
+    void open(int rows, const QList<QStringList> &sample, int columns, QSize size)
+    {
+        delete m_window;
+        m_window = new QWidget;
+        auto *lay = new QVBoxLayout(m_window);
+        lay->setContentsMargins(0, 0, 0, 0);
+        m_view = new QTableView(m_window);
+        m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_view->verticalHeader()->hide();
+        m_view->setModel(&m_model);
+        m_model.set(rows, sample, columns);
+        lay->addWidget(m_view);
+        m_window->resize(size);
+        showAndWait(m_window);
+    }
+    // New rows in the shown window, painted.
+    void reset(int rows, const QList<QStringList> &sample, int columns)
+    {
+        m_model.set(rows, sample, columns);
+        m_view->viewport()->repaint();
+    }
+    void close()
+    {
+        delete m_window;
+        m_window = nullptr;
+        m_view = nullptr;
+    }
+    QTableView *view() const { return m_view; }
+
+private:
+    QWidget *m_window = nullptr;
+    QTableView *m_view = nullptr;
+    MinimalModel m_model;
+};
+
+// Qt's own one-time start (the font database, the style, the first glyphs)
+// is paid once before any figure, by a bare view of CJK texts, so neither
+// the first figure nor the first limit carries it; a user meets it at the
+// login window, long before any list.
+inline void warmUpQt()
+{
+    BareList bare;
+    bare.open(100, {{QStringLiteral("张三"), QStringLiteral("1940-01-01"), QStringLiteral("颐康楼")}}, 3, {600, 400});
 }
 
 // Copies the shipped database and the region codes into `folder`, points the

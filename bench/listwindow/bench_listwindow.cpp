@@ -1,229 +1,42 @@
-// Times two list windows at the size of years of use — the monthly fee
-// standards and the operator log, 100,000 rows each (or --rows N) — and beside
-// every figure the limit measured in the same run on the same data:
-//   - opening, refreshing and searching: the same statement with the same
-//     parameters stepped through libsqlite3 alone, every column read;
-//   - a title sort: the statement the grid used to run for it (the statement
-//     wrapped in "order by" the field), stepped the same way;
+// Times two list windows at the size of years of use: the monthly fee
+// standards and the operator log, 100,000 rows each (or --rows N; the README
+// runs 10,000, 100,000 and 1,000,000). Beside every figure, its limit
+// measured in the same run on the same data, run in turns with it:
+//   - opening a window: the window's statement stepped through libsqlite3
+//     alone (every column of every row read), plus a bare window holding a
+//     QTableView over a minimal model of the same number of rows, shown;
+//   - refreshing and searching: the statement alone, plus the bare view
+//     reset to the same rows and repainted (the repaint's fixed cost is what
+//     dominates a search of few rows);
+//   - a title sort: an in-memory stable sort of the same keys, plus the bare
+//     view's repaint;
+//   - scrolling to the last row: the bare view scrolled and repainted;
 //   - the export: the same cells written by libxlsxwriter alone in its
 //     constant-memory mode.
-// Each line gives the figure, the limit, their ratio and the peak memory
-// (VmHWM, reset before each phase) with what the phase added to the memory
-// held before it. Runs on a copy of the shipped database in a temporary folder.
+// Each line gives the first (cold) run and the best of --repeat runs (5), the
+// limit's, their ratios and the peak memory (VmHWM of the runs). Runs on a
+// copy of the shipped database in a temporary folder.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_listwindow [--rows N] [--repeat K]
 #include "bench/common/BenchKit.h"
-#include "Registration.h"
 #include "admin/Log.h"
-#include "core/AppPaths.h"
-#include "core/ArdvaleApplication.h"
 #include "core/Clock.h"
-#include "core/Database.h"
-#include "core/Messages.h"
 #include "masterdata/MonthCharge.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridExport.h"
 #include "ui/ListWindow.h"
 #include <QAction>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDriver>
+#include <QScrollBar>
 #include <QTemporaryDir>
-#include <QWindow>
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <sqlite3.h>
+#include <numeric>
 #include <string>
-#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
-
-// ---- memory ----
-
-using bench::statusKb;
-
-// Starts a phase: the peak (VmHWM) is set back to what is resident now.
-long beginPhase()
-{
-    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return statusKb("VmRSS:");
-}
-
-long g_programPeakKb = 0; // the largest peak of the program's own phases
-
-struct Phase
-{
-    double ms = 0;
-    long peakKb = 0;
-    long addedKb = 0;
-};
-
-Phase measure(const std::function<void()> &f, bool program, bool events = true)
-{
-    const long before = beginPhase();
-    QElapsedTimer t;
-    t.start();
-    f();
-    if (events)
-        QCoreApplication::processEvents();
-    Phase p;
-    p.ms = double(t.nsecsElapsed()) / 1e6;
-    p.peakKb = statusKb("VmHWM:");
-    p.addedKb = p.peakKb - before;
-    if (program)
-        g_programPeakKb = std::max(g_programPeakKb, p.peakKb);
-    return p;
-}
-
-// A figure and its limit, run in turns (limit, figure, limit, figure, ...) so
-// both meet the machine in the same state; the best run of each counts.
-struct Pair
-{
-    Phase figure, limit;
-};
-Pair inTurns(int repeat, const std::function<Phase()> &limit, const std::function<Phase()> &figure)
-{
-    Pair p;
-    for (int i = 0; i < repeat; ++i) {
-        const Phase l = limit();
-        const Phase f = figure();
-        if (i == 0 || l.ms < p.limit.ms) {
-            p.limit.ms = l.ms;
-            p.limit.addedKb = l.addedKb;
-        }
-        if (i == 0 || f.ms < p.figure.ms) {
-            p.figure.ms = f.ms;
-            p.figure.addedKb = f.addedKb;
-        }
-        p.limit.peakKb = std::max(p.limit.peakKb, l.peakKb);
-        p.figure.peakKb = std::max(p.figure.peakKb, f.peakKb);
-    }
-    return p;
-}
-
-// Shows a window and waits until it is on screen, without the test library's naps.
-bool showAndWait(QWidget *w)
-{
-    w->show();
-    QElapsedTimer t;
-    t.start();
-    while (!(w->windowHandle() && w->windowHandle()->isExposed()) && t.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return w->windowHandle() && w->windowHandle()->isExposed();
-}
-
-// A list of few rows costs the window's repaint (a few ms) beside a statement
-// that takes a fraction of one: its line also says whether it stays within a few ms.
-constexpr double kFewMs = 5.0;
-
-void line(const char *what, const Pair &pair, const char *limitName, double target)
-{
-    const Phase &p = pair.figure;
-    const Phase &limit = pair.limit;
-    const double ratio = limit.ms > 0 ? p.ms / limit.ms : 0;
-    // A statement of a fraction of a millisecond is judged by the time the user waits.
-    const bool few = limit.ms < kFewMs;
-    const bool ok = few ? p.ms <= kFewMs : ratio <= target;
-    char goal[48];
-    if (few)
-        std::snprintf(goal, sizeof goal, "target <= %.0f ms", kFewMs);
-    else
-        std::snprintf(goal, sizeof goal, "target <= %.2f", target);
-    std::printf("%-44s %9.1f ms | %-16s %9.1f ms | ratio %5.2f (%s) %s | peak %5ld MB (+%ld MB), limit peak %5ld MB\n",
-                what, p.ms, limitName, limit.ms, ratio, goal, ok ? "ok  " : "OVER", p.peakKb / 1024,
-                std::max(0L, p.addedKb) / 1024, limit.peakKb / 1024);
-    if (few)
-        std::printf("  few rows: the window's repaint dominates, so the figure is held to a few ms, not to the ratio\n");
-}
-
-void plain(const char *what, const Phase &p)
-{
-    std::printf("%-44s %9.1f ms | peak %5ld MB (+%ld MB)\n", what, p.ms, p.peakKb / 1024, std::max(0L, p.addedKb) / 1024);
-}
-
-// ---- SQLite alone ----
-
-sqlite3 *handle()
-{
-    const QVariant h = DM.database().driver()->handle();
-    return *static_cast<sqlite3 *const *>(h.constData());
-}
-
-void bindAll(sqlite3_stmt *st, const SqlParams &params)
-{
-    for (const SqlParam &p : params) {
-        const int i = sqlite3_bind_parameter_index(st, p.name.toUtf8().constData());
-        if (i == 0)
-            continue;
-        switch (p.value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            sqlite3_bind_int64(st, i, p.value.toLongLong());
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(st, i, p.value.toDouble());
-            break;
-        default: {
-            const QByteArray b = p.value.toString().toUtf8();
-            sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-        }
-    }
-}
-
-volatile quint64 g_sink = 0;
-
-// Prepares, binds and steps the statement, reading every column of every row.
-Phase sqliteAlone(const QString &sql, const SqlParams &params)
-{
-    return measure(
-        [&] {
-            sqlite3 *db = handle();
-            sqlite3_stmt *st = nullptr;
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-                std::fprintf(stderr, "prepare: %s\n", sqlite3_errmsg(db));
-                return;
-            }
-            bindAll(st, params);
-            quint64 sum = 0;
-            const int n = sqlite3_column_count(st);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < n; ++c) {
-                    switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: sum += quint64(sqlite3_column_int64(st, c)); break;
-                    case SQLITE_FLOAT: sum += quint64(sqlite3_column_double(st, c)); break;
-                    case SQLITE_TEXT: {
-                        const unsigned char *s = sqlite3_column_text(st, c);
-                        sum += quint64(sqlite3_column_bytes(st, c)) + (s ? s[0] : 0);
-                        break;
-                    }
-                    case SQLITE_BLOB: sum += quint64(sqlite3_column_bytes(st, c)); break;
-                    default: break;
-                    }
-                }
-            }
-            sqlite3_finalize(st);
-            g_sink = g_sink + sum;
-        },
-        false, false);
-}
-
-QString sqlSorted(const ListGrid *g, int column, bool ascending)
-{
-    return QStringLiteral("select * from (%1) order by \"%2\"%3")
-        .arg(g->statement(), g->columns().at(column).field, ascending ? QString() : QStringLiteral(" DESC"));
-}
+using namespace bench;
 
 // ---- libxlsxwriter alone ----
 
@@ -302,7 +115,7 @@ void writeAlone(const Cells &c, const QString &path)
 
 void fill(int rows, const QDateTime &last)
 {
-    sqlite3 *db = handle();
+    sqlite3 *db = bench::handle();
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt *fee = nullptr, *log = nullptr;
     sqlite3_prepare_v2(db,
@@ -347,12 +160,56 @@ void fill(int rows, const QDateTime &last)
         std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
 }
 
-int argValue(int argc, char **argv, const char *name, int fallback)
+// ---- sorting alone ----
+
+// The keys of one column, taken out of the grid beforehand: numbers as
+// numbers, texts as their stored bytes (compared as SQLite's binary collation does).
+struct Keys
 {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atoi(argv[i + 1]);
-    return fallback;
+    bool numbers = true;
+    std::vector<double> number;
+    std::vector<std::string> text;
+};
+
+Keys keysOf(const ListGrid *g, int column)
+{
+    Keys k;
+    const int n = g->rowCount();
+    ExportCell cell;
+    for (int r = 0; r < n && k.numbers; ++r) {
+        g->exportCell(r, column, cell);
+        k.numbers = cell.kind == ExportCell::Number || cell.kind == ExportCell::Empty;
+    }
+    for (int r = 0; r < n; ++r) {
+        g->exportCell(r, column, cell);
+        if (k.numbers)
+            k.number.push_back(cell.number);
+        else
+            k.text.push_back(cell.kind == ExportCell::Utf8 ? std::string(cell.utf8, size_t(cell.size))
+                                                          : cell.text.toStdString());
+    }
+    return k;
+}
+
+// A stable sort of row numbers by the keys, as the grid orders its rows.
+void sortAlone(const Keys &k, bool ascending, std::vector<int> &order)
+{
+    order.resize(k.numbers ? k.number.size() : k.text.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (k.numbers) {
+        const double *v = k.number.data();
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] > v[b]; });
+    } else {
+        const std::string *v = k.text.data();
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[b] < v[a]; });
+    }
+    g_sink = g_sink + quint64(order.empty() ? 0 : order.front());
 }
 
 } // namespace
@@ -360,76 +217,106 @@ int argValue(int argc, char **argv, const char *name, int fallback)
 int main(int argc, char **argv)
 {
     const int rows = argValue(argc, argv, "--rows", 100000);
-    const int repeat = std::max(1, argValue(argc, argv, "--repeat", 5));
+    const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    if (bench::openShippedCopy(dir.path()).isEmpty())
+    if (openShippedCopy(dir.path()).isEmpty())
         return 1;
 
     const QDateTime now = Clock::now();
-    const Phase filled = measure([&] { fill(rows, now); }, false, false);
-    std::printf("rows per table: %d (filled in %.0f ms), best of %d runs each; memory at start %ld MB\n\n", rows,
-                filled.ms, repeat, statusKb("VmRSS:") / 1024);
+    const Run filled = timed([&] { fill(rows, now); }, false);
+    warmUpQt();
+    std::printf("rows per table: %d (filled in %.0f ms); first run and best of %d; memory at start %ld MB\n\n", rows,
+                filled.us / 1000, repeat, statusKb("VmRSS:") / 1024);
+    printHeader();
+
+    BareList bare;
+    const QSize size(1200, 800);
 
     // ---- the monthly fee standards: a tab-page list window ----
     TFmonth_charge *fees = nullptr;
     const QString feeSql = QStringLiteral("select * from fix_charge");
-    const Pair feeOpen = inTurns(
-        repeat, [&] { return sqliteAlone(feeSql, {}); },
-        [&] {
-            delete fees;
-            fees = nullptr;
-            return measure(
-                [&] {
-                    fees = new TFmonth_charge;
-                    fees->resize(1200, 800);
-                    if (!showAndWait(fees))
-                        std::fprintf(stderr, "the fee list was not shown\n");
-                },
-                true);
-        });
+    const QList<QStringList> feeSample = sampleRows(feeSql, {});
+    const int feeColumns = feeSample.isEmpty() ? 9 : int(feeSample.first().size());
+    print("月收费标准: open the window",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] {
+                      const int n = sqliteRows(feeSql);
+                      bare.open(n, feeSample, feeColumns, size);
+                  });
+              },
+              [&] {
+                  delete fees;
+                  fees = nullptr;
+                  return timed([&] {
+                      fees = new TFmonth_charge;
+                      fees->resize(size);
+                      if (!showAndWait(fees))
+                          std::fprintf(stderr, "the fee list was not shown\n");
+                  });
+              }),
+          "SQLite + bare view");
     ListGrid *fg = fees->grid();
-    line("月收费标准: open the window", feeOpen, "SQLite alone", 1.3);
     std::printf("  rows shown: %d, footer count: %s\n", fg->rowCount(), qPrintable(fg->footerText(2)));
-    line("月收费标准: 刷新",
-         inTurns(
-             repeat, [&] { return sqliteAlone(fg->statement(), fg->parameters()); },
-             [&] { return measure([&] { fees->refresh(); }, true); }),
-         "SQLite alone", 1.3);
+    print("月收费标准: 刷新",
+          inTurns(
+              repeat,
+              [&] { return timed([&] { bare.reset(sqliteRows(fg->statement(), fg->parameters()), feeSample, feeColumns); }); },
+              [&] { return timed([&] { fees->refresh(); }); }),
+          "SQLite + bare repaint");
 
-    for (bool asc : {true, false}) {
-        // Each run starts from another order, so every run sorts.
-        const Pair sort = inTurns(
-            repeat, [&] { return sqliteAlone(sqlSorted(fg, 1, asc), fg->parameters()); },
-            [&] {
-                if (asc) {
-                    fg->titleClicked(7); // another column: the next click starts ascending
-                } else {
-                    if (fg->sortColumn() != 1)
-                        fg->titleClicked(1);
-                    if (!fg->sortAscending())
-                        fg->titleClicked(1);
-                }
-                return measure([&] { fg->titleClicked(1); }, true);
-            });
-        line(asc ? "月收费标准: sort by 护理级别 (ascending)" : "月收费标准: sort by 护理级别 (descending)", sort,
-             "SQL order by", 0.5);
-    }
-    line("月收费标准: sort by 合计 (numbers)",
-         inTurns(
-             repeat, [&] { return sqliteAlone(sqlSorted(fg, 7, true), fg->parameters()); },
-             [&] {
-                 fg->titleClicked(1);
-                 return measure([&] { fg->titleClicked(7); }, true);
-             }),
-         "SQL order by", 0.5);
+    std::vector<int> order;
+    auto sortFigure = [&](const char *what, ListGrid *g, const QList<QStringList> &sample, int columns, int column,
+                          bool ascending, int other) {
+        const Keys keys = keysOf(g, column);
+        print(what,
+              inTurns(
+                  repeat,
+                  [&] {
+                      return timed([&] {
+                          sortAlone(keys, ascending, order);
+                          bare.reset(int(order.size()), sample, columns);
+                      });
+                  },
+                  [&] {
+                      // Each run starts from another order, so every run sorts.
+                      g->titleClicked(other);
+                      if (!ascending) {
+                          if (g->sortColumn() != column)
+                              g->titleClicked(column);
+                          if (!g->sortAscending())
+                              g->titleClicked(column);
+                      }
+                      return timed([&] { g->titleClicked(column); });
+                  }),
+              "stable sort + repaint");
+    };
+    bare.reset(fg->rowCount(), feeSample, feeColumns);
+    sortFigure("月收费标准: sort by 护理级别 (ascending)", fg, feeSample, feeColumns, 1, true, 7);
+    sortFigure("月收费标准: sort by 护理级别 (descending)", fg, feeSample, feeColumns, 1, false, 7);
+    sortFigure("月收费标准: sort by 合计 (numbers)", fg, feeSample, feeColumns, 7, true, 1);
     fg->titleClicked(1);
-    plain("月收费标准: scroll to the last row", measure(
-                                                    [&] {
-                                                        fg->view()->scrollToBottom();
-                                                        fg->view()->viewport()->repaint();
-                                                    },
-                                                    true));
+    print("月收费标准: scroll to the last row",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.view()->scrollToTop();
+                  return timed([&] {
+                      bare.view()->scrollToBottom();
+                      bare.view()->viewport()->repaint();
+                  });
+              },
+              [&] {
+                  fg->view()->scrollToTop();
+                  return timed([&] {
+                      fg->view()->scrollToBottom();
+                      fg->view()->viewport()->repaint();
+                  });
+              }),
+          "bare view scrolled");
 
     const QString out = dir.filePath(QStringLiteral("月收费标准.xlsx"));
     const QString alone = dir.filePath(QStringLiteral("alone.xlsx"));
@@ -438,23 +325,26 @@ int main(int argc, char **argv)
         // The cells libxlsxwriter writes alone are taken out of the grid before
         // each of its runs (untimed) and let go after it, so they never weigh
         // on the program's own export.
-        const Pair exported = inTurns(
-            repeat,
-            [&] {
-                QFile::remove(alone);
-                const Cells cells = cellsOf(fg);
-                return measure([&] { writeAlone(cells, alone); }, false, false);
-            },
-            [&] {
-                QFile::remove(out);
-                return measure([&] { fees->toolAction(ListTool::Export)->trigger(); }, true);
-            });
-        line("月收费标准: 导出 all rows to .xlsx", exported, "libxlsxwriter", 1.1);
+        print("月收费标准: 导出 all rows to .xlsx",
+              inTurns(
+                  repeat,
+                  [&] {
+                      QFile::remove(alone);
+                      const Cells cells = cellsOf(fg);
+                      return timed([&] { writeAlone(cells, alone); }, false);
+                  },
+                  [&] {
+                      QFile::remove(out);
+                      return timed([&] { fees->toolAction(ListTool::Export)->trigger(); });
+                  }),
+              "libxlsxwriter alone");
     }
     std::printf("  workbook: %lld bytes (libxlsxwriter alone: %lld bytes)\n", static_cast<long long>(QFileInfo(out).size()),
                 static_cast<long long>(QFileInfo(alone).size()));
     QFile::remove(out);
     QFile::remove(alone);
+    delete fees;
+    fees = nullptr;
 
     // ---- the operator log: a search window ----
     TFlog *log = nullptr;
@@ -462,38 +352,50 @@ int main(int argc, char **argv)
                                             "where input_date>=:today and input_date<:tomorrow order by id");
     const SqlParams todayParams{{":today", Clock::today().toString(QStringLiteral("yyyy-MM-dd"))},
                                 {":tomorrow", Clock::today().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
-    const Pair logOpen = inTurns(
-        repeat, [&] { return sqliteAlone(todaySql, todayParams); },
-        [&] {
-            delete log;
-            log = nullptr;
-            return measure(
-                [&] {
-                    log = new TFlog;
-                    log->resize(1000, 700);
-                    if (!showAndWait(log))
-                        std::fprintf(stderr, "the log window was not shown\n");
-                },
-                true);
-        });
+    const QList<QStringList> logSample = sampleRows(QStringLiteral("select input_name,input_id,op_menu,content,input_date "
+                                                                   "from sys_op_log"),
+                                                    {});
+    const int logColumns = 5;
+    const QSize logSize(1000, 700);
+    print("系统日志: open the window (today's rows)",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize); });
+              },
+              [&] {
+                  delete log;
+                  log = nullptr;
+                  return timed([&] {
+                      log = new TFlog;
+                      log->resize(logSize);
+                      if (!showAndWait(log))
+                          std::fprintf(stderr, "the log window was not shown\n");
+                  });
+              }),
+          "SQLite + bare view");
     ListGrid *lg = log->DBGridEh1;
-    line("系统日志: open the window (today's rows)", logOpen, "SQLite alone", 1.3);
     std::printf("  rows shown: %d (the window's statement: %s)\n", lg->rowCount(),
                 lg->statement() == todaySql ? "as timed alone" : "differs from the one timed alone");
-    line("系统日志: today's rows again (刷新 of the grid)",
-         inTurns(
-             repeat, [&] { return sqliteAlone(lg->statement(), lg->parameters()); },
-             [&] { return measure([&] { lg->reload(); }, true); }),
-         "SQLite alone", 1.3);
+    print("系统日志: today's rows again (刷新 of the grid)",
+          inTurns(
+              repeat,
+              [&] { return timed([&] { bare.reset(sqliteRows(lg->statement(), lg->parameters()), logSample, logColumns); }); },
+              [&] { return timed([&] { lg->reload(); }); }),
+          "SQLite + bare repaint");
 
     auto search = [&](const char *what, const std::function<void()> &choose) {
         choose();
         log->bt_query->click();
-        line(what,
-             inTurns(
-                 repeat, [&] { return sqliteAlone(lg->statement(), lg->parameters()); },
-                 [&] { return measure([&] { log->bt_query->click(); }, true); }),
-             "SQLite alone", 1.3);
+        print(what,
+              inTurns(
+                  repeat,
+                  [&] {
+                      return timed([&] { bare.reset(sqliteRows(lg->statement(), lg->parameters()), logSample, logColumns); });
+                  },
+                  [&] { return timed([&] { log->bt_query->click(); }); }),
+              "SQLite + bare repaint");
         std::printf("  rows shown: %d\n", lg->rowCount());
     };
     search("系统日志: search 不限 (all rows)", [&] {
@@ -512,24 +414,12 @@ int main(int argc, char **argv)
     log->Edit1->clear();
     log->range->choose(QStringLiteral("不限"));
     log->bt_query->click();
-    line("系统日志: sort by 操作时间",
-         inTurns(
-             repeat, [&] { return sqliteAlone(sqlSorted(lg, 4, true), lg->parameters()); },
-             [&] {
-                 lg->titleClicked(0);
-                 return measure([&] { lg->titleClicked(4); }, true);
-             }),
-         "SQL order by", 0.5);
-    plain("系统日志: scroll to the last row", measure(
-                                                 [&] {
-                                                     lg->view()->scrollToBottom();
-                                                     lg->view()->viewport()->repaint();
-                                                 },
-                                                 true));
+    bare.reset(lg->rowCount(), logSample, logColumns);
+    sortFigure("系统日志: sort by 操作时间", lg, logSample, logColumns, 4, true, 0);
 
-    std::printf("\npeak memory of the program's phases: %ld MB (at %d rows per table)\n", g_programPeakKb / 1024, rows);
+    std::printf("\npeak memory of the program's runs: %ld MB (at %d rows per table)\n", programPeakKb() / 1024, rows);
     delete log;
-    delete fees;
+    bare.close();
     DM.close();
     return 0;
 }

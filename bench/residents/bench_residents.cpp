@@ -1,73 +1,64 @@
-// Times the resident list and the record at 20,000 residents (each with a bed,
-// a health row and a relative): opening the list, searching it by name and by
-// admission month, sorting it by a title, and opening one record for editing.
-// Each list figure is printed beside the same statement stepped through
-// libsqlite3 alone on the same file, and the ratio of the two.
+// Times the resident list and its picker at 20,000 residents (or
+// --residents N), each with a bed, a health row and a relative: opening the
+// list, searching it by name, by admission year and by both, sorting it by a
+// title, opening one record for editing, and opening and searching the
+// resident picker. Beside each figure its limit, measured in the same run and
+// run in turns with it:
+//   - opening: the window's statement stepped through libsqlite3 alone, plus
+//     a bare window holding a QTableView over a minimal model of the same
+//     number of rows, shown;
+//   - a search: the statement alone, plus the bare view reset and repainted;
+//   - a title sort: an in-memory stable sort of the same keys, plus the repaint.
+// Each line gives the first (cold) run and the best of --repeat runs (5), the
+// limit's, the ratios and the peak memory.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_residents [--residents N] [--repeat K]
 #include "bench/common/BenchKit.h"
-#include "Registration.h"
-#include "core/AppPaths.h"
-#include "core/ArdvaleApplication.h"
+#include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
-#include "core/Database.h"
-#include "core/Messages.h"
 #include "residents/ResidentList.h"
 #include "residents/ResidentRecord.h"
+#include "ui/GridExport.h"
 #include "ui/SearchPanel.h"
-#include <QElapsedTimer>
-#include <QFile>
-#include <QSqlError>
-#include <QHeaderView>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <sqlite3.h>
+#include <numeric>
+#include <string>
 
 namespace {
-constexpr int kResidents = 20000;
-long long g_sink = 0;
+using namespace bench;
 
-using bench::timed;
-
-// Every row of a statement stepped through libsqlite3 alone, its text columns read.
-qint64 raw(const QString &file, const QString &sql, const QStringList &binds = {})
+// A stable sort of row numbers by a text column's stored bytes (binary collation).
+void sortAlone(const std::vector<std::string> &keys, bool ascending, std::vector<int> &order)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-    for (int i = 0; i < binds.size(); ++i) {
-        const QByteArray b = binds.at(i).toUtf8();
-        sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    long long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
-    sqlite3_finalize(st);
-    const qint64 ms = t.elapsed();
-    sqlite3_close(db);
-    g_sink += n; // the cells were really read
-    return ms;
+    order.resize(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    const std::string *v = keys.data();
+    if (ascending)
+        std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
+    else
+        std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[b] < v[a]; });
+    g_sink = g_sink + quint64(order.empty() ? 0 : order.front());
 }
-
-using bench::report;
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const int kResidents = argValue(argc, argv, "--residents", 20000);
+    const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    const QString file = bench::openShippedCopy(dir.path());
+    const QString file = openShippedCopy(dir.path());
     if (file.isEmpty())
         return 1;
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
 
     const QStringList surnames = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴"};
     const QStringList levels = {"三级护理", "二级护理", "一级护理", "特级护理"};
-    const qint64 fill = timed([&] {
+    const Run fill = timed(
+        [&] {
         Transaction t;
         for (int z = 1; z <= 5; ++z)
             DM.insert("insert into dict_zone(name,floor_cnt,room_cnt) values(:n,10,100)", {{":n", QStringLiteral("%1号楼").arg(z)}});
@@ -114,52 +105,156 @@ int main(int argc, char **argv)
             relative.exec();
         }
         t.commit();
-    });
-    std::printf("filled %d residents with beds, health rows and relatives in %lld ms\n\n", kResidents,
-                static_cast<long long>(fill));
+        },
+        false);
+    warmUpQt();
+    std::printf("filled %d residents with beds, health rows and relatives in %.0f ms; first run and best of %d\n\n",
+                kResidents, fill.us / 1000, repeat);
+    printHeader();
 
-    const QString base = TFolder_manage::baseStatement();
+    BareList bare;
+    const QSize size(1200, 800);
     TFolder_manage *list = nullptr;
-    const qint64 open = timed([&] {
-        list = new TFolder_manage(TFolder_manage::Records);
-        list->resize(1200, 800);
-        list->show();
-    });
-    report("open the resident list", open, raw(file, base));
+    const QString base = TFolder_manage::baseStatement();
+    const QList<QStringList> sample = sampleRows(base, {});
+    const int columns = sample.isEmpty() ? 21 : int(sample.first().size());
+    print("老人管理: open the resident list",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] { bare.open(sqliteRows(base), sample, columns, size); });
+              },
+              [&] {
+                  delete list;
+                  list = nullptr;
+                  return timed([&] {
+                      list = new TFolder_manage(TFolder_manage::Records);
+                      list->resize(size);
+                      if (!showAndWait(list))
+                          std::fprintf(stderr, "the resident list was not shown\n");
+                  });
+              }),
+          "SQLite + bare view");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
 
-    const qint64 byName = timed([&] {
-        list->editname->setText(QStringLiteral("张1"));
+    auto search = [&](const char *what, const std::function<void()> &choose) {
+        choose();
         list->search();
-    });
-    report("search by name (\"张1\")", byName,
-           raw(file, base + " where oldername like ? escape '\\'", {QStringLiteral("%张1%")}));
-    std::printf("  rows shown: %d\n", list->grid()->rowCount());
-
-    const qint64 byMonth = timed([&] {
+        print(what,
+              inTurns(
+                  repeat,
+                  [&] {
+                      return timed([&] {
+                          bare.reset(sqliteRows(list->grid()->statement(), list->grid()->parameters()), sample, columns);
+                      });
+                  },
+                  [&] { return timed([&] { list->search(); }); }),
+              "SQLite + bare repaint");
+        std::printf("  rows shown: %d\n", list->grid()->rowCount());
+    };
+    search("老人管理: search by name (\"张1\")", [&] { list->editname->setText(QStringLiteral("张1")); });
+    search("老人管理: search by admission year (本年)", [&] {
         list->editname->clear();
         list->ComboBox1->choose(QStringLiteral("本年"));
-        list->search();
     });
-    report("search by admission year (\"本年\")", byMonth,
-           raw(file, base + " where date(in_date)>=? and date(in_date)<=?", {"2024-01-01", "2024-12-31"}));
-    std::printf("  rows shown: %d\n", list->grid()->rowCount());
+    search("老人管理: search by name and year", [&] { list->editname->setText(QStringLiteral("张")); });
+    search("老人管理: search 不限 (all rows)", [&] {
+        list->editname->clear();
+        list->ComboBox1->choose(QStringLiteral("不限"));
+    });
 
-    list->ComboBox1->choose(QStringLiteral("不限"));
-    list->search();
-    const int nameColumn = list->grid()->columnOf(QStringLiteral("oldername"));
-    const qint64 sortName = timed([&] { emit list->grid()->view()->horizontalHeader()->sectionClicked(nameColumn); });
-    report("sort all rows by name", sortName, raw(file, base + " order by oldername"));
-    const qint64 sortBack = timed([&] { emit list->grid()->view()->horizontalHeader()->sectionClicked(nameColumn); });
-    report("sort all rows by name, descending", sortBack, raw(file, base + " order by oldername desc"));
+    ListGrid *g = list->grid();
+    const int nameColumn = g->columnOf(QStringLiteral("oldername"));
+    std::vector<std::string> names;
+    for (int r = 0; r < g->rowCount(); ++r)
+        names.push_back(g->value(r, nameColumn).toString().toStdString());
+    std::vector<int> order;
+    for (bool ascending : {true, false}) {
+        print(ascending ? "老人管理: sort all rows by name" : "老人管理: sort all rows by name, descending",
+              inTurns(
+                  repeat,
+                  [&] {
+                      return timed([&] {
+                          sortAlone(names, ascending, order);
+                          bare.reset(int(order.size()), sample, columns);
+                      });
+                  },
+                  [&] {
+                      g->titleClicked(0);
+                      if (!ascending) {
+                          g->titleClicked(nameColumn);
+                          if (!g->sortAscending())
+                              g->titleClicked(nameColumn);
+                      }
+                      return timed([&] { g->titleClicked(nameColumn); });
+                  }),
+              "stable sort + repaint");
+    }
 
     const qint64 id = DM.scalar("select id from elder_base_info where contract='HT010000'").toLongLong();
     TFelder *record = nullptr;
-    const qint64 rec = timed([&] {
-        record = ResidentRecord::openForEdit(id, list);
-    });
-    report("open a record for editing", rec, -1);
-    std::printf("  record of %s, bed %s\n", qPrintable(record->e_name->text()), qPrintable(record->e_bed->text()));
+    printPlain("老人档案: open a record for editing", inTurns(
+                                                        repeat, [] { return Run(); },
+                                                        [&] {
+                                                            delete record;
+                                                            record = nullptr;
+                                                            return timed([&] { record = ResidentRecord::openForEdit(id, list); });
+                                                        }));
+    if (record)
+        std::printf("  record of %s, bed %s\n", qPrintable(record->e_name->text()), qPrintable(record->e_bed->text()));
+    delete record;
     delete list;
+    bare.close();
+
+    // The resident picker: every current resident, then a search by name.
+    TFelder_select *picker = nullptr;
+    QString pickerSql;
+    SqlParams pickerParams;
+    {
+        TFelder_select probe;
+        probe.search();
+        pickerSql = probe.grid->statement();
+        pickerParams = probe.grid->parameters();
+    }
+    const QList<QStringList> pickerSample = sampleRows(pickerSql, pickerParams);
+    const int pickerColumns = 12;
+    print("选择老人: open the resident picker",
+          inTurns(
+              repeat,
+              [&] {
+                  bare.close();
+                  return timed([&] { bare.open(sqliteRows(pickerSql, pickerParams), pickerSample, pickerColumns, {900, 600}); });
+              },
+              [&] {
+                  delete picker;
+                  picker = nullptr;
+                  return timed([&] {
+                      picker = new TFelder_select;
+                      picker->resize(900, 600);
+                      if (!showAndWait(picker))
+                          std::fprintf(stderr, "the picker was not shown\n");
+                  });
+              }),
+          "SQLite + bare view");
+    std::printf("  rows shown: %d\n", picker->grid->rowCount());
+    picker->Edit2->setText(QStringLiteral("王1"));
+    picker->search();
+    print("选择老人: search by name (\"王1\")",
+          inTurns(
+              repeat,
+              [&] {
+                  return timed([&] {
+                      bare.reset(sqliteRows(picker->grid->statement(), picker->grid->parameters()), pickerSample, pickerColumns);
+                  });
+              },
+              [&] { return timed([&] { picker->search(); }); }),
+          "SQLite + bare repaint");
+    std::printf("  rows shown: %d\n", picker->grid->rowCount());
+    delete picker;
+    bare.close();
+
+    std::printf("\npeak memory of the program's runs: %ld MB (at %d residents)\n", programPeakKb() / 1024, kResidents);
+    std::printf("(%llu)\n", static_cast<unsigned long long>(g_sink % 10));
     return 0;
 }

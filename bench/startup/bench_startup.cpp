@@ -1,38 +1,44 @@
 // Times the two waits a person notices at the start of the day: from starting
 // the program to the login window on screen, and from pressing the login
-// button to the main window on screen. Beside them, measured in the same run
-// by a second process of this program ("--bare"): a bare Qt application from
-// its start to a plain dialog on screen, and from there to a plain main window
-// on screen. Prints each figure, the limit, the ratio and the peak memory
-// (VmHWM). Runs on a copy of the shipped database.
+// button to the main window on screen. Each start is a process of its own,
+// so each figure is a cold one; the benchmark starts --repeat pairs (3) in
+// turns and prints the first pair and the best:
+//   - the program ("--program"): the login window shown, then left waiting
+//     for input as long as an operator takes to type (0.8 s), then the login
+//     clicked; the main window timed until it is on screen (its first paint);
+//   - its limit ("--bare"): a bare Qt application with a plain dialog, then a
+//     bare main window of the same shape: the same menus (captions from the
+//     menu table), a toolbar of ten pictures with their captions, the tab
+//     pages with a text browser and a status bar of eight panels.
+// Peak memory (VmHWM) is each process's own. Runs on a copy of the shipped database.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_startup [--repeat K]
 #include "bench/common/BenchKit.h"
-#include "Registration.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
-#include "core/AppPaths.h"
-#include "core/ArdvaleApplication.h"
-#include "core/Database.h"
+#include "shell/MenuTable.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QVBoxLayout>
-#include <QWindow>
-#include <cstdio>
-#include <cstring>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 using bench::statusKb;
+
+constexpr int kTypingMs = 800; // the login window waits for input this long
 
 // Waits until a window is on screen, without the test library's naps.
 bool waitExposed(QWidget *w)
@@ -44,9 +50,19 @@ bool waitExposed(QWidget *w)
     return w->windowHandle() && w->windowHandle()->isExposed();
 }
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+// Lets the events of a waiting window run for a while (an operator typing).
+void idle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
-// The limit: a bare Qt application, a plain dialog, then a plain main window.
+double us(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e3; }
+
+// The limit: a bare Qt application, a plain dialog, then a plain main window
+// of the main window's shape.
 int bare(int argc, char **argv, QElapsedTimer &clock)
 {
     QApplication app(argc, argv);
@@ -59,43 +75,69 @@ int bare(int argc, char **argv, QElapsedTimer &clock)
     dialog.show();
     if (!waitExposed(&dialog))
         return 1;
-    const double dialogShown = ms(clock);
+    QCoreApplication::processEvents();
+    const double dialogShown = us(clock);
+    idle(kTypingMs);
+
     QElapsedTimer click;
     click.start();
     QMainWindow main;
+    QMenu *menu = nullptr;
+    for (const MenuItemDef &item : MenuTable::items()) {
+        if (item.kind == MenuKind::TopLevel)
+            menu = main.menuBar()->addMenu(item.caption);
+        else if (item.kind == MenuKind::Separator)
+            menu->addSeparator();
+        else
+            menu->addAction(item.caption);
+    }
+    QToolBar *bar = main.addToolBar(QStringLiteral("toolbar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    int n = 0;
+    for (const auto &def : MenuTable::toolButtons()) {
+        QPixmap picture(24, 24);
+        picture.fill(QColor::fromHsv((n++ * 36) % 360, 160, 200));
+        auto *b = new QToolButton(bar);
+        b->setText(def.caption);
+        b->setIcon(QIcon(picture));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFixedSize(60, 47);
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+    }
     auto *pages = new QTabWidget;
-    pages->addTab(new QTextBrowser, QStringLiteral("首页"));
+    pages->setDocumentMode(true);
+    auto *home = new QWidget;
+    auto *homeLay = new QVBoxLayout(home);
+    homeLay->setContentsMargins(0, 0, 0, 0);
+    homeLay->addWidget(new QTextBrowser, 1);
+    auto *status = new QStatusBar;
+    for (int i = 0; i < 8; ++i)
+        status->addWidget(new QLabel(QStringLiteral("用户名：")));
+    homeLay->addWidget(status);
+    pages->addTab(home, QStringLiteral("首页"));
     main.setCentralWidget(pages);
-    main.statusBar()->showMessage(QStringLiteral("就绪"));
     dialog.hide();
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        main.setGeometry(s->availableGeometry());
     main.showMaximized();
     if (!waitExposed(&main))
         return 1;
-    std::printf("%.3f %.3f %ld\n", dialogShown, ms(click), statusKb("VmHWM:"));
+    std::printf("%.1f %.1f %ld\n", dialogShown, us(click), statusKb("VmHWM:"));
     return 0;
 }
 
-void line(const char *what, double figure, const char *limitName, double limit)
+// The program: start, login window, the login clicked after a while.
+int program(int argc, char **argv, QElapsedTimer &clock)
 {
-    std::printf("%-36s %8.1f ms | %-28s %8.1f ms | ratio %5.2f\n", what, figure, limitName, limit,
-                limit > 0 ? figure / limit : 0.0);
-}
-}
-
-int main(int argc, char **argv)
-{
-    QElapsedTimer clock;
-    clock.start();
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
-        return bare(argc, argv, clock);
-
     QTemporaryDir dir;
     const QString shipped = QStringLiteral(ARDVALE_BIN_DIR);
     for (const QString &name : {QStringLiteral("zadazu.mdb"), QStringLiteral("help.chm")})
         QFile::copy(shipped + QLatin1Char('/') + name, dir.filePath(name));
     QDir().mkpath(dir.filePath(QStringLiteral("page")));
     QFile::copy(shipped + QStringLiteral("/page/lc.html"), dir.filePath(QStringLiteral("page/lc.html")));
-    const double copied = ms(clock);
+    const double copied = us(clock);
 
     ArdvaleApplication app(argc, argv);
     AppPaths::setProgramDir(dir.path());
@@ -108,7 +150,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the login window was not shown\n");
         return 1;
     }
-    const double loginShown = ms(clock) - copied;
+    QCoreApplication::processEvents();
+    const double loginShown = us(clock) - copied;
+    idle(kTypingMs);
 
     login->Euser->setText(QStringLiteral("admin"));
     login->Epswd->setText(QStringLiteral("admin"));
@@ -119,28 +163,71 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the main window was not shown\n");
         return 1;
     }
-    const double mainShown = ms(click);
-    // The home page follows just after the first paint.
-    QElapsedTimer home;
-    home.start();
-    while (login->mainWindow()->homePage()->source().isEmpty() && home.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double homeShown = ms(click);
-    const long peakKb = statusKb("VmHWM:");
-
-    // The limit, in a process of its own so that it starts cold as this one did.
-    QProcess bare;
-    bare.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")});
-    bare.waitForFinished(30000);
-    const QList<QByteArray> limit = bare.readAllStandardOutput().simplified().split(' ');
-    if (limit.size() < 3) {
-        std::fprintf(stderr, "the bare application did not report\n");
-        return 1;
-    }
-    line("start to login window shown", loginShown, "bare Qt app to a dialog", limit[0].toDouble());
-    line("login click to main window shown", mainShown, "bare dialog to main window", limit[1].toDouble());
-    std::printf("%-36s %8.1f ms\n", "login click to home page loaded", homeShown);
-    std::printf("peak memory: %ld MB (bare Qt application: %ld MB)\n", peakKb / 1024, limit[2].toLong() / 1024);
+    const double mainShown = us(click);
     delete login;
+    std::printf("%.1f %.1f %ld\n", loginShown, mainShown, statusKb("VmHWM:"));
+    return 0;
+}
+
+// One start of this program as a child process: its three figures.
+bool child(const char *mode, double &first, double &second, long &peakKb)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s: %s\n", mode, p.readAllStandardError().constData());
+        return false;
+    }
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (f.size() < 3)
+        return false;
+    first = f[0].toDouble();
+    second = f[1].toDouble();
+    peakKb = f[2].toLong();
+    return true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
+        return bare(argc, argv, clock);
+    if (argc > 1 && std::strcmp(argv[1], "--program") == 0)
+        return program(argc, argv, clock);
+
+    const int repeat = std::max(2, bench::argValue(argc, argv, "--repeat", 3));
+    QCoreApplication app(argc, argv);
+    bench::Figure login, shown;
+    for (int i = 0; i < repeat; ++i) {
+        double bareDialog = 0, bareMain = 0, loginShown = 0, mainShown = 0;
+        long bareKb = 0, programKb = 0;
+        if (!child("--bare", bareDialog, bareMain, bareKb) || !child("--program", loginShown, mainShown, programKb))
+            return 1;
+        const bench::Run l{bareDialog, bareKb}, p{loginShown, programKb}, lm{bareMain, bareKb}, pm{mainShown, programKb};
+        if (i == 0) {
+            login.limitCold = login.limitBest = l;
+            login.cold = login.best = p;
+            shown.limitCold = shown.limitBest = lm;
+            shown.cold = shown.best = pm;
+        }
+        if (l.us < login.limitBest.us)
+            login.limitBest = l;
+        if (p.us < login.best.us)
+            login.best = p;
+        if (lm.us < shown.limitBest.us)
+            shown.limitBest = lm;
+        if (pm.us < shown.best.us)
+            shown.best = pm;
+        for (bench::Figure *f : {&login, &shown}) {
+            f->peakKb = std::max(f->peakKb, programKb);
+            f->limitPeakKb = std::max(f->limitPeakKb, bareKb);
+        }
+    }
+    std::printf("%d starts of each, in turns; each figure cold by its nature (a process of its own)\n\n", repeat);
+    bench::printHeader();
+    bench::print("start to login window shown", login, "bare app to a dialog");
+    bench::print("login click to main window shown", shown, "bare main window");
     return 0;
 }

@@ -2,11 +2,13 @@
 // running balance, the account detail and the movement list.
 #include "AccountsTestUtil.h"
 #include "ListTestUtil.h"
+#include "WindowLooks.h"
 #include "codes/AccountTypes.h"
 #include "accounts/ElderBank.h"
 #include "shell/WindowRegistry.h"
 #include "ui/GridExport.h"
 #include <QDateEdit>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -361,6 +363,41 @@ private slots:
         });
         click([&] { d.sb_detail->click(); });
         QCOMPARE(kinds, (QStringList{"存款10.00", "取款7.00"}));
+    }
+
+    // The detail opens over the bank window, as wide as its grid: every
+    // column in sight and no moment cut.
+    void accountDetailShowsItsColumnsWhole()
+    {
+        ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromYuan(10));
+        ElderBankStore::book(zhang, BankMoveKind::Withdrawal, Money::fromYuan(3));
+        TFelder_bank d;
+        d.show();
+        choose(d, zhang);
+        bool seen = false;
+        at::whenModal([&](QWidget *w) {
+            auto *q = qobject_cast<TFq_elder_bank *>(w);
+            QVERIFY(q);
+            seen = true;
+            QVERIFY(looks::opensOver(q, &d));
+            QTableView *v = q->grid->view();
+            int columns = 0;
+            for (int c : q->grid->visibleColumns())
+                columns += v->columnWidth(c);
+            // Where the screen is narrower than the grid, the window takes the screen's width.
+            const int screen = q->screen()->availableGeometry().width();
+            QVERIFY2(v->viewport()->width() >= columns || q->width() >= screen,
+                     qPrintable(QStringLiteral("%1 < %2 on %3").arg(v->viewport()->width()).arg(columns).arg(screen)));
+            QCOMPARE(looks::cutCells(v), QStringList());
+            q->reject();
+        });
+        click([&] { d.sb_detail->click(); });
+        QVERIFY(seen);
+        // The movement list shows its moments whole too.
+        TFelder_bank_menu list;
+        list.show();
+        QVERIFY(list.grid()->rowCount() >= 2);
+        QCOMPARE(looks::cutCells(list.grid()->view()), QStringList());
     }
 
     void list()

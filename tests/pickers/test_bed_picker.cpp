@@ -1,4 +1,5 @@
 #include "ListTestUtil.h"
+#include "WindowLooks.h"
 #include "ResidentTestUtil.h"
 #include "pickers/BedPicker.h"
 #include "masterdata/RoomElder.h"
@@ -270,6 +271,31 @@ private slots:
         QCOMPARE(p.columnTitle(code), QStringLiteral("床位编号"));
         QCOMPARE(p.columnTitle(state), QStringLiteral("当前状态▲"));
         QCOMPARE(header->model()->headerData(state, Qt::Horizontal).toString(), QStringLiteral("当前状态▲"));
+        // The title's arrow is the only sign of the sort: the header draws no indicator beside it.
+        QVERIFY(!header->isSortIndicatorShown());
+    }
+
+    // The picker opens over the record that asked for a bed (not at the
+    // screen's corner), on its first search field, with its columns whole.
+    void opensOverItsCaller()
+    {
+        TestProgramDir dir;
+        Home h;
+        MessageLog log;
+        TFelder record;
+        record.edit_mode = 1;
+        record.resize(500, 400);
+        record.move(250, 150);
+        record.show();
+        record.chooseBed();
+        QPointer<TFquery_bed> p = record.bedPicker();
+        QVERIFY(p && p->isVisible());
+        QVERIFY2(looks::opensOver(p, &record),
+                 qPrintable(QStringLiteral("picker at %1,%2").arg(p->frameGeometry().x()).arg(p->frameGeometry().y())));
+        QVERIFY(p->pos() != QPoint(0, 0));
+        QCOMPARE(p->focusWidget(), p->cb_bed);
+        QCOMPARE(looks::cutCells(p->grid->view()), QStringList());
+        p->close();
     }
 };
 

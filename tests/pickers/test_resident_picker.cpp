@@ -206,6 +206,31 @@ private slots:
         QCOMPARE(p.chosen_elder_id, qint64(0)); // a search drops the choice
     }
 
+    // Enter in any search line searches, and the picker opens on the first one.
+    void enterInASearchLineSearches_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("合同号") << 1 << "002";
+        QTest::newRow("姓名") << 2 << "_";
+        QTest::newRow("身份证号") << 3 << "19421103";
+    }
+    void enterInASearchLineSearches()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        Residents r;
+        TFelder_select p;
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QCOMPARE(p.focusWidget(), p.Edit1);
+        QLineEdit *e = line == 1 ? p.Edit1 : line == 2 ? p.Edit2 : p.Edit3;
+        e->setText(text);
+        click([&] { QTest::keyClick(e, Qt::Key_Return); });
+        QCOMPARE(at::columnValues(p.grid, "contract"), QStringList{"HT002"});
+        QVERIFY(p.isVisible());
+    }
+
     void confirmWithoutAChoice()
     {
         Residents r;

@@ -274,6 +274,7 @@ private slots:
     {
         TestProgramDir dir;
         Residents r;
+        MessageLog log; // closing the record asks as "取消" does
         TFolder_manage w(TFolder_manage::Query);
         bool seen = false;
         onModal([&](QWidget *m) {

@@ -1,4 +1,5 @@
 #include "ListTestUtil.h"
+#include "WindowLooks.h"
 #include "ResidentTestUtil.h"
 #include "StaffTestUtil.h"
 #include "pickers/BedPicker.h"
@@ -360,6 +361,35 @@ private slots:
                  QStringLiteral("留亲属:333,新亲属:13900003000"));
     }
 
+    // The relatives' dialog opens over the record on its first field, wide
+    // enough for an 18-digit ID number and an address written out in full.
+    void relativesDialogShowsItsFieldsWhole()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        TFelder w;
+        w.edit_mode = 1;
+        w.show();
+        bool seen = false;
+        onModal([&](QWidget *m) {
+            auto *d = qobject_cast<TFrelation_add *>(m);
+            QVERIFY(d);
+            seen = true;
+            QCOMPARE(d->focusWidget(), d->DBEdit1);
+            QVERIFY(looks::opensOver(d, &w));
+            d->DBEdit1->setText(QStringLiteral("欧阳晓明"));
+            d->DBEdit2->setText(QStringLiteral("11010519491231002X"));
+            d->DBEdit3->setText(QStringLiteral("010-88886666 转 8012"));
+            d->DBEdit4->setText(QStringLiteral("北京市朝阳区第一社会福利院后勤保障部"));
+            d->DBEdit5->setText(QStringLiteral("北京市朝阳区建国门外大街甲二十四号院三号楼"));
+            d->DBEdit6->setText(QStringLiteral("每周六上午探望，节假日接老人回家"));
+            QCOMPARE(looks::cutTexts(d), QStringList());
+            d->done(QDialog::Rejected);
+        });
+        w.sb_rel_add->click();
+        QVERIFY(seen);
+    }
+
     void relativeIdNumberIsCheckedWhenLeft()
     {
         TestProgramDir dir;
@@ -530,12 +560,17 @@ private slots:
         QCOMPARE(bedState(h.bedUsed), QStringLiteral("使用"));
     }
 
-    // The bed list's double-click reaches the record for viewing.
+    // The bed list's double-click reaches the record for viewing: it shows the
+    // resident, takes no change and offers nothing that would make one.
     void viewingOpening()
     {
         TestProgramDir dir;
         Home h;
+        MessageLog log;
+        FileAnswers files;
         const qint64 id = addElder(QStringLiteral("看老"), QStringLiteral("HT-V"), h.bedUsed, 1);
+        DM.insert("insert into elder_relation(elder_id,name,gender) values(:e,'看子','男')", {{":e", id}});
+        const QStringList before = snapshot({"elder_base_info", "elder_health_info", "elder_relation", "elder_chg"});
         bool seen = false;
         onModal([&](QWidget *m) {
             auto *w = qobject_cast<TFelder *>(m);
@@ -544,26 +579,105 @@ private slots:
             QVERIFY(!w->sb_save->isVisible());
             QVERIFY(!w->sb_select->isVisible());
             QVERIFY(!w->cb_elderstate->isEnabled());
+            // Every field of every page is read-only or disabled; "取消" is the only button.
+            QCOMPARE(looks::editableInputs(w), QStringList());
+            QCOMPARE(looks::offeredButtons(w), QStringList{QStringLiteral("取消")});
+            // Typing into a field changes nothing.
+            QTest::keyClicks(w->e_name, QStringLiteral("x"));
+            QTest::keyClicks(w->m_abnorm, QStringLiteral("x"));
+            QCOMPARE(w->e_name->text(), QStringLiteral("看老"));
+            QVERIFY(w->m_abnorm->toPlainText().isEmpty());
+            // The pickers, the photo and the relatives' dialog do not open; nothing saves.
+            const int modalsBefore = QApplication::topLevelWidgets().size();
+            w->chooseCaregivers();
+            w->chooseBed();
+            w->addRelative();
+            w->grid_relation->setCurrentCell(0, 1);
+            w->editRelative();
+            w->deleteRelative();
+            QTest::mouseClick(w->Imag_photo, Qt::LeftButton);
+            QCOMPARE(QApplication::topLevelWidgets().size(), modalsBefore);
+            QVERIFY(!w->bedPicker());
+            QVERIFY(files.requests.isEmpty());
+            QVERIFY(!w->save());
             seen = true;
-            w->reject();
+            w->done(QDialog::Rejected);
         });
         QVERIFY(WindowRegistry::viewRecord(WindowKeys::residentRecord(), id));
         QVERIFY(seen);
+        QCOMPARE(log.texts(), QStringList());
+        QCOMPARE(snapshot({"elder_base_info", "elder_health_info", "elder_relation", "elder_chg"}), before);
     }
 
-    void cancelAsks()
+    // Every way of leaving the record without saving asks the question of
+    // "取消", and No keeps the window with what was typed.
+    void leavingWithoutSavingAsks_data()
     {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("mode");
+        for (int mode : {1, 2})
+            for (const char *way : {"取消", "Esc", "close box"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(way, mode == 1 ? "admission" : "edit")))
+                    << QString::fromUtf8(way) << mode;
+    }
+    void leavingWithoutSavingAsks()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, mode);
         TestProgramDir dir;
+        Home h;
         MessageLog log;
-        TFelder w;
-        w.edit_mode = 1;
-        w.show();
+        QWidget caller;
+        const qint64 id = addElder(QStringLiteral("留老"), QStringLiteral("HT-L"), h.bedUsed, 1);
+        QPointer<TFelder> w = mode == 1 ? ResidentRecord::openForAdmission(&caller)
+                                        : ResidentRecord::openForEdit(id, &caller);
+        w->e_name->setText(QStringLiteral("新打的名字"));
+        auto leave = [&] {
+            if (way == QStringLiteral("取消"))
+                w->sb_abort->click();
+            else if (way == QStringLiteral("Esc"))
+                QTest::keyClick(w->e_name, Qt::Key_Escape);
+            else
+                w->close();
+        };
         log.answers.enqueue(QMessageBox::No);
-        w.sb_abort->click();
-        QVERIFY(w.isVisible());
-        w.sb_abort->click();
-        QVERIFY(!w.isVisible());
+        leave();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->e_name->text(), QStringLiteral("新打的名字"));
+        log.answers.enqueue(QMessageBox::Yes);
+        leave();
         QCOMPARE(log.texts(), (QStringList{"确定退出么?", "确定退出么?"}));
+        QTRY_VERIFY(!w);
+    }
+
+    // The window opens on its first field, at a size that shows its fields,
+    // over its caller, without a maximize button.
+    void opensOnItsFirstField_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("admission") << 1;
+        QTest::newRow("edit") << 2;
+    }
+    void opensOnItsFirstField()
+    {
+        QFETCH(int, mode);
+        TestProgramDir dir;
+        Home h;
+        MessageLog log;
+        const qint64 id = addElder(QStringLiteral("首老"), QStringLiteral("HT-F"), h.bedUsed, 1);
+        QWidget caller;
+        caller.resize(1000, 700);
+        caller.show();
+        QPointer<TFelder> w = mode == 1 ? ResidentRecord::openForAdmission(&caller)
+                                        : ResidentRecord::openForEdit(id, &caller);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->focusWidget(), w->e_contract);
+        QCOMPARE(w->tabs->currentIndex(), 0);
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(looks::opensOver(w, &caller));
+        QCOMPARE(looks::cutTexts(w), QStringList());
+        QVERIFY(w->dt_brith->width() >= w->dt_brith->sizeHint().width());
+        w->done(QDialog::Rejected);
     }
 
     void photoFromAFile()

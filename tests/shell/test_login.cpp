@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
@@ -35,6 +37,48 @@ private slots:
             QCOMPARE(ended.count(), i == 3 ? 1 : 0);
         }
         QVERIFY(!w.mainWindow());
+    }
+
+    // While the login waits for input the main window is built and laid
+    // out, reading nothing from the database; an accepted login shows that
+    // very window, and a login window closed without a login takes it along.
+    void mainWindowIsBuiltWhileTheLoginWaits()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        QStringList statements;
+        DM.setStatementHook([&](const QString &sql) { statements << sql; });
+        QPointer<TFmain> ready;
+        {
+            TFlogin w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTRY_VERIFY(Fmain);
+            ready = Fmain.data();
+            QCOMPARE(statements, QStringList());
+            QVERIFY(!ready->isVisible());
+            QVERIFY(!w.mainWindow());
+            QCOMPARE(ready->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+            // A failed login leaves it waiting; the accepted one shows it.
+            typeLogin(w, "admin", "wrong");
+            QVERIFY(!w.mainWindow());
+            QCOMPARE(Fmain.data(), ready.data());
+            typeLogin(w, "admin", "admin");
+            DM.setStatementHook({});
+            QCOMPARE(w.mainWindow(), ready.data());
+            QVERIFY(ready->isVisible());
+            QCOMPARE(ready->statusText(1), QStringLiteral("系统管理员"));
+        }
+        QVERIFY(!ready);
+        TFlogin closed;
+        closed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&closed));
+        QTRY_VERIFY(Fmain);
+        ready = Fmain.data();
+        closed.close();
+        QVERIFY(closed.programEnded());
+        QVERIFY(!closed.mainWindow());
+        QVERIFY(ready); // kept until the login window itself goes
     }
 
     void successAfterTwoFailuresOpensMainWindowAndLogs()

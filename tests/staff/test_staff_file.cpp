@@ -2,6 +2,7 @@
 // case, the checks in order with their page and focus, key filters, the
 // three modes, the delete question, and the read-only opening that changes nothing.
 #include "StaffTestUtil.h"
+#include "WindowLooks.h"
 #include "core/Clock.h"
 #include "core/DataBus.h"
 #include "core/Messages.h"
@@ -759,6 +760,12 @@ private slots:
             QVERIFY(d);
             seen = true;
             QVERIFY(!d->sb_ok->isVisible());
+            // No field on either page takes a change; "取消退出" is the only button.
+            QCOMPARE(looks::editableInputs(d), QStringList());
+            QCOMPARE(looks::offeredButtons(d), QStringList{QStringLiteral("取消退出")});
+            QTest::keyClicks(d->e_tel, QStringLiteral("139"));
+            QTest::keyClicks(d->m_remark, QStringLiteral("x"));
+            QVERIFY(d->m_remark->toPlainText().isEmpty() || !d->m_remark->toPlainText().endsWith(QLatin1Char('x')));
             QTest::keyClick(d, Qt::Key_Return);
             QVERIFY(!d->saveRecord());
             d->sb_cancel->click();

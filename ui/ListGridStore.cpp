@@ -1,0 +1,156 @@
+#include "ListGridStore.h"
+#include <QtGlobal>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace listgrid {
+
+// ---- SQLite's ordering: NULLs, then numbers, then texts, then blobs ----
+
+static int storageClass(CellType t)
+{
+    switch (t) {
+    case CellNull: return 0;
+    case CellInt:
+    case CellReal: return 1;
+    case CellText: return 2;
+    case CellBlob: return 3;
+    }
+    return 0;
+}
+
+// An integer against a double, exactly (as SQLite compares them).
+static int compareIntReal(qint64 i, double r)
+{
+    if (std::isnan(r))
+        return 1;
+    if (r < -9223372036854775808.0)
+        return 1;
+    if (r >= 9223372036854775808.0)
+        return -1;
+    const qint64 y = qint64(r);
+    if (i < y)
+        return -1;
+    if (i > y)
+        return 1;
+    const double s = double(i);
+    if (s < r)
+        return -1;
+    if (s > r)
+        return 1;
+    return 0;
+}
+
+static int compareBinary(std::string_view a, std::string_view b)
+{
+    const int rc = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    if (rc != 0)
+        return rc;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// NOCASE folds only the ASCII letters, byte by byte, and stops at a NUL as SQLite does.
+static int compareNoCase(std::string_view a, std::string_view b)
+{
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+    const size_t n = std::min(a.size(), b.size());
+    const auto *x = reinterpret_cast<const unsigned char *>(a.data());
+    const auto *y = reinterpret_cast<const unsigned char *>(b.data());
+    size_t i = 0;
+    while (i < n && x[i] != 0 && lower(x[i]) == lower(y[i]))
+        ++i;
+    if (i < n) {
+        if (const int d = lower(x[i]) - lower(y[i]))
+            return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+static std::string_view rtrimmed(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+int compareCells(const StoredColumn &c, int a, int b)
+{
+    const CellType ta = c.typeAt(a), tb = c.typeAt(b);
+    const int ka = storageClass(ta), kb = storageClass(tb);
+    if (ka != kb)
+        return ka < kb ? -1 : 1;
+    switch (ka) {
+    case 0:
+        return 0;
+    case 1:
+        if (ta == CellInt && tb == CellInt) {
+            const qint64 x = c.intAt(a), y = c.intAt(b);
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        if (ta == CellReal && tb == CellReal) {
+            const double x = c.realAt(a), y = c.realAt(b);
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return ta == CellInt ? compareIntReal(c.intAt(a), c.realAt(b)) : -compareIntReal(c.intAt(b), c.realAt(a));
+    case 2:
+        switch (c.collation) {
+        case CollNoCase: return compareNoCase(c.bytesAt(a), c.bytesAt(b));
+        case CollRTrim: return compareBinary(rtrimmed(c.bytesAt(a)), rtrimmed(c.bytesAt(b)));
+        case CollBinary: break;
+        }
+        return compareBinary(c.bytesAt(a), c.bytesAt(b));
+    default:
+        return compareBinary(c.bytesAt(a), c.bytesAt(b));
+    }
+}
+
+// ---- what the statement tells of its columns ----
+
+bool storesUtf8(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+    sqlite3_finalize(st);
+    return utf8;
+}
+
+Collation collationOf(sqlite3 *db, sqlite3_stmt *st, int i)
+{
+    const char *dbName = sqlite3_column_database_name(st, i);
+    const char *table = sqlite3_column_table_name(st, i);
+    const char *origin = sqlite3_column_origin_name(st, i);
+    if (!dbName || !table || !origin)
+        return CollBinary;
+    const char *coll = nullptr;
+    if (sqlite3_table_column_metadata(db, dbName, table, origin, nullptr, &coll, nullptr, nullptr, nullptr) != SQLITE_OK
+        || !coll)
+        return CollBinary;
+    if (sqlite3_stricmp(coll, "NOCASE") == 0)
+        return CollNoCase;
+    if (sqlite3_stricmp(coll, "RTRIM") == 0)
+        return CollRTrim;
+    return CollBinary;
+}
+
+int resultColumnOf(sqlite3_stmt *st, const QString &field)
+{
+    if (field.isEmpty())
+        return -1;
+    const int n = sqlite3_column_count(st);
+    const qsizetype dot = field.indexOf(QLatin1Char('.'));
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+        if (field.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+        if (dot >= 0 && QStringView(field).mid(dot + 1).compare(name, Qt::CaseInsensitive) == 0) {
+            const QString table = QString::fromUtf8(sqlite3_column_table_name(st, i)).remove(QLatin1Char('"'));
+            if (QStringView(field).left(dot).compare(table, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace listgrid

@@ -1,0 +1,250 @@
+#pragma once
+// The rows of a statement, read once through the connection's own SQLite
+// handle into typed columns: a type tag per cell, one 64-bit slot per cell
+// (the integer, the double's bits, or where the text starts) and one arena
+// per column holding each text once as UTF-8 (its length, the bytes, a NUL).
+// A QString or QVariant is made only for a cell that is shown, printed or
+// exported. A million rows of a ten-column list take about a tenth of what
+// a list of variants takes, and reading them costs little more than SQLite's
+// own stepping.
+#include <QString>
+#include <QtGlobal>
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <sys/mman.h>
+#include <type_traits>
+#include <unistd.h>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace listgrid {
+
+enum CellType : quint8 { CellNull, CellInt, CellReal, CellText, CellBlob };
+enum Collation { CollBinary, CollNoCase, CollRTrim };
+
+// A growable array of plain values. Small arrays live on the heap; large ones
+// in their own mapping, which grows by remapping pages instead of copying
+// them, so growing a column of a million rows never copies it nor holds it twice.
+template <class T>
+class PodArray
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    static constexpr size_t kMapBytes = size_t(1) << 18; // from here on: a mapping of its own
+
+public:
+    PodArray() = default;
+    PodArray(const PodArray &) = delete;
+    PodArray &operator=(const PodArray &) = delete;
+    PodArray(PodArray &&o) noexcept
+        : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0)),
+          m_mapped(std::exchange(o.m_mapped, false))
+    {
+    }
+    PodArray &operator=(PodArray &&o) noexcept
+    {
+        if (this != &o) {
+            release();
+            m_p = std::exchange(o.m_p, nullptr);
+            m_n = std::exchange(o.m_n, 0);
+            m_cap = std::exchange(o.m_cap, 0);
+            m_mapped = std::exchange(o.m_mapped, false);
+        }
+        return *this;
+    }
+    ~PodArray() { release(); }
+
+    void push(T v)
+    {
+        if (m_n == m_cap)
+            grow(m_n + 1);
+        m_p[m_n++] = v;
+    }
+    // Room for k more values at the end; returns where they go.
+    T *extend(size_t k)
+    {
+        if (m_n + k > m_cap)
+            grow(m_n + k);
+        T *at = m_p + m_n;
+        m_n += k;
+        return at;
+    }
+    const T &operator[](size_t i) const { return m_p[i]; }
+    const T *data() const { return m_p; }
+    size_t size() const { return m_n; }
+    // Empties the array and keeps its memory for the values written next.
+    void reset() { m_n = 0; }
+    void clear()
+    {
+        release();
+        m_p = nullptr;
+        m_n = m_cap = 0;
+        m_mapped = false;
+    }
+    // Gives back the room grown beyond the last value.
+    void shrink()
+    {
+        if (m_n == m_cap)
+            return;
+        if (m_n == 0) {
+            clear();
+            return;
+        }
+        if (m_mapped) {
+            const size_t bytes = pageRound(m_n * sizeof(T));
+            if (bytes < pageRound(m_cap * sizeof(T))) {
+                void *p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), bytes, 0);
+                if (p != MAP_FAILED)
+                    m_cap = bytes / sizeof(T);
+            }
+        } else if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
+            m_p = static_cast<T *>(p);
+            m_cap = m_n;
+        }
+    }
+
+private:
+    static size_t pageRound(size_t bytes)
+    {
+        static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        return (bytes + page - 1) / page * page;
+    }
+    void release()
+    {
+        if (!m_p)
+            return;
+        if (m_mapped)
+            ::munmap(m_p, pageRound(m_cap * sizeof(T)));
+        else
+            std::free(m_p);
+    }
+    void grow(size_t need)
+    {
+        size_t cap = std::max<size_t>({need, m_cap * 2, 64});
+        const size_t bytes = cap * sizeof(T);
+        if (!m_mapped && bytes < kMapBytes) {
+            void *p = std::realloc(m_p, bytes);
+            if (!p)
+                throw std::bad_alloc();
+            m_p = static_cast<T *>(p);
+            m_cap = cap;
+            return;
+        }
+        const size_t mapBytes = pageRound(bytes);
+        void *p = nullptr;
+        if (m_mapped) {
+            p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
+        } else {
+            p = ::mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED && m_p) {
+                std::memcpy(p, m_p, m_n * sizeof(T));
+                std::free(m_p);
+            }
+        }
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        // Large columns take huge pages where the system offers them: far
+        // fewer page faults while a million rows are written.
+        if (mapBytes >= (size_t(4) << 20))
+            ::madvise(p, mapBytes, MADV_HUGEPAGE);
+        m_p = static_cast<T *>(p);
+        m_cap = mapBytes / sizeof(T);
+        m_mapped = true;
+    }
+
+    T *m_p = nullptr;
+    size_t m_n = 0;
+    size_t m_cap = 0;
+    bool m_mapped = false;
+};
+
+struct StoredColumn
+{
+    int source = -1; // column of the statement's result
+    Collation collation = CollBinary;
+    quint8 typesSeen = 0; // bit per CellType
+    PodArray<quint8> type;
+    PodArray<quint64> slot;
+    PodArray<char> arena;
+
+    CellType typeAt(int r) const { return CellType(type[size_t(r)]); }
+    qint64 intAt(int r) const { return qint64(slot[size_t(r)]); }
+    double realAt(int r) const { return std::bit_cast<double>(slot[size_t(r)]); }
+    // A text or blob: its bytes (NUL-terminated in the arena).
+    std::string_view bytesAt(int r) const
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(arena.data() + slot[size_t(r)]);
+        size_t n = 0;
+        int shift = 0;
+        while (*p & 0x80) {
+            n |= size_t(*p & 0x7f) << shift;
+            shift += 7;
+            ++p;
+        }
+        n |= size_t(*p) << shift;
+        return {reinterpret_cast<const char *>(p + 1), n};
+    }
+
+    void appendBytes(CellType t, const void *bytes, size_t n)
+    {
+        slot.push(arena.size());
+        char buf[10];
+        int k = 0;
+        size_t len = n;
+        while (len >= 0x80) {
+            buf[k++] = char((len & 0x7f) | 0x80);
+            len >>= 7;
+        }
+        buf[k++] = char(len);
+        char *to = arena.extend(size_t(k) + n + 1);
+        std::memcpy(to, buf, size_t(k));
+        if (n)
+            std::memcpy(to + k, bytes, n);
+        to[k + n] = '\0';
+        type.push(t);
+        typesSeen |= quint8(1u << t);
+    }
+    void appendSlot(CellType t, quint64 v)
+    {
+        type.push(t);
+        slot.push(v);
+        typesSeen |= quint8(1u << t);
+    }
+    void shrink()
+    {
+        type.shrink();
+        slot.shrink();
+        arena.shrink();
+    }
+    // Ready for another statement's cells, in the memory of this one's.
+    void reset(int from, Collation coll)
+    {
+        source = from;
+        collation = coll;
+        typesSeen = 0;
+        type.reset();
+        slot.reset();
+        arena.reset();
+    }
+};
+
+// Compares two stored cells as SQLite's "order by" does: NULLs, then numbers,
+// then texts (by the column's collation), then blobs.
+int compareCells(const StoredColumn &c, int a, int b);
+
+// True when the database keeps its texts as UTF-8 (SQLite's default), so
+// stored text bytes can be taken as they are.
+bool storesUtf8(sqlite3 *db);
+// The collation a result column sorts by: the declared one of the table
+// column it comes from, binary for anything computed.
+Collation collationOf(sqlite3 *db, sqlite3_stmt *st, int i);
+// The result column a grid field names, as Qt's records find it: the name
+// without case, or "table.name"; -1 when none does.
+int resultColumnOf(sqlite3_stmt *st, const QString &field);
+
+} // namespace listgrid

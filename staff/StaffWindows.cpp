@@ -1,9 +1,16 @@
 #include "StaffWindows.h"
 #include "People.h"
+#include "Overtime.h"
+#include "StaffMoves.h"
+#include "Visits.h"
 #include "shell/WindowRegistry.h"
 
 void registerStaffWindows()
 {
     WindowRegistry::registerTab(QStringLiteral("员工资料"), [] { return new TFpeople(TFpeople::Opening::Full); });
     WindowRegistry::registerTab(QStringLiteral("查询员工资料"), [] { return new TFpeople(TFpeople::Opening::ReadOnly); });
+    WindowRegistry::registerTab(QStringLiteral("员工调动"), [] { return new TFpeople_remove; });
+    WindowRegistry::registerTab(QStringLiteral("员工离职"), [] { return new TFpeople_leave; });
+    WindowRegistry::registerTab(QStringLiteral("来访登记"), [] { return new TFcall_in; });
+    WindowRegistry::registerTab(QStringLiteral("请假/加班管理"), [] { return new TFpeople_overtime; });
 }

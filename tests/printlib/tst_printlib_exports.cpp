@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibrary>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -207,7 +209,14 @@ private slots:
                 w->close();
                 return;
             }
-            fd->selectFile(chosen);
+            // The dialog lists its folder in the background: a file chosen by
+            // its whole path while that runs can be taken for the proposed
+            // name, so the folder is set first and the name typed as a user would.
+            fd->setDirectory(QFileInfo(chosen).absolutePath());
+            if (auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(chosen).fileName());
+            else
+                fd->selectFile(chosen);
             QTimer::singleShot(0, fd, &QDialog::accept);
         };
         ModalAnswerer first([&](QWidget *w) {

@@ -1,0 +1,290 @@
+#include "Visits.h"
+#include "VisitStore.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "core/Text.h"
+#include "pickers/ResidentPicker.h"
+#include "ui/EntryDialog.h"
+#include "ui/SearchPanel.h"
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// The standard tools with the window's own caption for the add button; the
+// grid's popup menu carries the same actions.
+void standardTools(TListWindow *w, const QString &addCaption)
+{
+    w->addTool(ListTool::Add, addCaption);
+    w->addTool(ListTool::Modify);
+    w->addTool(ListTool::Delete);
+    w->addTool(ListTool::Refresh);
+    w->addToolDivider();
+    w->addTool(ListTool::Print);
+    w->addTool(ListTool::Preview);
+    w->addTool(ListTool::Export);
+    w->addToolDivider();
+    w->addTool(ListTool::Close);
+}
+const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kVisits = QStringLiteral(
+    "select id,elder_id,visit_date,leave_time,visitor,head_count,id_code,telephone,visit_room,zone_name,remark,"
+    "input_id,input_date,eldername from rec_visit_reg");
+const QString kOperators = QStringLiteral("select id,name from dict_op");
+
+QString escapeLike(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QDateTimeEdit *momentEdit(QWidget *owner)
+{
+    auto *e = new QDateTimeEdit(Clock::now(), owner);
+    e->setDisplayFormat(kMoment);
+    e->setCalendarPopup(true);
+    return e;
+}
+}
+
+TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
+{
+    setWindowTitle(QStringLiteral("来访登记"));
+    standardTools(this, QStringLiteral("来访"));
+    toolAction(ListTool::Add)->setToolTip(QStringLiteral("来访登记"));
+    QHBoxLayout *s = searchLayout();
+    s->addWidget(new QLabel(QStringLiteral("按"), this));
+    cb_field = new QComboBox(this);
+    cb_field->addItems({QStringLiteral("受访老人"), QStringLiteral("楼宇名称"), QStringLiteral("房间号"), QStringLiteral("操作员")});
+    cb_field->setCurrentIndex(-1);
+    cb_field->setMinimumWidth(100);
+    s->addWidget(cb_field);
+    s->addWidget(new QLabel(QStringLiteral("值"), this));
+    cb_value = new QComboBox(this);
+    cb_value->setEditable(true);
+    cb_value->setMinimumWidth(150);
+    s->addWidget(cb_value);
+    sb_find = new QPushButton(QStringLiteral("查找"), this);
+    sb_find->setAutoDefault(false);
+    s->addWidget(sb_find);
+    s->addStretch();
+
+    QList<ListColumn> c;
+    c << listColumn("id", u"id", 40);
+    c.last().visible = false;
+    c << listColumn("elder_id", u"elder_id", 40);
+    c.last().visible = false;
+    c << listColumn("eldername", u"受访老人", 80);
+    c.last().footer = {FooterKind::Text, QStringLiteral("合计(人)")};
+    c << listColumn("zone_name", u"楼宇名称", 90);
+    c.last().footer = {FooterKind::Count, {}};
+    c << listColumn("visit_room", u"房间号", 60) << listColumn("visitor", u"来访人", 80)
+      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 110)
+      << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 150)
+      << listColumn("leave_time", u"离开时间", 150) << listColumn("remark", u"备注", 160)
+      << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 150);
+    c.last().format = [](const QVariant &v) { return v.toString().left(19); };
+    grid()->setColumns(c);
+    grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
+    setExportName(QStringLiteral("来访登记情况"));
+    watchTable(VisitStore::Table);
+    connect(cb_field, &QComboBox::activated, this, &TFcall_in::fieldChosen);
+    connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
+    grid()->setStatement(kVisits);
+}
+
+void TFcall_in::fieldChosen(int index)
+{
+    cb_field->setCurrentIndex(index);
+    cb_value->clear();
+    const QString f = cb_field->currentText();
+    PickList items;
+    if (f == QStringLiteral("楼宇名称"))
+        items = pickListFromQuery(QStringLiteral("select name,name from dict_zone"));
+    else if (f == QStringLiteral("房间号"))
+        items = pickListFromQuery(QStringLiteral("select code,code from dict_room"));
+    else if (f == QStringLiteral("操作员"))
+        items = pickListFromQuery(kOperators);
+    for (const auto &i : items)
+        cb_value->addItem(i.second, i.first);
+    cb_value->setCurrentIndex(-1);
+    cb_value->setEditText(QString());
+}
+
+void TFcall_in::find()
+{
+    const QString f = Text::trim(cb_field->currentText());
+    const QString v = Text::trim(cb_value->currentText());
+    auto like = [&](const char *column) {
+        grid()->setStatement(kVisits + QStringLiteral(" where %1 like :v escape '\\'").arg(QLatin1String(column)),
+                             {{QStringLiteral(":v"), QLatin1Char('%') + escapeLike(v) + QLatin1Char('%')}});
+    };
+    if (f == QStringLiteral("受访老人"))
+        like("eldername");
+    else if (f == QStringLiteral("楼宇名称") && !v.isEmpty())
+        like("zone_name");
+    else if (f == QStringLiteral("房间号") && !v.isEmpty())
+        like("visit_room");
+    else if (f == QStringLiteral("操作员") && cb_value->currentIndex() >= 0
+             && cb_value->itemText(cb_value->currentIndex()) == cb_value->currentText())
+        grid()->setStatement(kVisits + QStringLiteral(" where input_id=:v"),
+                             {{QStringLiteral(":v"), cb_value->currentData()}});
+    else
+        grid()->setStatement(kVisits);
+}
+
+void TFcall_in::addRecord()
+{
+    TFcall_add dlg(this);
+    dlg.exec();
+}
+
+void TFcall_in::modifyRecord()
+{
+    const int row = grid()->currentRow();
+    if (row < 0 || grid()->value(row, QStringLiteral("id")).toLongLong() <= 0)
+        return;
+    TFcall_add dlg(this);
+    if (!dlg.loadVisit(grid()->value(row, QStringLiteral("id")).toLongLong())) {
+        Msg::info(QStringLiteral("该记录已不存在"), this);
+        grid()->reload();
+        return;
+    }
+    dlg.exec();
+}
+
+void TFcall_in::deleteRecord()
+{
+    const int row = grid()->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = grid()->value(row, QStringLiteral("id")).toLongLong();
+    if (id <= 0 || !Msg::ask(QStringLiteral("确定要删除此记录么?"), this))
+        return;
+    VisitStore::remove(id);
+    grid()->reload();
+}
+
+TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("来访管理"));
+    Edit1 = new QLineEdit(this);
+    sb_pick = new QToolButton(this);
+    sb_pick->setText(QStringLiteral("..."));
+    Edit7 = new QLineEdit(this);
+    Edit3 = new QLineEdit(this);
+    Edit2 = new QComboBox(this);
+    Edit2->setEditable(true);
+    Edit8 = new QLineEdit(this);
+    Edit8->setMinimumWidth(170);
+    Edit9 = new QLineEdit(this);
+    Edit10 = new QLineEdit(QStringLiteral("1"), this);
+    NumberKeys::install(Edit10);
+    dt_visit = momentEdit(this);
+    dt_leave = momentEdit(this);
+    dt_leave->setEnabled(false);
+    m_remark = new QPlainTextEdit(this);
+    m_remark->setFixedHeight(60);
+    FormRows rows(this);
+    rows.add(QStringLiteral("老人"), Edit1, sb_pick);
+    rows.add(QStringLiteral("楼宇"), Edit7);
+    rows.add(QStringLiteral("房间号"), Edit3);
+    rows.add(QStringLiteral("来访人"), Edit2);
+    rows.add(QStringLiteral("证件号"), Edit8);
+    rows.add(QStringLiteral("电话"), Edit9);
+    rows.add(QStringLiteral("来访人数"), Edit10);
+    rows.add(QStringLiteral("来访时间"), dt_visit);
+    rows.add(QStringLiteral("离开时间"), dt_leave);
+    rows.add(QStringLiteral("备注"), m_remark);
+    sb_ok = new QPushButton(QStringLiteral("确定"), this);
+    sb_cancel = new QPushButton(QStringLiteral("取消"), this);
+    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
+    setDialogFrame(this, QSize(400, 0));
+    connect(sb_pick, &QToolButton::clicked, this, &TFcall_add::pickResident);
+    connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
+}
+
+bool TFcall_add::loadVisit(qint64 id)
+{
+    const QList<QSqlRecord> rows = DM.rows(kVisits + QStringLiteral(" where id=:id"), {{QStringLiteral(":id"), id}});
+    if (rows.isEmpty())
+        return false;
+    const QSqlRecord &r = rows.first();
+    edit_mode = 2;
+    visit_id = id;
+    cur_elder_id = r.value(QStringLiteral("elder_id")).toLongLong();
+    Edit1->setText(r.value(QStringLiteral("eldername")).toString());
+    Edit7->setText(r.value(QStringLiteral("zone_name")).toString());
+    Edit3->setText(r.value(QStringLiteral("visit_room")).toString());
+    Edit2->addItems(TFelder_select::relativeNames(cur_elder_id));
+    Edit2->setEditText(r.value(QStringLiteral("visitor")).toString());
+    Edit8->setText(r.value(QStringLiteral("id_code")).toString());
+    Edit9->setText(r.value(QStringLiteral("telephone")).toString());
+    Edit10->setText(r.value(QStringLiteral("head_count")).toString());
+    dt_visit->setDateTime(QDateTime::fromString(r.value(QStringLiteral("visit_date")).toString(), kMoment));
+    m_remark->setPlainText(r.value(QStringLiteral("remark")).toString());
+    const QDateTime left = QDateTime::fromString(r.value(QStringLiteral("leave_time")).toString(), kMoment);
+    // A visit still open proposes now as the departure.
+    dt_leave->setDateTime(left.isValid() ? left : Clock::now());
+    dt_leave->setEnabled(true);
+    return true;
+}
+
+void TFcall_add::pickResident()
+{
+    const auto c = TFelder_select::choose(ResidentCallerKind::Visit, this);
+    if (!c)
+        return;
+    cur_elder_id = c->id;
+    Edit1->setText(c->name);
+    Edit3->setText(c->roomCode);
+    Edit7->setText(c->zoneName);
+    // The visitor list becomes the resident's relatives; a typed visitor stays.
+    const QString typed = Edit2->currentText();
+    Edit2->clear();
+    Edit2->addItems(c->relatives);
+    Edit2->setCurrentIndex(-1);
+    Edit2->setEditText(typed);
+}
+
+bool TFcall_add::save()
+{
+    VisitStore::Visit v;
+    v.elderId = cur_elder_id;
+    v.elderName = Text::trim(Edit1->text());
+    v.zoneName = Text::trim(Edit7->text());
+    v.room = Text::trim(Edit3->text());
+    v.visitor = Text::trim(Edit2->currentText());
+    v.idCode = Text::trim(Edit8->text());
+    v.telephone = Text::trim(Edit9->text());
+    v.headCount = Text::trim(Edit10->text());
+    v.arrival = dt_visit->dateTime();
+    v.remark = Text::trim(m_remark->toPlainText());
+    const bool editing = edit_mode == 2 && visit_id > 0;
+    if (editing)
+        v.departure = dt_leave->dateTime();
+    // Adding and changing a visit obey the same rules.
+    const VisitStore::Refusal r = VisitStore::check(v);
+    QWidget *at = r.field == QLatin1String("elder") ? static_cast<QWidget *>(Edit1)
+        : r.field == QLatin1String("id_code")       ? static_cast<QWidget *>(Edit8)
+                                                    : static_cast<QWidget *>(Edit10);
+    if (!TEntryDialog::require(r.message.isEmpty(), at, r.message))
+        return false;
+    const bool written = editing ? VisitStore::change(visit_id, v) : VisitStore::add(v) > 0;
+    if (!written) {
+        Msg::info(QStringLiteral("该记录已不存在"), this);
+        return false;
+    }
+    accept();
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "FeePayment.h"
 #include "CareServices.h"
 #include "TrialStay.h"
+#include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
 
 void registerAccountsWindows()
@@ -11,10 +12,10 @@ void registerAccountsWindows()
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
-    for (int mode : {1, 2, 4, 5, 6})
-        WindowRegistry::registerRecordViewer(QStringLiteral("TFhandin_fee:%1").arg(mode), [mode](qint64 id, QWidget *parent) {
+    for (int mode : PayMode::all())
+        WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {
             TFhandin_fee::open(mode, id, parent);
         });
-    WindowRegistry::registerRecordViewer(QStringLiteral("TFhandin_tryfee"),
+    WindowRegistry::registerRecordViewer(WindowKeys::trialStayCharge(),
                                          [](qint64 id, QWidget *parent) { TFhandin_tryfee::open(id, parent); });
 }

@@ -1,4 +1,5 @@
 #include "ElderBank.h"
+#include "codes/ReadRules.h"
 #include "codes/AccountTypes.h"
 #include "ElderBankStore.h"
 #include "core/Clock.h"
@@ -168,7 +169,7 @@ void TFelder_bank::fillElders()
     cb_elder->blockSignals(true);
     cb_elder->clear();
     for (const QSqlRecord &r : DM.rows(QStringLiteral("select id,oldername,contract,ident from elder_base_info "
-                                                      "where instate<=1 order by id"))) {
+                                                      "where %1 order by id").arg(ResidentReads::currentCondition()))) {
         cb_elder->addItem(r.value(1).toString(), r.value(0));
         const int i = cb_elder->count() - 1;
         cb_elder->setItemData(i, r.value(2).toString(), Qt::UserRole + 1);

@@ -29,14 +29,7 @@ QString dateCell(const QString &stored)
 
 QString TFhandin_fee::caption(int payMode)
 {
-    switch (payMode) {
-    case 1: return QStringLiteral("备用金交费");
-    case 2: return QStringLiteral("入住交费");
-    case 4: return QStringLiteral("续费管理");
-    case 5: return QStringLiteral("阶段性交费");
-    case 6: return QStringLiteral("特殊护理交费");
-    default: return {};
-    }
+    return PayMode::caption(payMode);
 }
 
 void TFhandin_fee::open(int payMode, qint64 elderId, QWidget *parent)
@@ -134,7 +127,7 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     btnPrintNow = new QPushButton(QStringLiteral("直接打印"), this);
     for (QPushButton *b : {btnAppend, btnSave, btnCancel, btnDesign, btnPreview, btnPrint, btnPrintNow})
         b->setAutoDefault(false);
-    btnAppend->setVisible(payMode == 2 || payMode == 4);
+    btnAppend->setVisible(PayMode::appendsMonths(payMode));
     for (QPushButton *b : {btnDesign, btnPreview, btnPrint, btnPrintNow})
         b->setEnabled(false);
     connect(btnAppend, &QPushButton::clicked, this, &TFhandin_fee::appendMonth);
@@ -171,7 +164,7 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     Ename->setText(m_resident.name);
     // Months are appended at the resident's monthly fee (paying entries for
     // other kinds never append).
-    if (!(payMode == 2 || payMode == 4))
+    if (!PayMode::appendsMonths(payMode))
         m_resident.monthFee = Money();
     Ebalance->setText(ElderBankStore::balance(m_resident.id).toShortString());
     load();
@@ -184,14 +177,7 @@ void TFhandin_fee::load(const QMap<qint64, FeeDecision> &keep)
 {
     if (m_resident.id <= 0)
         return;
-    std::optional<int> kind;
-    switch (m_payMode) {
-    case 1: kind = FeeKind::Initial; break;
-    case 4: kind = FeeKind::Month; break;
-    case 5: kind = FeeKind::Phase; break;
-    case 6: kind = FeeKind::SpecialCare; break;
-    default: break;
-    }
+    const std::optional<int> kind = PayMode::feeKind(m_payMode);
     const QList<FeeItemRow> items = FeeStore::items(m_resident.id, kind);
     QList<QVariantList> rows;
     rows.reserve(items.size());

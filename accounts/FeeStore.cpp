@@ -18,16 +18,6 @@ QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVaria
 
 } // namespace
 
-QString FeeKind::label(int kind)
-{
-    switch (kind) {
-    case Month: return QStringLiteral("入住");
-    case Initial: return QStringLiteral("初始费用");
-    case SpecialCare: return QStringLiteral("特殊费用");
-    case Phase: return QStringLiteral("阶段性费用");
-    default: return {};
-    }
-}
 
 std::optional<FeeResident> FeeStore::resident(qint64 elderId)
 {

@@ -12,11 +12,7 @@
 #include <QStringList>
 #include <optional>
 
-// "fee_type" of the fee items.
-namespace FeeKind {
-enum Value { Month = 0, Initial = 1, SpecialCare = 2, Phase = 3, TrialStay = 5 };
-QString label(int kind); // "入住" "初始费用" "特殊费用" "阶段性费用"; empty otherwise
-}
+#include "codes/AccountTypes.h"
 
 // The resident a fee window works on, read once when it opens.
 struct FeeResident

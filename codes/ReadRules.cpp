@@ -1,6 +1,8 @@
 #include "ReadRules.h"
 #include "core/Database.h"
 
+QString ResidentReads::currentCondition() { return QStringLiteral("instate<=1"); }
+
 QString StaffReads::activeStatement()
 {
     return QStringLiteral("select id,file_no,name,gender,id_no,dept,pos,entry_date,state from emp_base_info where state<>2");

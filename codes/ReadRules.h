@@ -1,9 +1,15 @@
 #pragma once
 // The read rules more than one subsystem applies, each written here once:
-// which rows count as active staff, how a dictionary category is listed, and
+// which residents are current, which rows count as active staff, how a dictionary category is listed, and
 // what a resident's elder bank balance is. Reads only; the stores own writes.
 #include "core/Money.h"
 #include <QString>
+
+namespace ResidentReads {
+// The condition on "elder_base_info" that keeps current residents (on trial
+// or admitted): "instate<=1", for a statement's where clause.
+QString currentCondition();
+}
 
 namespace StaffReads {
 // The active staff (state not Left), as the pickers list them, in table order:

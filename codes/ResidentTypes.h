@@ -35,8 +35,3 @@ inline bool occupied(const QString &state) { return state == used() || state == 
 // The state a bed takes from a current resident of this state.
 inline QString forResident(int residentState) { return residentState == 0 ? trial() : used(); }
 }
-
-// "fee_type" of the fee items.
-namespace FeeType {
-enum Value { Month = 0, Initial = 1, SpecialCare = 2, Phase = 3, TrialStay = 5 };
-}

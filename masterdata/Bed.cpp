@@ -1,4 +1,5 @@
 #include "Bed.h"
+#include "codes/ReadRules.h"
 #include "AddBed.h"
 #include "BuildingStore.h"
 #include "LayoutCommon.h"
@@ -283,10 +284,10 @@ void TFbed::viewRecord(int row)
     const QString state = grid()->value(row, QStringLiteral("state")).toString();
     if (bedId <= 0 || (state != QStringLiteral("使用") && state != QStringLiteral("试住")))
         return;
-    const QVariant elder = DM.scalar(QStringLiteral("select id from elder_base_info where bed_id=:bedid and instate<=1 order by id"),
+    const QVariant elder = DM.scalar(QStringLiteral("select id from elder_base_info where bed_id=:bedid and %1 order by id").arg(ResidentReads::currentCondition()),
                                      {{":bedid", bedId}});
     if (elder.isValid())
-        WindowRegistry::viewRecord(QStringLiteral("TFelder"), elder.toLongLong(), this);
+        WindowRegistry::viewRecord(WindowKeys::residentRecord(), elder.toLongLong(), this);
 }
 
 Tquery_bed::Tquery_bed(QWidget *parent) : TFbed(parent)

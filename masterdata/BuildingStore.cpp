@@ -1,4 +1,5 @@
 #include "BuildingStore.h"
+#include "codes/ReadRules.h"
 #include "core/Database.h"
 #include "core/Text.h"
 
@@ -129,7 +130,7 @@ StoreResult updateBed(qint64 id, const ColumnValues &values)
 QString occupantOf(qint64 bedId)
 {
     const QVariant v = DM.scalar(
-        QStringLiteral("select oldername from elder_base_info where bed_id=:bedid and instate<=1 order by id limit 1"),
+        QStringLiteral("select oldername from elder_base_info where bed_id=:bedid and %1 order by id limit 1").arg(ResidentReads::currentCondition()),
         {{":bedid", bedId}});
     return v.isValid() ? (v.toString().isEmpty() ? QStringLiteral("?") : v.toString()) : QString();
 }

@@ -214,9 +214,5 @@ void TFmansion::showResidents()
 {
     if (cur_zone_id <= 0)
         return;
-    TFroom_elder w(this);
-    w.scope_kind = 2;
-    w.scope_id = cur_zone_id;
-    w.setWindowTitle(QStringLiteral("楼宇老人信息"));
-    w.exec();
+    TFroom_elder::open(TFroom_elder::Building, cur_zone_id, this);
 }

@@ -6,6 +6,7 @@
 #include "MonthCharge.h"
 #include "PhaseFeeSet.h"
 #include "Room.h"
+#include "RoomElder.h"
 #include "shell/WindowRegistry.h"
 
 void registerMasterdataWindows()
@@ -18,4 +19,11 @@ void registerMasterdataWindows()
     WindowRegistry::registerTab(QStringLiteral("入住初始费用设定"), [] { return new TFini_fee_set; });
     WindowRegistry::registerTab(QStringLiteral("特殊服务收费设定"), [] { return new Tfspecific_fee_set; });
     WindowRegistry::registerTab(QStringLiteral("阶段性收费设定"), [] { return new Tfphase_fee_set; });
+    // The bed picker lists the residents of a bed's room or building.
+    WindowRegistry::registerRecordViewer(WindowKeys::roomResidents(), [](qint64 id, QWidget *parent) {
+        TFroom_elder::open(TFroom_elder::Room, id, parent);
+    });
+    WindowRegistry::registerRecordViewer(WindowKeys::buildingResidents(), [](qint64 id, QWidget *parent) {
+        TFroom_elder::open(TFroom_elder::Building, id, parent);
+    });
 }

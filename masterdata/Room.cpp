@@ -280,8 +280,5 @@ void TFroom::showResidents()
 {
     if (cur_room_id <= 0)
         return;
-    TFroom_elder w(this);
-    w.scope_kind = 1;
-    w.scope_id = cur_room_id;
-    w.exec();
+    TFroom_elder::open(TFroom_elder::Room, cur_room_id, this);
 }

@@ -51,6 +51,18 @@ TFroom_elder::TFroom_elder(QWidget *parent) : QDialog(parent)
     lay->addWidget(DBGridEh1);
 }
 
+void TFroom_elder::open(Scope scope, qint64 id, QWidget *parent)
+{
+    if (id <= 0)
+        return;
+    TFroom_elder w(parent);
+    w.scope_kind = scope;
+    w.scope_id = int(id);
+    if (scope == Building)
+        w.setWindowTitle(QStringLiteral("楼宇老人信息"));
+    w.exec();
+}
+
 void TFroom_elder::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);

@@ -11,8 +11,13 @@ class TFroom_elder : public QDialog
 public:
     explicit TFroom_elder(QWidget *parent = nullptr);
 
-    int scope_kind = 1; // 1 one room, 2 one building
-    int scope_id = 0;   // the room's or the building's id
+    enum Scope { Room = 1, Building = 2 };
+    int scope_kind = Room; // 1 one room, 2 one building
+    int scope_id = 0;      // the room's or the building's id
+
+    // Shows the residents of one room or building, modal; captioned
+    // "楼宇老人信息" for a building. Nothing opens without an id.
+    static void open(Scope scope, qint64 id, QWidget *parent);
 
     ListGrid *DBGridEh1 = nullptr;
 

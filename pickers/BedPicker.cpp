@@ -290,11 +290,11 @@ bool TFquery_bed::confirm()
 void TFquery_bed::roomResidents()
 {
     if (cur_room_id > 0)
-        WindowRegistry::viewRecord(QStringLiteral("TFroom_elder:1"), cur_room_id, this);
+        WindowRegistry::viewRecord(WindowKeys::roomResidents(), cur_room_id, this);
 }
 
 void TFquery_bed::zoneResidents()
 {
     if (cur_zone_id > 0)
-        WindowRegistry::viewRecord(QStringLiteral("TFroom_elder:2"), cur_zone_id, this);
+        WindowRegistry::viewRecord(WindowKeys::buildingResidents(), cur_zone_id, this);
 }

@@ -107,7 +107,7 @@ void TFelder_select::search()
 {
     SqlFilter f(listStatement());
     if (!m_allResidents)
-        f.add(QStringLiteral("instate<=1"));
+        f.add(ResidentReads::currentCondition());
     const QString contract = Text::trim(Edit1->text()), name = Text::trim(Edit2->text()), ident = Text::trim(Edit3->text());
     if (!contract.isEmpty())
         f.addContains(QStringLiteral("contract"), contract);

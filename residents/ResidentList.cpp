@@ -1,6 +1,7 @@
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "ResidentStore.h"
+#include "codes/AccountTypes.h"
 #include "codes/ResidentTypes.h"
 #include "core/Database.h"
 #include "core/Messages.h"
@@ -72,13 +73,13 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
         menu->addAction(QStringLiteral("变更床位"), this, &TFolder_manage::changeBed);
         menu->addAction(QStringLiteral("退住申请"), this, &TFolder_manage::applyMoveOut);
     } else if (opening == Fees) {
-        menu->addAction(QStringLiteral("备用金交费"), this, [this] { openPayment(1); });
-        menu->addAction(QStringLiteral("入住交费"), this, [this] { openPayment(2); });
+        menu->addAction(PayMode::caption(PayMode::Deposit), this, [this] { openPayment(PayMode::Deposit); });
+        menu->addAction(PayMode::caption(PayMode::Admission), this, [this] { openPayment(PayMode::Admission); });
         menu->addAction(QStringLiteral("退住结款"), this, &TFolder_manage::openSettlement);
-        menu->addAction(QStringLiteral("续费管理"), this, [this] { openPayment(4); });
+        menu->addAction(PayMode::caption(PayMode::Renewal), this, [this] { openPayment(PayMode::Renewal); });
         menu->addSeparator();
-        menu->addAction(QStringLiteral("特殊护理交费"), this, [this] { openPayment(6); });
-        menu->addAction(QStringLiteral("阶段性交费"), this, [this] { openPayment(5); });
+        menu->addAction(PayMode::caption(PayMode::SpecialCare), this, [this] { openPayment(PayMode::SpecialCare); });
+        menu->addAction(PayMode::caption(PayMode::Phase), this, [this] { openPayment(PayMode::Phase); });
         menu->addAction(QStringLiteral("试住交费"), this, &TFolder_manage::openTrialStayCharge);
     }
     setGridMenuEnabled(opening != Query);
@@ -293,7 +294,7 @@ void TFolder_manage::changeBed()
         Msg::info(QStringLiteral("老人的状态不是入住或试住"), this);
         return;
     }
-    WindowRegistry::viewRecord(QStringLiteral("TFchg_bed"), currentId(), this);
+    WindowRegistry::viewRecord(WindowKeys::bedChange(), currentId(), this);
 }
 
 void TFolder_manage::applyMoveOut()
@@ -304,14 +305,14 @@ void TFolder_manage::applyMoveOut()
         Msg::info(QStringLiteral("不能重复申请退住"), this);
         return;
     }
-    WindowRegistry::viewRecord(QStringLiteral("TFelder_quit"), currentId(), this);
+    WindowRegistry::viewRecord(WindowKeys::moveOut(), currentId(), this);
 }
 
 void TFolder_manage::openPayment(int payMode)
 {
     if (currentId() <= 0)
         return;
-    WindowRegistry::viewRecord(QStringLiteral("TFhandin_fee:%1").arg(payMode), currentId(), this);
+    WindowRegistry::viewRecord(WindowKeys::payment(payMode), currentId(), this);
 }
 
 void TFolder_manage::openSettlement()
@@ -327,7 +328,7 @@ void TFolder_manage::openSettlement()
         Msg::info(QStringLiteral("已经结算过了，不能重复结算"), this);
         return;
     }
-    WindowRegistry::viewRecord(QStringLiteral("TFback_fee"), id, this);
+    WindowRegistry::viewRecord(WindowKeys::settlement(), id, this);
 }
 
 void TFolder_manage::openTrialStayCharge()
@@ -340,5 +341,5 @@ void TFolder_manage::openTrialStayCharge()
         Msg::info(QStringLiteral("老人已经交过试住费用了!"), this);
         return;
     }
-    WindowRegistry::viewRecord(QStringLiteral("TFhandin_tryfee"), id, this);
+    WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), id, this);
 }

@@ -43,7 +43,7 @@ public slots:
     void changeBed();             // "变更床位"
     void applyMoveOut();          // "退住申请"
     // Fee menu.
-    void openPayment(int payMode);  // "备用金交费" 1, "入住交费" 2, "续费管理" 4, "阶段性交费" 5, "特殊护理交费" 6
+    void openPayment(int payMode);  // a PayMode
     void openSettlement();          // "退住结款"
     void openTrialStayCharge();     // "试住交费"
 

@@ -1,5 +1,7 @@
 #include "ResidentStore.h"
+#include "codes/ReadRules.h"
 #include "AdmissionFees.h"
+#include "codes/AccountTypes.h"
 #include "codes/ResidentTypes.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -7,6 +9,14 @@
 #include <QSqlRecord>
 
 namespace {
+// How many current residents hold the bed, leaving one resident out (0: nobody).
+int currentOnBed(qint64 bed, qint64 exceptResident = 0)
+{
+    const QString sql = QStringLiteral("select count(*) from elder_base_info where bed_id=:b and %1 and id<>:e")
+                            .arg(ResidentReads::currentCondition());
+    return DM.scalar(sql, {{":b", bed}, {":e", exceptResident}}).toInt();
+}
+
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
 
@@ -106,9 +116,7 @@ bool ResidentStore::bedTaken(qint64 bedId, qint64 exceptResident)
     const QVariant state = DM.scalar(QStringLiteral("select state from dict_bed where id=:b"), {{":b", bedId}});
     if (BedState::occupied(state.toString()))
         return true;
-    return DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1 and id<>:e"),
-                     {{":b", bedId}, {":e", exceptResident}})
-               .toInt() > 0;
+    return currentOnBed(bedId, exceptResident) > 0;
 }
 
 StoreResult ResidentStore::admit(const ResidentSave &s)
@@ -136,7 +144,7 @@ StoreResult ResidentStore::admit(const ResidentSave &s)
     RecordStore::insert(QStringLiteral("elder_health_info"), health);
 
     // The first month, for the days left of the admission month.
-    insertFeeItem(id, s, FeeType::Month, QStringLiteral("入住月费用"), AdmissionFees::firstMonth(s.admission, s.monthFee),
+    insertFeeItem(id, s, FeeKind::Month, QStringLiteral("入住月费用"), AdmissionFees::firstMonth(s.admission, s.monthFee),
                   s.admission.toString(kDate), AdmissionFees::monthEnd(s.admission), s.monthFee.toSql());
 
     // One item per initial-fee standard, in one statement.
@@ -152,7 +160,7 @@ StoreResult ResidentStore::admit(const ResidentSave &s)
                                                  QDate::fromString(p.value("end_date").toString().left(10), kDate), price);
         if (!charge)
             continue;
-        insertFeeItem(id, s, FeeType::Phase, p.value("name").toString(), charge->amount, charge->start.toString(kDate),
+        insertFeeItem(id, s, FeeKind::Phase, p.value("name").toString(), charge->amount, charge->start.toString(kDate),
                       charge->end.toString(kDate), Money::fromYuan(price.fen() / 100).toSql());
     }
 
@@ -190,9 +198,7 @@ StoreResult ResidentStore::saveEdit(const ResidentSave &s)
     // moves the bed along, as long as the bed is still this resident's.
     if (oldState != s.state && ResidentState::isCurrent(oldState) && ResidentState::isCurrent(s.state) && bed > 0
         && s.bedId == bed
-        && DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1 and id<>:e"),
-                     {{":b", bed}, {":e", s.id}})
-                   .toInt() == 0) {
+        && currentOnBed(bed, s.id) == 0) {
         DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
                    {{":s", BedState::forResident(s.state)}, {":b", bed}});
     }
@@ -220,8 +226,7 @@ StoreResult ResidentStore::remove(qint64 id)
     // A former resident's bed may be another's by now: it is freed only while
     // it is still this resident's.
     if (bed > 0 && ResidentState::isCurrent(state)
-        && DM.scalar(QStringLiteral("select count(*) from elder_base_info where bed_id=:b and instate<=1"), {{":b", bed}})
-                   .toInt() == 0) {
+        && currentOnBed(bed) == 0) {
         DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"), {{":s", BedState::free()}, {":b", bed}});
     }
     t.commit();

@@ -9,6 +9,6 @@ void registerResidentsWindows()
     WindowRegistry::registerTab(QStringLiteral("查询老人资料"), [] { return new TFolder_manage(TFolder_manage::Query); });
     WindowRegistry::registerTab(QStringLiteral("老人费用交费"), [] { return new TFolder_manage(TFolder_manage::Fees); });
     // The bed list opens an occupant's record for viewing.
-    WindowRegistry::registerRecordViewer(QStringLiteral("TFelder"),
+    WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });
 }

@@ -57,14 +57,19 @@ void destroyModals()
     reg().kept.clear();
 }
 
-void registerRecordViewer(const QString &windowClass, RecordViewer viewer)
+void registerRecordViewer(const WindowKey &key, RecordViewer viewer)
 {
-    reg().viewers.insert(windowClass, std::move(viewer));
+    if (viewer)
+        reg().viewers.insert(key.name(), std::move(viewer));
+    else
+        reg().viewers.remove(key.name());
 }
 
-bool viewRecord(const QString &windowClass, qint64 id, QWidget *parent)
+bool hasRecordViewer(const WindowKey &key) { return bool(reg().viewers.value(key.name())); }
+
+bool viewRecord(const WindowKey &key, qint64 id, QWidget *parent)
 {
-    const auto viewer = reg().viewers.value(windowClass);
+    const auto viewer = reg().viewers.value(key.name());
     if (!viewer)
         return false;
     viewer(id, parent);

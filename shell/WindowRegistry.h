@@ -1,4 +1,5 @@
 #pragma once
+#include "WindowKeys.h"
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -31,10 +32,12 @@ void destroyModals();
 
 // How one window shows a record that another part of the program owns, for
 // viewing only (the bed list opening a resident's record, for instance). The
-// owner registers the viewer by its window class; without one nothing opens.
+// owner registers the viewer by its key (WindowKeys.h); without one nothing opens.
+// An empty viewer takes a registration back.
 using RecordViewer = std::function<void(qint64 id, QWidget *parent)>;
-void registerRecordViewer(const QString &windowClass, RecordViewer viewer);
-bool viewRecord(const QString &windowClass, qint64 id, QWidget *parent = nullptr);
+void registerRecordViewer(const WindowKey &key, RecordViewer viewer);
+bool viewRecord(const WindowKey &key, qint64 id, QWidget *parent = nullptr);
+bool hasRecordViewer(const WindowKey &key);
 
 void setInstance(const QString &name, QWidget *window);
 QWidget *instance(const QString &name);

@@ -221,7 +221,7 @@ private slots:
             listed = items(*w);
             w->btnCancel->click();
         });
-        QVERIFY(WindowRegistry::viewRecord(QStringLiteral("TFhandin_fee:5"), p.elder));
+        QVERIFY(WindowRegistry::viewRecord(WindowKeys::payment(5), p.elder));
         QCOMPARE(title, QStringLiteral("阶段性交费"));
         QCOMPARE(listed, QStringList{"阶段护理"});
     }

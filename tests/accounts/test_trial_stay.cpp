@@ -233,7 +233,7 @@ private slots:
             MessageLog log;
             w->btnOk->click();
         });
-        QVERIFY(WindowRegistry::viewRecord(QStringLiteral("TFhandin_tryfee"), second));
+        QVERIFY(WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), second));
         QCOMPARE(trialRows("elder_handin_all", first), 0);
         QCOMPARE(trialRows("elder_handin_all", second), 1);
         QCOMPARE(DM.scalar("select con_code from elder_handin_all where elder_id=:e", {{":e", second}}).toString(),

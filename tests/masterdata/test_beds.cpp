@@ -57,7 +57,7 @@ class TestBeds : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { WindowRegistry::registerRecordViewer("TFelder", {}); }
+    void cleanup() { WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(), {}); }
 
     void listShowsBedsWithRoomAndBuilding()
     {
@@ -360,7 +360,7 @@ private slots:
         addElder("刘桂芳", h.bedLeft, 2);
         addElder("周淑英", h.bedFree, 1); // state says free: not opened
         QList<qint64> opened;
-        WindowRegistry::registerRecordViewer("TFelder", [&](qint64 id, QWidget *) { opened << id; });
+        WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(), [&](qint64 id, QWidget *) { opened << id; });
 
         TFbed w;
         w.show();

@@ -2,6 +2,7 @@
 #include "WindowLooks.h"
 #include "ResidentTestUtil.h"
 #include "pickers/BedPicker.h"
+#include "masterdata/RoomElder.h"
 #include "residents/ResidentRecord.h"
 #include "shell/WindowRegistry.h"
 #include "ui/Combos.h"
@@ -137,14 +138,49 @@ private slots:
         QCOMPARE(p.cur_bed_id, h.bedB);
         QCOMPARE(p.cur_room_id, h.roomB101);
         QCOMPARE(p.cur_zone_id, h.zoneB);
-        QList<qint64> opened;
-        WindowRegistry::registerRecordViewer("TFroom_elder:1", [&](qint64 id, QWidget *) { opened << id; });
-        WindowRegistry::registerRecordViewer("TFroom_elder:2", [&](qint64 id, QWidget *) { opened << -id; });
-        p.roomResidents();
-        p.zoneResidents();
-        WindowRegistry::registerRecordViewer("TFroom_elder:1", {});
-        WindowRegistry::registerRecordViewer("TFroom_elder:2", {});
-        QCOMPARE(opened, (QList<qint64>{h.roomB101, -h.zoneB}));
+    }
+
+    // The popup's two items open the program's own residents window of the
+    // clicked bed's room or building: "房间所住老人" the room's residents
+    // (moved-out ones too, since they keep the bed), "楼宇所住老人" the
+    // building's, captioned "楼宇老人信息".
+    void popupOpensResidentsOfRoomAndBuilding()
+    {
+        TestProgramDir dir;
+        Home h;
+        addElder(QStringLiteral("甲"), QStringLiteral("C1"), h.bedUsed, 1);
+        addElder(QStringLiteral("乙"), QStringLiteral("C2"), h.bedFree, 2);
+        addElder(QStringLiteral("丙"), QStringLiteral("C3"), h.bedTrial, 0);
+        addElder(QStringLiteral("丁"), QStringLiteral("C4"), h.bedB, 1);
+        TFquery_bed p;
+        clickBed(p, h.bedUsed);
+        struct Seen
+        {
+            bool closed = false;
+            QString title;
+            QStringList names;
+        };
+        auto open = [&p](QAction *item) {
+            Seen seen;
+            seen.closed = runModal([item] { item->trigger(); }, [&seen](QWidget *w) {
+                auto *list = qobject_cast<TFroom_elder *>(w);
+                QVERIFY(list);
+                seen.title = list->windowTitle();
+                seen.names = columnValues(list->DBGridEh1, "oldername");
+                seen.names.sort();
+                list->close();
+            });
+            return seen;
+        };
+        const QList<QAction *> items = p.popup->actions();
+        const Seen room = open(items.at(0));
+        QVERIFY(room.closed);
+        QCOMPARE(room.title, QStringLiteral("房间老人信息"));
+        QCOMPARE(room.names, (QStringList{"乙", "甲"}));
+        const Seen building = open(items.at(1));
+        QVERIFY(building.closed);
+        QCOMPARE(building.title, QStringLiteral("楼宇老人信息"));
+        QCOMPARE(building.names, (QStringList{"丙", "乙", "甲"}));
     }
 
     void search_data()

@@ -65,12 +65,12 @@ struct Openings
     Openings()
     {
         for (const QString &c : classes)
-            WindowRegistry::registerRecordViewer(c, [this, c](qint64 id, QWidget *) { seen << c + ":" + QString::number(id); });
+            WindowRegistry::registerRecordViewer(WindowKey(c), [this, c](qint64 id, QWidget *) { seen << c + ":" + QString::number(id); });
     }
     ~Openings()
     {
         for (const QString &c : classes)
-            WindowRegistry::registerRecordViewer(c, {});
+            WindowRegistry::registerRecordViewer(WindowKey(c), {});
     }
 };
 } // namespace

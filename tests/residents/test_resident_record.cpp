@@ -602,7 +602,7 @@ private slots:
             seen = true;
             w->done(QDialog::Rejected);
         });
-        QVERIFY(WindowRegistry::viewRecord(QStringLiteral("TFelder"), id));
+        QVERIFY(WindowRegistry::viewRecord(WindowKeys::residentRecord(), id));
         QVERIFY(seen);
         QCOMPARE(log.texts(), QStringList());
         QCOMPARE(snapshot({"elder_base_info", "elder_health_info", "elder_relation", "elder_chg"}), before);

@@ -40,6 +40,25 @@ private slots:
                 missing << item.caption;
         QCOMPARE(missing, notYetBuilt);
     }
+
+    // Every key one window opens another subsystem's window by has that
+    // window registered by the program, unless the key is listed as not yet
+    // built; a listed key has nothing registered (it would be built then).
+    void everyOpenedWindowKeyIsRegisteredOrKnownMissing()
+    {
+        const QList<WindowKey> missing = WindowKeys::notYetBuilt();
+        QVERIFY(!WindowKeys::all().isEmpty());
+        for (const WindowKey &key : WindowKeys::all()) {
+            if (missing.contains(key))
+                QVERIFY2(!WindowRegistry::hasRecordViewer(key),
+                         qPrintable(QStringLiteral("\"%1\" is registered but listed as not built").arg(key.name())));
+            else
+                QVERIFY2(WindowRegistry::hasRecordViewer(key),
+                         qPrintable(QStringLiteral("no window is registered for \"%1\"").arg(key.name())));
+        }
+        for (const WindowKey &key : missing)
+            QVERIFY(WindowKeys::all().contains(key));
+    }
 };
 
 ARDVALE_TEST_MAIN(TestRegistry)

@@ -673,6 +673,8 @@ private slots:
         QCOMPARE(w->focusWidget(), w->e_contract);
         QCOMPARE(w->tabs->currentIndex(), 0);
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Named buttons, so that the window manager offers no maximize either.
+        QVERIFY(w->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(looks::opensOver(w, &caller));
         QCOMPARE(looks::cutTexts(w), QStringList());
         QVERIFY(w->dt_brith->width() >= w->dt_brith->sizeHint().width());

@@ -374,7 +374,7 @@ private slots:
             auto *d = qobject_cast<TFrelation_add *>(m);
             QVERIFY(d);
             seen = true;
-            QCOMPARE(d->focusWidget(), d->DBEdit1);
+            QTRY_COMPARE(d->focusWidget(), d->DBEdit1);
             QVERIFY(looks::opensOver(d, &w));
             d->DBEdit1->setText(QStringLiteral("欧阳晓明"));
             d->DBEdit2->setText(QStringLiteral("11010519491231002X"));

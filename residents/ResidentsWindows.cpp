@@ -1,4 +1,5 @@
 #include "ResidentsWindows.h"
+#include "BedChange.h"
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "shell/WindowRegistry.h"
@@ -11,4 +12,7 @@ void registerResidentsWindows()
     // The bed list opens an occupant's record for viewing.
     WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });
+    // The resident list's records menu: the bed change of the resident chosen.
+    WindowRegistry::registerRecordViewer(WindowKeys::bedChange(),
+                                         [](qint64 id, QWidget *parent) { TFchg_bed::open(id, parent); });
 }

@@ -5,5 +5,7 @@
 //   "亲属编辑"                                 TFrelation_add   RelativeDialog.{h,cpp}
 //   admission, edit save, delete, relatives    ResidentStore    ResidentStore.{h,cpp}
 //   first month and phase fee amounts          AdmissionFees    AdmissionFees.{h,cpp}
+//   "变更床位"                                 TFchg_bed        BedChange.{h,cpp}
+//   bed change, move-out, leaves               ResidentLifeStore ResidentLifeStore.{h,cpp}
 // The bed and caregiver pickers live in pickers/, the value sets in codes/.
 void registerResidentsWindows();

@@ -28,9 +28,10 @@ inline WindowKey buildingResidents() { return WindowKey(QStringLiteral("TFroom_e
 inline WindowKey payment(int payMode) { return WindowKey(QStringLiteral("TFhandin_fee:%1").arg(payMode)); }
 // The trial-stay charge of one resident (accounts/).
 inline WindowKey trialStayCharge() { return WindowKey(QStringLiteral("TFhandin_tryfee")); }
-// Windows the resident list opens that are not built yet: nothing opens.
+// The bed change and the move-out of one resident (residents/).
 inline WindowKey bedChange() { return WindowKey(QStringLiteral("TFchg_bed")); }
 inline WindowKey moveOut() { return WindowKey(QStringLiteral("TFelder_quit")); }
+// The move-out settlements of one resident (accounts/); not built yet: nothing opens.
 inline WindowKey settlement() { return WindowKey(QStringLiteral("TFback_fee")); }
 
 // Every key the program opens, and those of them whose window is not built
@@ -40,5 +41,5 @@ inline QList<WindowKey> all()
     return {residentRecord(), roomResidents(), buildingResidents(), payment(1),  payment(2), payment(4), payment(5),
             payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement()};
 }
-inline QList<WindowKey> notYetBuilt() { return {bedChange(), moveOut(), settlement()}; }
+inline QList<WindowKey> notYetBuilt() { return {moveOut(), settlement()}; }
 } // namespace WindowKeys

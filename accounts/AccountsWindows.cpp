@@ -1,5 +1,6 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
+#include "LeaveRefund.h"
 #include "FeePayment.h"
 #include "CareServices.h"
 #include "TrialStay.h"
@@ -18,4 +19,7 @@ void registerAccountsWindows()
         });
     WindowRegistry::registerRecordViewer(WindowKeys::trialStayCharge(),
                                          [](qint64 id, QWidget *parent) { TFhandin_tryfee::open(id, parent); });
+    // The leave list's food-fee refund of one leave.
+    WindowRegistry::registerRecordViewer(WindowKeys::leaveRefund(),
+                                         [](qint64 id, QWidget *parent) { TFleave_refund::open(id, parent); });
 }

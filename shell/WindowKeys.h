@@ -31,6 +31,8 @@ inline WindowKey trialStayCharge() { return WindowKey(QStringLiteral("TFhandin_t
 // The bed change and the move-out of one resident (residents/).
 inline WindowKey bedChange() { return WindowKey(QStringLiteral("TFchg_bed")); }
 inline WindowKey moveOut() { return WindowKey(QStringLiteral("TFelder_quit")); }
+// The food-fee refund of one leave of absence, paid by the elder bank (accounts/).
+inline WindowKey leaveRefund() { return WindowKey(QStringLiteral("TFleave_refund")); }
 // The move-out settlements of one resident (accounts/); not built yet: nothing opens.
 inline WindowKey settlement() { return WindowKey(QStringLiteral("TFback_fee")); }
 
@@ -39,7 +41,7 @@ inline WindowKey settlement() { return WindowKey(QStringLiteral("TFback_fee")); 
 inline QList<WindowKey> all()
 {
     return {residentRecord(), roomResidents(), buildingResidents(), payment(1),  payment(2), payment(4), payment(5),
-            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement()};
+            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), leaveRefund()};
 }
-inline QList<WindowKey> notYetBuilt() { return {moveOut(), settlement()}; }
+inline QList<WindowKey> notYetBuilt() { return {settlement()}; }
 } // namespace WindowKeys

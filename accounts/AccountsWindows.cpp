@@ -3,6 +3,7 @@
 #include "LeaveRefund.h"
 #include "FeePayment.h"
 #include "CareServices.h"
+#include "Settlement.h"
 #include "TrialStay.h"
 #include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
@@ -19,6 +20,11 @@ void registerAccountsWindows()
         });
     WindowRegistry::registerRecordViewer(WindowKeys::trialStayCharge(),
                                          [](qint64 id, QWidget *parent) { TFhandin_tryfee::open(id, parent); });
+    WindowRegistry::registerRecordViewer(WindowKeys::moveOutSettlement(),
+                                         [](qint64 id, QWidget *parent) { TFback_fee::open(id, parent); });
+    // The moved-out list's double click: the saved settlement of the resident.
+    WindowRegistry::registerRecordViewer(WindowKeys::settlement(),
+                                         [](qint64 id, QWidget *parent) { TFelder_balance::open(id, parent); });
     // The leave list's food-fee refund of one leave.
     WindowRegistry::registerRecordViewer(WindowKeys::leaveRefund(),
                                          [](qint64 id, QWidget *parent) { TFleave_refund::open(id, parent); });

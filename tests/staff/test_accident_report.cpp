@@ -202,8 +202,11 @@ private slots:
         QVERIFY(click([&] { w->sb_print->click(); }));
         GridPrinter::setPdfOutput(QString());
         // pdftotext may space out glyphs and name some by their Kangxi radical
-        // (⽉ for 月); neither is the report's.
-        const QString text = pdfText(pdf).remove(QLatin1Char(' ')).normalized(QString::NormalizationForm_KC);
+        // (⽉ for 月, ⻣ for 骨); neither is the report's.
+        const QString text = pdfText(pdf)
+                                 .remove(QLatin1Char(' '))
+                                 .normalized(QString::NormalizationForm_KC)
+                                 .replace(QChar(0x2EE3), QChar(0x9AA8));
         for (const char *s : {"事故统计", "2026年12月", "康乐养老院", "养老院", "2026-12-1621:05:00", "骨折", "王秀兰",
                               "张德明", "夜间起身滑倒"})
             QVERIFY2(text.contains(QString::fromUtf8(s)), s);

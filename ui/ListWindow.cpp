@@ -295,8 +295,17 @@ void TListWindow::closePage() { closeTabPage(this); }
 
 void closeTabPage(QWidget *window)
 {
+    closeTabPage(this);
+}
+
+void closeTabPage(QWidget *page)
+{
     if (g_pageCloser)
+<<<<<<< HEAD
         g_pageCloser(window);
+=======
+        g_pageCloser(page);
+>>>>>>> main
 }
 
 void TListWindow::showEvent(QShowEvent *e)

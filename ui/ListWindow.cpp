@@ -291,9 +291,7 @@ std::function<void(QWidget *)> g_pageCloser;
 
 void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageCloser = std::move(closer); }
 
-void TListWindow::closePage() { closeTabPage(this); }
-
-void closeTabPage(QWidget *window)
+void TListWindow::closePage()
 {
     closeTabPage(this);
 }
@@ -301,11 +299,7 @@ void closeTabPage(QWidget *window)
 void closeTabPage(QWidget *page)
 {
     if (g_pageCloser)
-<<<<<<< HEAD
-        g_pageCloser(window);
-=======
         g_pageCloser(page);
->>>>>>> main
 }
 
 void TListWindow::showEvent(QShowEvent *e)

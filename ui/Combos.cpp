@@ -58,7 +58,7 @@ namespace {
 class ChoiceOnlyFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    ChoiceOnlyFilter(QComboBox *box, bool backspaceClears) : QObject(box), m_box(box), m_clears(backspaceClears) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
@@ -66,18 +66,26 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
+        if (m_clears && (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)) {
+            m_box->setCurrentIndex(-1);
+            return true;
+        }
         const QString t = k->text();
         if (t.isEmpty() || k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         // Editing keys (Tab, Enter, Esc, Backspace) keep working; printable text is dropped.
         return !(t.size() == 1 && (t.at(0).unicode() < 0x20 || t.at(0).unicode() == 0x7f));
     }
+
+private:
+    QComboBox *m_box;
+    bool m_clears;
 };
 }
 
-void choiceOnly(QComboBox *box)
+void choiceOnly(QComboBox *box, bool backspaceClears)
 {
     box->setEditable(false);
-    box->installEventFilter(new ChoiceOnlyFilter(box));
+    box->installEventFilter(new ChoiceOnlyFilter(box, backspaceClears));
 }
 }

@@ -24,6 +24,7 @@ void selectId(QComboBox *box, const QVariant &id);
 // The id carried by the chosen item; 0 when none is chosen.
 qint64 chosenId(const QComboBox *box);
 // A combo that takes only a choice from its list: typed characters neither
-// enter text nor pick an entry by its first letters.
-void choiceOnly(QComboBox *box);
+// enter text nor pick an entry by its first letters. With backspaceClears,
+// Backspace (or Delete) takes the choice back, leaving none chosen.
+void choiceOnly(QComboBox *box, bool backspaceClears = false);
 }

@@ -157,6 +157,10 @@ public:
         }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(alignmentOf(c.kind));
+        case Qt::BackgroundRole:
+            if (const QColor colour = m_grid->cellColour(index.row(), index.column()); colour.isValid())
+                return colour;
+            return {};
         default:
             return {};
         }
@@ -751,3 +755,11 @@ ardvale::PrintTable listPrintTable(const ListGrid &grid, const QString &name)
     };
     return t;
 }
+
+void LineGrid::setCellColourRule(CellColourRule rule)
+{
+    m_cellColour = std::move(rule);
+    m_view->viewport()->update();
+}
+
+QColor LineGrid::cellColour(int row, int column) const { return m_cellColour ? m_cellColour(row, column) : QColor(); }

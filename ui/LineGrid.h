@@ -130,6 +130,12 @@ public:
     QTableView *view() const { return m_view; }
     QAbstractItemModel *model() const;
 
+    // Colours single cells (a report's label cells, say); an invalid colour
+    // leaves a cell on the grid's own colour.
+    using CellColourRule = std::function<QColor(int row, int column)>;
+    void setCellColourRule(CellColourRule rule);
+    QColor cellColour(int row, int column) const;
+
 signals:
     // The operator changed a cell (an editor, a tick, a flag chosen from its list).
     void valueEdited(int row, int column);
@@ -147,6 +153,7 @@ private:
     LineFooterStrip *m_footer = nullptr;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    CellColourRule m_cellColour;
 };
 
 // A list grid's visible columns as the print library takes a grid (titles in

@@ -142,7 +142,7 @@ public slots:
     virtual void refresh();
     void printGrid();
     void previewGrid();
-    void exportGrid();
+    virtual void exportGrid();
     // Hides this window's tab and shows the home page; the window stays alive.
     void closePage();
 

@@ -3,6 +3,7 @@
 #include "FeePayment.h"
 #include "CareServices.h"
 #include "TrialStay.h"
+#include "GoodsReceipts.h"
 #include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
 
@@ -11,6 +12,7 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    WindowRegistry::registerTab(QStringLiteral("入库管理"), [] { return new TFinware; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

@@ -12,5 +12,9 @@
 //   the receipt's capital amount                 MoneyToCapital    MoneyToCapital.{h,cpp}
 //   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}
 //   special services with their fee items       CareServiceStore CareServiceStore.{h,cpp}
+//   "入库管理" (receipt list)                     TFinware          GoodsReceipts.{h,cpp}
+//   "物品入库" "添加物品" (a receipt, a line)      TFn_inware TFaddmat GoodsReceipts.{h,cpp}
+//   "入库记录" "出库记录" "库存记录" (details)      TStoreDetail      StoreParts.{h,cpp}
+//   receipts, issues and the stock on hand       StoreStore        StoreStore.{h,cpp}
 // The resident picker lives in pickers/; PayMeans and FeeItemFlag in codes/.
 void registerAccountsWindows();

@@ -3,7 +3,9 @@
 #include "FeePayment.h"
 #include "CareServices.h"
 #include "TrialStay.h"
+#include "GoodsIssues.h"
 #include "GoodsReceipts.h"
+#include "StockReports.h"
 #include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
 
@@ -13,6 +15,11 @@ void registerAccountsWindows()
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
     WindowRegistry::registerTab(QStringLiteral("入库管理"), [] { return new TFinware; });
+    WindowRegistry::registerTab(QStringLiteral("出库管理"), [] { return new TFoutware; });
+    WindowRegistry::registerTab(QStringLiteral("库存管理"), [] { return new TFstock; });
+    WindowRegistry::registerTab(QStringLiteral("入库报表"), [] { return new TFreport_inware; });
+    WindowRegistry::registerTab(QStringLiteral("出库报表"), [] { return new TFreport_outware; });
+    WindowRegistry::registerTab(QStringLiteral("库存报表"), [] { return new TFreport_stock; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

@@ -444,13 +444,14 @@ bool TFaddmat::addLine()
     ReceiptLine l;
     const auto p = Money::parse(price);
     const auto q = StoreQuantity::parse(cnt);
-    if (!p || !q) {
+    // (A pasted text can bring a sign the keys would not let through.)
+    if (!p || !q || p->isNegative()) {
         Msg::info(QStringLiteral("请输入正确的数量和单价!"), this);
         (p ? e_cnt : e_price)->setFocus();
         return false;
     }
     const auto c = typedMoney(cost);
-    if (!c) {
+    if (!c || c->isNegative()) {
         Msg::info(QStringLiteral("请输入正确的花费!"), this);
         e_cost->setFocus();
         return false;

@@ -181,6 +181,8 @@ private slots:
         QTest::newRow("two points in the price") << "e_price" << "1.2.3" << "请输入正确的数量和单价!";
         QTest::newRow("three decimals") << "e_cnt" << "1.234" << "请输入正确的数量和单价!";
         QTest::newRow("cost no number") << "e_cost" << "1..5" << "请输入正确的花费!";
+        QTest::newRow("pasted negative price") << "e_price" << "-5" << "请输入正确的数量和单价!";
+        QTest::newRow("negative cost") << "e_cost" << "-10" << "请输入正确的花费!";
     }
     void lineRefusals()
     {

@@ -1,6 +1,7 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
 #include "FeePayment.h"
+#include "PaymentQueries.h"
 #include "CareServices.h"
 #include "Settlement.h"
 #include "TrialStay.h"
@@ -21,6 +22,8 @@ void registerAccountsWindows()
     WindowRegistry::registerTab(QStringLiteral("入库报表"), [] { return new TFreport_inware; });
     WindowRegistry::registerTab(QStringLiteral("出库报表"), [] { return new TFreport_outware; });
     WindowRegistry::registerTab(QStringLiteral("库存报表"), [] { return new TFreport_stock; });
+    WindowRegistry::registerTab(QStringLiteral("交费明细查询"), [] { return new TFhandin_detail; });
+    WindowRegistry::registerTab(QStringLiteral("老人交费统计"), [] { return new TFelder_report_hand; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

@@ -6,7 +6,7 @@
 #include "ui/GridExport.h"
 #include "ui/GridPrinter.h"
 #include "ui/ListGrid.h"
-#include "ui/PageCloser.h"
+#include "ui/PageClose.h"
 #include "ui/PeriodChooser.h"
 #include "ui/SearchPanel.h"
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "ListWindow.h"
-#include "PageCloser.h"
+#include "PageClose.h"
 #include "EntryDialog.h"
 #include "ResultBar.h"
 #include <QGroupBox>
@@ -291,7 +291,10 @@ std::function<void(QWidget *)> g_pageCloser;
 
 void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageCloser = std::move(closer); }
 
-void TListWindow::closePage() { closeTabPage(this); }
+void TListWindow::closePage()
+{
+    closeTabPage(this);
+}
 
 void closeTabPage(QWidget *page)
 {

@@ -6,6 +6,9 @@
 #include "CareServices.h"
 #include "Settlement.h"
 #include "TrialStay.h"
+#include "GoodsIssues.h"
+#include "GoodsReceipts.h"
+#include "StockReports.h"
 #include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
 
@@ -14,6 +17,12 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    WindowRegistry::registerTab(QStringLiteral("入库管理"), [] { return new TFinware; });
+    WindowRegistry::registerTab(QStringLiteral("出库管理"), [] { return new TFoutware; });
+    WindowRegistry::registerTab(QStringLiteral("库存管理"), [] { return new TFstock; });
+    WindowRegistry::registerTab(QStringLiteral("入库报表"), [] { return new TFreport_inware; });
+    WindowRegistry::registerTab(QStringLiteral("出库报表"), [] { return new TFreport_outware; });
+    WindowRegistry::registerTab(QStringLiteral("库存报表"), [] { return new TFreport_stock; });
     WindowRegistry::registerTab(QStringLiteral("交费明细查询"), [] { return new TFhandin_detail; });
     WindowRegistry::registerTab(QStringLiteral("老人交费统计"), [] { return new TFelder_report_hand; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.

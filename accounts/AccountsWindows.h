@@ -18,5 +18,13 @@
 //   the receipt's capital amount                 MoneyToCapital    MoneyToCapital.{h,cpp}
 //   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}
 //   special services with their fee items       CareServiceStore CareServiceStore.{h,cpp}
+//   "入库管理" (receipt list)                     TFinware          GoodsReceipts.{h,cpp}
+//   "物品入库" "添加物品" (a receipt, a line)      TFn_inware TFaddmat GoodsReceipts.{h,cpp}
+//   "出库管理" (issue list)                       TFoutware         GoodsIssues.{h,cpp}
+//   "物品出库" "选择出库物品" (an issue, the stock picker) TFn_outware TFdelmat GoodsIssues.{h,cpp}
+//   "库存管理" (stock list)                       TFstock           StockReports.{h,cpp}
+//   "入库报表" "出库报表" "库存报表"               TFreport_inware TFreport_outware TFreport_stock StockReports.{h,cpp}
+//   "入库记录" "出库记录" "库存记录" (details)      TStoreDetail      StoreParts.{h,cpp}
+//   receipts, issues and the stock on hand       StoreStore        StoreStore.{h,cpp}
 // The resident picker lives in pickers/; PayMeans and FeeItemFlag in codes/.
 void registerAccountsWindows();

@@ -15,6 +15,9 @@ namespace StaffReads {
 // The active staff (state not Left), as the pickers list them, in table order:
 // id, file_no, name, gender, id_no, dept, pos, entry_date, state.
 QString activeStatement();
+// The names of the staff of one department (a "dept" dictionary id, bound as
+// ":dept"), of every state, in table order: id and name.
+QString namesOfDeptStatement();
 }
 
 namespace DictionaryReads {

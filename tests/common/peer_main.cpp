@@ -9,12 +9,15 @@
 //   ardvale_peer <folder> hold <ms>                 takes the write lock and keeps it <ms>
 //   ardvale_peer <folder> restore <file>            restores a backup over the database
 //   ardvale_peer <folder> sql <statement>           one statement in a transaction
+//   ardvale_peer <folder> issue <stock id> <n> <voucher>   issues n of a stock row under that voucher
+//   ardvale_peer <folder> receive <name> <n> <voucher>     receives n of a material into 总仓库
 //
 // Prints "ready" once connected (and "locked" once "hold" has the lock), then
 // "ok", "refused: <words>" (exit 2) or "error: <words>" (exit 1).
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeeStore.h"
 #include "accounts/SettlementStore.h"
+#include "accounts/StoreStore.h"
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -91,6 +94,27 @@ void run(const QStringList &a)
         Transaction t;
         DM.execute(a.value(1));
         t.commit();
+    } else if (what == QLatin1String("issue")) {
+        GoodsIssue is;
+        is.voucher = a.value(3);
+        is.dept = is.receiver = is.auditor = is.keeper = QStringLiteral("另一台");
+        is.date = QDate::currentDate();
+        is.lines = {IssueLine{a.value(1).toLongLong(), {}, {}, a.value(2).toLongLong()}};
+        const StoreResult r = StoreStore::issue(is);
+        if (!r)
+            throw SaveRefused(r.message());
+        say(QStringLiteral("voucher ") + is.voucher);
+    } else if (what == QLatin1String("receive")) {
+        GoodsReceipt r;
+        r.voucher = a.value(3);
+        r.buyer = r.checker = r.auditor = QStringLiteral("另一台");
+        r.date = QDate::currentDate();
+        r.warehouse = QStringLiteral("总仓库");
+        r.lines = {ReceiptLine{a.value(1), QStringLiteral("生活用品"), QStringLiteral("纯棉"), QStringLiteral("条"),
+                               QStringLiteral("超市"), Money::fromYuan(5), StoreQuantity::fromWhole(a.value(2).toLongLong()),
+                               Money::fromYuan(5 * a.value(2).toLongLong())}};
+        StoreStore::receive(r);
+        say(QStringLiteral("voucher ") + r.voucher);
     } else {
         throw DbError(QStringLiteral("unknown command ") + what);
     }

@@ -1,0 +1,118 @@
+#pragma once
+// Goods issues (出库): the issue list, the issue window with its lines and
+// the stock picker that hands it stock rows.
+#include "StoreStore.h"
+#include "ui/ListWindow.h"
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class DateRangeBox;
+class LineGrid;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+// "出库管理": every issued line, searched by date, category and name.
+class TFoutware : public TListWindow
+{
+    Q_OBJECT
+public:
+    explicit TFoutware(QWidget *parent = nullptr);
+    static QString baseStatement();
+
+    DateRangeBox *range = nullptr;
+    QComboBox *cb_cat = nullptr;
+    QLineEdit *e_name = nullptr;
+    QPushButton *sb_search = nullptr;
+
+public slots:
+    // 出库: the issue window; after its save this list shows the voucher's lines.
+    void issue();
+    void search();
+    void showVoucherLines(const QString &voucher);
+    void printList();
+    void exportList();
+    void showDetail(int row);
+};
+
+// "物品出库": one issue, its lines kept in the window until 确定.
+class TFn_outware : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFn_outware(QWidget *parent = nullptr);
+
+    QString voucherNo() const { return m_voucher; }
+    int lineCount() const;
+    // A stock row and how many of it, appended after the last line.
+    void addLine(const StockRow &stock, qint64 cnt);
+    QList<IssueLine> lines() const;
+    // How much the lines take from each stock row.
+    QHash<qint64, qint64> takenPerStockRow() const;
+
+    QComboBox *cb_dept = nullptr;
+    QComboBox *cb_name = nullptr;
+    QLineEdit *e_superior = nullptr;
+    QDateEdit *de_date = nullptr;
+    LineGrid *grid = nullptr;
+    QPushButton *sb_add = nullptr;
+    QPushButton *sb_del = nullptr;
+    QPushButton *sb_clear = nullptr;
+    QPushButton *sb_sum = nullptr;
+    QLineEdit *e_audit = nullptr;
+    QLineEdit *e_keeper = nullptr;
+    QPushButton *sb_save = nullptr;
+    QPushButton *sb_exit = nullptr;
+
+signals:
+    void issued(const QString &voucher);
+
+public slots:
+    // 部门 chosen: 姓名 lists that department's staff.
+    void deptChosen();
+    void openPicker();
+    void deleteLine();
+    void clearLines();
+    void summarize();
+    // 确定: the checks, the question, the save.
+    bool save();
+
+private:
+    void clearSummary();
+    QString m_voucher;
+};
+
+// "选择出库物品": the stock on hand, searched; a chosen row with its
+// quantity becomes a line of the issue window. The quantities shown are
+// what the issue window's lines leave of each row.
+class TFdelmat : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFdelmat(TFn_outware *issue, QWidget *parent = nullptr);
+
+    ListGrid *grid = nullptr;
+    QComboBox *cb_cat = nullptr;
+    QLineEdit *e_name = nullptr;
+    QComboBox *cb_supplier = nullptr;
+    QComboBox *cb_whse = nullptr;
+    DateRangeBox *range = nullptr;
+    QPushButton *sb_search = nullptr;
+    QPushButton *sb_all = nullptr;
+    QPushButton *sb_ok = nullptr;
+    QPushButton *sb_exit = nullptr;
+
+public slots:
+    void search();
+    void showAll();
+    // 确定 or a double click: asks the quantity of the chosen row.
+    void chooseRow();
+
+private:
+    // Runs the search (or lists every row) with the lines' quantities taken off.
+    void load(bool filtered);
+    QPointer<TFn_outware> m_issue;
+    bool m_filtered = false;
+};

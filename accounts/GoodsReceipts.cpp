@@ -1,0 +1,484 @@
+#include "GoodsReceipts.h"
+#include "StoreParts.h"
+#include "core/Clock.h"
+#include "core/Messages.h"
+#include "core/Session.h"
+#include "core/Text.h"
+#include "ui/EntryDialog.h"
+#include "ui/GridExport.h"
+#include "ui/GridPrinter.h"
+#include "ui/LineGrid.h"
+#include "ui/SearchPanel.h"
+#include "ui/WindowPlace.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+// The cost as the line dialog shows it: thousands separators and two decimals ("1,234.50").
+QString groupedMoney(Money m)
+{
+    const QString plain = m.toString(); // "-1234.50"
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    const QString digits = plain.mid(negative ? 1 : 0);
+    const int point = int(digits.indexOf(QLatin1Char('.')));
+    QString whole = digits.left(point);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + digits.mid(point);
+}
+
+std::optional<Money> typedMoney(const QString &text)
+{
+    QString t = Text::trim(text);
+    t.remove(QLatin1Char(','));
+    return Money::parse(t);
+}
+
+QLineEdit *addRow(QGridLayout *g, int row, int col, const QString &label, QWidget *owner)
+{
+    g->addWidget(new QLabel(label, owner), row, col);
+    auto *e = new QLineEdit(owner);
+    g->addWidget(e, row, col + 1);
+    return e;
+}
+} // namespace
+
+// ------------------------------------------------------------------ the list
+
+QString TFinware::baseStatement()
+{
+    return QStringLiteral("select id,buyer,cat_id,mat_name,spec,unit,price,whse_id,cnt,sum,payway,supplier,"
+                          "inware_date,in_no from bom_in_d");
+}
+
+TFinware::TFinware(QWidget *parent) : TListWindow(parent)
+{
+    setWindowTitle(QStringLiteral("入库管理"));
+    addTool(QStringLiteral("入库"), [this] { receive(); });
+    addTool(ListTool::Refresh);
+    addToolDivider();
+    addTool(QStringLiteral("打印"), [this] { printList(); });
+    addTool(ListTool::Preview);
+    addTool(QStringLiteral("导出"), [this] { exportList(); });
+    addToolDivider();
+    addTool(ListTool::Close);
+
+    auto *s = searchLayout();
+    s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
+    s->addWidget(range = new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
+    s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
+    s->addWidget(cb_cat = new QComboBox(this));
+    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
+    s->addWidget(new QLabel(QStringLiteral("物资名称"), this));
+    s->addWidget(e_name = new QLineEdit(this));
+    s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
+    s->addStretch();
+    connect(sb_search, &QPushButton::clicked, this, &TFinware::search);
+
+    const auto number = [](const QVariant &v) { return StoreText::number(v); };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    grid()->setColumns({
+        {.field = "id", .title = "id", .visible = false},
+        {.field = "buyer", .title = "采购员", .width = 80, .footer = {FooterKind::Text, "合计"}},
+        {.field = "cat_id", .title = "物资分类", .width = 80, .footer = {FooterKind::Count}},
+        {.field = "mat_name", .title = "物资名称", .width = 120},
+        {.field = "spec", .title = "规格", .width = 80},
+        {.field = "unit", .title = "单位", .width = 50},
+        {.field = "price", .title = "单价", .width = 70, .align = right, .format = number},
+        {.field = "cnt", .title = "数量", .width = 70, .align = right, .format = number},
+        {.field = "sum", .title = "总金额", .width = 90, .align = right, .footer = {FooterKind::Sum}, .format = number},
+        {.field = "whse_id", .title = "仓库名", .width = 90},
+        {.field = "supplier", .title = "供应商", .width = 110},
+        {.field = "payway", .title = "付款方式", .width = 70},
+        {.field = "inware_date", .title = "入库时间", .width = 90},
+        {.field = "in_no", .title = "in_no", .visible = false},
+    });
+    setExportName(QStringLiteral("入库记录"));
+    watchTable(QStringLiteral("bom_in_d"));
+    connect(grid(), &ListGrid::rowDoubleClicked, this, &TFinware::showDetail);
+    grid()->setStatement(baseStatement());
+}
+
+void TFinware::receive()
+{
+    TFn_inware w(this);
+    connect(&w, &TFn_inware::received, this, &TFinware::showVoucherLines);
+    w.exec();
+}
+
+void TFinware::search()
+{
+    SqlFilter f(baseStatement());
+    if (!range->unrestricted())
+        f.addDateRange(QStringLiteral("inware_date"), *range);
+    if (cb_cat->currentIndex() >= 0)
+        f.addEquals(QStringLiteral("cat_id"), cb_cat->currentText());
+    const QString name = Text::trim(e_name->text());
+    if (!name.isEmpty())
+        f.addContains(QStringLiteral("mat_name"), name, QStringLiteral("物资名称"));
+    grid()->setStatement(f.sql(), f.params());
+}
+
+void TFinware::showVoucherLines(const QString &voucher)
+{
+    grid()->setStatement(baseStatement() + QStringLiteral(" where in_no=:no"), {{":no", voucher}});
+}
+
+void TFinware::printList()
+{
+    printGrid();
+    Session::log(QStringLiteral("入库记录"), QStringLiteral("打印清单成功"));
+}
+
+void TFinware::exportList()
+{
+    if (GridExport::exportGrid(*grid(), QStringLiteral("入库记录"), this))
+        Session::log(QStringLiteral("入库记录"), QStringLiteral("导出清单成功"));
+}
+
+void TFinware::showDetail(int row)
+{
+    if (row < 0 || row >= grid()->rowCount())
+        return;
+    TStoreDetail d(QStringLiteral("入库记录"), *grid(), row,
+                   {{"采购员:", "buyer", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
+                    {"规格:", "spec", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"总金额:", "sum", "元"},
+                    {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"入库时间:", "inware_date", {}}},
+                   this);
+    d.exec();
+}
+
+// -------------------------------------------------------- the receipt window
+
+TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVoucher::draw(StoreVoucher::ReceiptPrefix))
+{
+    setWindowTitle(QStringLiteral("物品入库"));
+    auto *main = new QVBoxLayout(this);
+
+    auto *buy = new QGroupBox(QStringLiteral("采办信息"), this);
+    auto *bg = new QGridLayout(buy);
+    e_buyer = addRow(bg, 0, 0, QStringLiteral("采购人员"), buy);
+    bg->addWidget(new QLabel(QStringLiteral("入库日期"), buy), 0, 2);
+    bg->addWidget(de_date = new QDateEdit(Clock::today(), buy), 0, 3);
+    de_date->setDisplayFormat(kDate);
+    de_date->setCalendarPopup(true);
+    e_delivery = addRow(bg, 1, 0, QStringLiteral("送货单号"), buy);
+    bg->addWidget(new QLabel(QStringLiteral("付款方式"), buy), 1, 2);
+    bg->addWidget(cb_payway = new QComboBox(buy), 1, 3);
+    cb_payway->setEditable(true);
+    cb_payway->addItems(StorePayway::texts());
+    cb_payway->setCurrentIndex(0);
+    main->addWidget(buy);
+
+    auto *goods = new QGroupBox(QStringLiteral("入库物品列表"), this);
+    auto *gl = new QVBoxLayout(goods);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(sb_add = new QPushButton(QStringLiteral("添加物品"), goods));
+    tools->addWidget(sb_del = new QPushButton(QStringLiteral("删除物品"), goods));
+    tools->addWidget(sb_clear = new QPushButton(QStringLiteral("清空物品"), goods));
+    tools->addWidget(sb_sum = new QPushButton(QStringLiteral("统计"), goods));
+    tools->addStretch();
+    gl->addLayout(tools);
+    gl->addWidget(grid = new LineGrid(goods));
+    grid->setColumns({
+        {.field = "mat_name", .title = "物资名称", .width = 120, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "cat_id", .title = "物资分类", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "spec", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "unit", .title = "单位", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "price", .title = "入库单价", .kind = LineKind::Money, .width = 80, .sortable = false},
+        {.field = "cnt", .title = "数量", .width = 70, .sortable = false},
+        {.field = "sum", .title = "花费", .kind = LineKind::Money, .width = 90, .sortable = false},
+        {.field = "supplier", .title = "供应商", .width = 110, .sortable = false, .stretch = true},
+    });
+    main->addWidget(goods, 1);
+
+    auto *audit = new QGroupBox(QStringLiteral("审核信息"), this);
+    auto *al = new QHBoxLayout(audit);
+    al->addWidget(new QLabel(QStringLiteral("仓库"), audit));
+    al->addWidget(cb_whse = new QComboBox(audit));
+    StoreText::fillNames(cb_whse, QStringLiteral("warename"), true);
+    cb_whse->setMinimumWidth(110);
+    al->addWidget(new QLabel(QStringLiteral("验收人员"), audit));
+    al->addWidget(e_check = new QLineEdit(audit));
+    al->addWidget(new QLabel(QStringLiteral("审核人员"), audit));
+    al->addWidget(e_audit = new QLineEdit(audit));
+    al->addWidget(sb_save = new QPushButton(QStringLiteral("确定入库"), audit));
+    al->addWidget(sb_exit = new QPushButton(QStringLiteral("退出"), audit));
+    main->addWidget(audit);
+
+    connect(sb_add, &QPushButton::clicked, this, &TFn_inware::openLineDialog);
+    connect(sb_del, &QPushButton::clicked, this, &TFn_inware::deleteLine);
+    connect(sb_clear, &QPushButton::clicked, this, &TFn_inware::clearLines);
+    connect(sb_sum, &QPushButton::clicked, this, &TFn_inware::summarize);
+    connect(sb_save, &QPushButton::clicked, this, &TFn_inware::save);
+    connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
+    sb_save->setAutoDefault(false);
+    sb_add->setAutoDefault(false);
+    setDialogFrame(this, QSize(860, 520));
+    placeOver(this, parent);
+}
+
+int TFn_inware::lineCount() const { return grid->rowCount(); }
+
+void TFn_inware::addLine(const ReceiptLine &l)
+{
+    clearSummary();
+    grid->appendRow({l.name, l.category, l.spec, l.unit, QVariant::fromValue(l.price), l.cnt.toString(),
+                     QVariant::fromValue(l.cost), l.supplier});
+}
+
+QList<ReceiptLine> TFn_inware::lines() const
+{
+    QList<ReceiptLine> out;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        ReceiptLine l;
+        l.name = grid->text(r, QStringLiteral("mat_name"));
+        l.category = grid->text(r, QStringLiteral("cat_id"));
+        l.spec = grid->text(r, QStringLiteral("spec"));
+        l.unit = grid->text(r, QStringLiteral("unit"));
+        l.price = grid->money(r, QStringLiteral("price"));
+        l.cnt = StoreQuantity::parse(grid->text(r, QStringLiteral("cnt"))).value_or(StoreQuantity());
+        l.cost = grid->money(r, QStringLiteral("sum"));
+        l.supplier = grid->text(r, QStringLiteral("supplier"));
+        out << l;
+    }
+    return out;
+}
+
+void TFn_inware::openLineDialog()
+{
+    TFaddmat d(this, this);
+    d.exec();
+}
+
+void TFn_inware::deleteLine()
+{
+    // Only a line the operator chose; no row chosen, nothing goes.
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    clearSummary();
+    grid->removeRow(row);
+    grid->setCurrentRow(-1);
+}
+
+void TFn_inware::clearLines()
+{
+    clearSummary();
+    grid->setRows(QList<QVariantList>());
+}
+
+void TFn_inware::clearSummary()
+{
+    for (const char *f : {"mat_name", "cat_id", "spec", "unit"})
+        grid->setFooterText(QString::fromLatin1(f), QString());
+}
+
+void TFn_inware::summarize()
+{
+    StoreQuantity count;
+    Money cost;
+    for (const ReceiptLine &l : lines()) {
+        count += l.cnt;
+        cost += l.cost;
+    }
+    grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
+    grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
+    grid->setFooterText(QStringLiteral("spec"), QStringLiteral("数量:") + count.toString());
+    grid->setFooterText(QStringLiteral("unit"), QStringLiteral("花费:") + StoreText::money(cost));
+}
+
+bool TFn_inware::save()
+{
+    const auto refuse = [](const QString &text, QWidget *focus) {
+        Msg::info(text);
+        if (focus)
+            focus->setFocus();
+        return false;
+    };
+    if (lineCount() == 0)
+        return refuse(QStringLiteral("当前没有需要入库的商品!"), nullptr);
+    if (Text::trim(e_buyer->text()).isEmpty())
+        return refuse(QStringLiteral("请输入采购人员!"), e_buyer);
+    if (Text::trim(cb_whse->currentText()).isEmpty())
+        return refuse(QStringLiteral("请选择仓库!"), cb_whse);
+    if (Text::trim(e_check->text()).isEmpty())
+        return refuse(QStringLiteral("请输入验收人员!"), e_check);
+    if (Text::trim(e_audit->text()).isEmpty())
+        return refuse(QStringLiteral("请输入审核人员!"), e_audit);
+    if (!Msg::ask(QStringLiteral("确定要入库吗(看不到结果请刷新)?"), this))
+        return false;
+
+    GoodsReceipt r;
+    r.voucher = m_voucher;
+    r.buyer = Text::trim(e_buyer->text());
+    r.date = de_date->date();
+    r.deliveryNo = Text::trim(e_delivery->text());
+    r.payway = Text::trim(cb_payway->currentText());
+    r.warehouse = Text::trim(cb_whse->currentText());
+    r.checker = Text::trim(e_check->text());
+    r.auditor = Text::trim(e_audit->text());
+    r.lines = lines();
+    StoreResult result = StoreResult::done();
+    try {
+        result = StoreStore::receive(r);
+    } catch (const SaveRefused &e) {
+        Msg::warn(e.text(), this);
+        return false;
+    } catch (const DbError &e) {
+        Msg::error(QStringLiteral("入库保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
+        return false;
+    }
+    if (!result) {
+        Msg::warn(result.message(), this);
+        return false;
+    }
+    m_voucher = r.voucher;
+    emit received(m_voucher);
+    accept();
+    return true;
+}
+
+// ----------------------------------------------------------- the line dialog
+
+TFaddmat::TFaddmat(TFn_inware *receipt, QWidget *parent) : QDialog(parent), m_receipt(receipt)
+{
+    setWindowTitle(QStringLiteral("添加物品"));
+    auto *main = new QVBoxLayout(this);
+    auto *info = new QGroupBox(QStringLiteral("物资信息"), this);
+    auto *g = new QGridLayout(info);
+    e_name = addRow(g, 0, 0, QStringLiteral("物资名称"), info);
+    g->addWidget(new QLabel(QStringLiteral("物资分类"), info), 0, 2);
+    g->addWidget(cb_cat = new QComboBox(info), 0, 3);
+    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
+    e_spec = addRow(g, 1, 0, QStringLiteral("规格"), info);
+    e_unit = addRow(g, 1, 2, QStringLiteral("单位"), info);
+    e_price = addRow(g, 2, 0, QStringLiteral("入库单价"), info);
+    e_cnt = addRow(g, 2, 2, QStringLiteral("数量"), info);
+    g->addWidget(new QLabel(QStringLiteral("花费"), info), 3, 0);
+    auto *costRow = new QHBoxLayout;
+    costRow->addWidget(e_cost = new QLineEdit(info));
+    costRow->addWidget(new QLabel(QStringLiteral("元"), info));
+    g->addLayout(costRow, 3, 1);
+    g->addWidget(new QLabel(QStringLiteral("供应商"), info), 3, 2);
+    g->addWidget(cb_supplier = new QComboBox(info), 3, 3);
+    StoreText::fillNames(cb_supplier, QStringLiteral("supplier"));
+    cb_cat->setMinimumWidth(140);
+    cb_supplier->setMinimumWidth(140);
+    main->addWidget(info);
+
+    auto *ops = new QGroupBox(QStringLiteral("操作"), this);
+    auto *ol = new QHBoxLayout(ops);
+    ol->addStretch();
+    ol->addWidget(sb_clear = new QPushButton(QStringLiteral("清空"), ops));
+    ol->addWidget(sb_ok = new QPushButton(QStringLiteral("确定"), ops));
+    ol->addWidget(sb_exit = new QPushButton(QStringLiteral("退出"), ops));
+    main->addWidget(ops);
+
+    for (QLineEdit *e : {e_price, e_cnt}) {
+        NumberKeys::install(e, NumberKeys::Point);
+        connect(e, &QLineEdit::textEdited, this, [this] { computeCost(false); });
+        // Leaving the field tells a number that is none, but not while the dialog closes.
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            if (!m_closing)
+                computeCost(true);
+        });
+    }
+    NumberKeys::install(e_cost, NumberKeys::Point);
+    connect(sb_clear, &QPushButton::clicked, this, &TFaddmat::clearFields);
+    connect(sb_ok, &QPushButton::clicked, this, &TFaddmat::addLine);
+    connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
+    sb_ok->setAutoDefault(false);
+    setDialogFrame(this);
+    placeOver(this, parent);
+}
+
+void TFaddmat::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
+void TFaddmat::computeCost(bool tell)
+{
+    const QString p = Text::trim(e_price->text());
+    const QString q = Text::trim(e_cnt->text());
+    if (p.isEmpty() || q.isEmpty())
+        return;
+    const auto price = Money::parse(p);
+    const auto cnt = StoreQuantity::parse(q);
+    const auto cost = price && cnt ? cnt->times(*price) : std::nullopt;
+    if (!cost) {
+        // While a number is still being typed ("12.") the cost waits; leaving
+        // the field with no number in it is told.
+        if (tell)
+            Msg::info(QStringLiteral("请输入正确的数量和单价!"), this);
+        return;
+    }
+    e_cost->setText(groupedMoney(*cost));
+}
+
+bool TFaddmat::addLine()
+{
+    const QString name = Text::trim(e_name->text());
+    const QString cnt = Text::trim(e_cnt->text());
+    const QString spec = Text::trim(e_spec->text());
+    const QString unit = Text::trim(e_unit->text());
+    const QString price = Text::trim(e_price->text());
+    const QString cost = Text::trim(e_cost->text());
+    if (name.isEmpty() || cnt.isEmpty() || spec.isEmpty() || unit.isEmpty() || cb_cat->currentText().isEmpty()
+        || cb_supplier->currentText().isEmpty() || price.isEmpty() || cost.isEmpty()) {
+        Msg::info(QStringLiteral("请完成基本信息!"), this);
+        return false;
+    }
+    ReceiptLine l;
+    const auto p = Money::parse(price);
+    const auto q = StoreQuantity::parse(cnt);
+    // (A pasted text can bring a sign the keys would not let through.)
+    if (!p || !q || p->isNegative()) {
+        Msg::info(QStringLiteral("请输入正确的数量和单价!"), this);
+        (p ? e_cnt : e_price)->setFocus();
+        return false;
+    }
+    const auto c = typedMoney(cost);
+    if (!c || c->isNegative()) {
+        Msg::info(QStringLiteral("请输入正确的花费!"), this);
+        e_cost->setFocus();
+        return false;
+    }
+    for (const auto &[label, text] : {std::pair{QStringLiteral("物资名称"), name}, {QStringLiteral("规格"), spec},
+                                      {QStringLiteral("单位"), unit}}) {
+        const QString problem = Text::typedTextProblem(label, text, 200);
+        if (!problem.isEmpty()) {
+            Msg::info(problem, this);
+            return false;
+        }
+    }
+    l.name = name;
+    l.category = cb_cat->currentText();
+    l.spec = spec;
+    l.unit = unit;
+    l.price = *p;
+    l.cnt = *q;
+    l.cost = *c;
+    l.supplier = cb_supplier->currentText();
+    if (m_receipt)
+        m_receipt->addLine(l);
+    return true;
+}
+
+void TFaddmat::clearFields()
+{
+    for (QLineEdit *e : {e_name, e_spec, e_unit, e_price, e_cnt})
+        e->clear();
+}

@@ -5,5 +5,9 @@
 //   "亲属编辑"                                 TFrelation_add   RelativeDialog.{h,cpp}
 //   admission, edit save, delete, relatives    ResidentStore    ResidentStore.{h,cpp}
 //   first month and phase fee amounts          AdmissionFees    AdmissionFees.{h,cpp}
+//   "老人生日提醒"                             TFelder_birth    Birthdays.{h,cpp}
+//   the basic-data, health, management and bed change logs
+//                                              TFelder_chg      ChangeLogs.{h,cpp}
+//   the reads of the logs, birthdays and statistics  StatisticsStore.{h,cpp}
 // The bed and caregiver pickers live in pickers/, the value sets in codes/.
 void registerResidentsWindows();

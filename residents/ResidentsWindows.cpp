@@ -1,6 +1,9 @@
 #include "ResidentsWindows.h"
 #include "Birthdays.h"
 #include "ChangeLogs.h"
+#include "PeriodStatistics.h"
+#include "ReferralStatistics.h"
+#include "Statistics.h"
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "shell/WindowRegistry.h"
@@ -15,6 +18,9 @@ void registerResidentsWindows()
     WindowRegistry::registerTab(QStringLiteral("基础信息变更记录"), [] { return new TFelder_chg(Log::Basic); });
     WindowRegistry::registerTab(QStringLiteral("健康档案变更记录"), [] { return new TFelder_chg(Log::Health); });
     WindowRegistry::registerTab(QStringLiteral("管理信息变更记录"), [] { return new TFelder_chg(Log::Manage); });
+    WindowRegistry::registerTab(QStringLiteral("老人信息统计"), [] { return new TFelder_stat; });
+    WindowRegistry::registerTab(QStringLiteral("老人数量渠道统计"), [] { return new TFelder_introduce; });
+    WindowRegistry::registerTab(QStringLiteral("老人数综合统计"), [] { return new TFnum_stat; });
     // The bed list opens an occupant's record for viewing.
     WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });

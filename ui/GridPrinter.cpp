@@ -124,14 +124,14 @@ void setUp(QPrinter &printer)
 }
 }
 
-void print(const ListGrid &grid, const QString &title, QWidget *parent)
+void printDrawn(const PageDraw &draw, const QString &title, QWidget *parent)
 {
     if (!g_pdfOutput.isEmpty()) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(g_pdfOutput);
         setUp(printer);
-        render(grid, title, printer);
+        draw(printer);
         return;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -142,17 +142,27 @@ void print(const ListGrid &grid, const QString &title, QWidget *parent)
     QPrinter printer(info, QPrinter::HighResolution);
     setUp(printer);
     printer.setDocName(title);
-    render(grid, title, printer);
+    draw(printer);
 }
 
-void preview(const ListGrid &grid, const QString &title, QWidget *parent)
+void previewDrawn(const PageDraw &draw, const QString &title, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer);
     QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(QStringLiteral("打印预览"));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *pr) { render(grid, title, *pr); });
+    dlg.setWindowTitle(title);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&](QPrinter *pr) { draw(*pr); });
     dlg.exec();
+}
+
+void print(const ListGrid &grid, const QString &title, QWidget *parent)
+{
+    printDrawn([&](QPrinter &printer) { render(grid, title, printer); }, title, parent);
+}
+
+void preview(const ListGrid &grid, const QString &title, QWidget *parent)
+{
+    previewDrawn([&](QPrinter &printer) { render(grid, title, printer); }, QStringLiteral("打印预览"), parent);
 }
 
 } // namespace GridPrinter

@@ -1,4 +1,5 @@
 #include "ListWindow.h"
+#include "PageClose.h"
 #include "EntryDialog.h"
 #include "ResultBar.h"
 #include <QGroupBox>
@@ -290,10 +291,12 @@ std::function<void(QWidget *)> g_pageCloser;
 
 void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageCloser = std::move(closer); }
 
-void TListWindow::closePage()
+void TListWindow::closePage() { closeTabPage(this); }
+
+void closeTabPage(QWidget *window)
 {
     if (g_pageCloser)
-        g_pageCloser(this);
+        g_pageCloser(window);
 }
 
 void TListWindow::showEvent(QShowEvent *e)

@@ -291,12 +291,15 @@ std::function<void(QWidget *)> g_pageCloser;
 
 void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageCloser = std::move(closer); }
 
-void TListWindow::closePage() { closeTabPage(this); }
+void TListWindow::closePage()
+{
+    closeTabPage(this);
+}
 
-void closeTabPage(QWidget *window)
+void closeTabPage(QWidget *page)
 {
     if (g_pageCloser)
-        g_pageCloser(window);
+        g_pageCloser(page);
 }
 
 void TListWindow::showEvent(QShowEvent *e)

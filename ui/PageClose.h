@@ -1,6 +1,5 @@
 #pragma once
+// How a tab page that is not a list window closes: as a list window's "关闭",
+// its tab is hidden and the home page shown; the window stays alive.
 class QWidget;
-
-// Hides the tab page of a window that lives on one (its "关闭" or "退出"),
-// as a list window's closePage() does, for windows that are not list windows.
-void closeTabPage(QWidget *window);
+void closeTabPage(QWidget *page);

@@ -3,6 +3,11 @@
 #include "LeaveList.h"
 #include "MoveOut.h"
 #include "MovedOutList.h"
+#include "Birthdays.h"
+#include "ChangeLogs.h"
+#include "PeriodStatistics.h"
+#include "ReferralStatistics.h"
+#include "Statistics.h"
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "shell/WindowRegistry.h"
@@ -12,6 +17,14 @@ void registerResidentsWindows()
     WindowRegistry::registerTab(QStringLiteral("老人档案"), [] { return new TFolder_manage(TFolder_manage::Records); });
     WindowRegistry::registerTab(QStringLiteral("查询老人资料"), [] { return new TFolder_manage(TFolder_manage::Query); });
     WindowRegistry::registerTab(QStringLiteral("老人费用交费"), [] { return new TFolder_manage(TFolder_manage::Fees); });
+    WindowRegistry::registerModal(QStringLiteral("老人生日提醒"), [] { return new TFelder_birth; });
+    using Log = ChangeLogReads::Log;
+    WindowRegistry::registerTab(QStringLiteral("基础信息变更记录"), [] { return new TFelder_chg(Log::Basic); });
+    WindowRegistry::registerTab(QStringLiteral("健康档案变更记录"), [] { return new TFelder_chg(Log::Health); });
+    WindowRegistry::registerTab(QStringLiteral("管理信息变更记录"), [] { return new TFelder_chg(Log::Manage); });
+    WindowRegistry::registerTab(QStringLiteral("老人信息统计"), [] { return new TFelder_stat; });
+    WindowRegistry::registerTab(QStringLiteral("老人数量渠道统计"), [] { return new TFelder_introduce; });
+    WindowRegistry::registerTab(QStringLiteral("老人数综合统计"), [] { return new TFnum_stat; });
     // The bed list opens an occupant's record for viewing.
     WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });

@@ -12,5 +12,12 @@
 //   "老人请假管理"                             TFelderleave_add LeaveEntry.{h,cpp}
 //   bed change, move-out, leaves               ResidentLifeStore ResidentLifeStore.{h,cpp}
 // The food-fee refund of a leave pays into the elder bank: accounts/LeaveRefund.
+//   "老人生日提醒"                             TFelder_birth    Birthdays.{h,cpp}
+//   the basic-data, health, management and bed change logs
+//                                              TFelder_chg      ChangeLogs.{h,cpp}
+//   "老人信息统计"                             TFelder_stat     Statistics.{h,cpp}
+//   "老人数量渠道统计"                         TFelder_introduce ReferralStatistics.{h,cpp}
+//   "老人数综合统计"                           TFnum_stat       PeriodStatistics.{h,cpp}
+//   the reads of the logs, birthdays and statistics  StatisticsStore.{h,cpp}
 // The bed and caregiver pickers live in pickers/, the value sets in codes/.
 void registerResidentsWindows();

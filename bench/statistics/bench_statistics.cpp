@@ -1,0 +1,277 @@
+// Times the birthday reminder, the resident statistics, the referral charts,
+// the period statistics and the change-memo logs at 20,000 residents (or
+// --residents N) and 1,000,000 memo rows (or --memos N): opening each window,
+// and a search of the memo log. Beside each figure its limit, measured in the
+// same run and run in turns with it: the window's statements stepped through
+// libsqlite3 alone, plus a bare window holding a QTableView over a minimal
+// model of the same number of rows, shown (opening) or reset and repainted
+// (a search). The reminder's figure includes its lunar conversions.
+// Each line gives the first (cold) run and the best of --repeat runs (5), the
+// limit's, the ratios and the peak memory.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_statistics [--residents N] [--memos N] [--repeat K]
+#include "bench/common/BenchKit.h"
+#include "core/Clock.h"
+#include "residents/Birthdays.h"
+#include "residents/ChangeLogs.h"
+#include "residents/PeriodStatistics.h"
+#include "residents/ReferralStatistics.h"
+#include "residents/Statistics.h"
+#include "residents/StatisticsStore.h"
+#include "ui/ListGrid.h"
+#include "ui/SearchPanel.h"
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+using namespace bench;
+
+void fill(int residents, int memos)
+{
+    const QStringList surnames = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴"};
+    const QStringList levels = {"三级护理", "二级护理", "一级护理", "特级护理"};
+    const QStringList channels = {"亲友介绍", "社区宣传", "医院推荐", "网络", "报纸杂志", ""};
+    Transaction t;
+    for (int z = 1; z <= 5; ++z)
+        DM.insert("insert into dict_zone(name,floor_cnt,room_cnt) values(:n,10,100)", {{":n", QStringLiteral("%1号楼").arg(z)}});
+    for (int r = 0; r < 500; ++r)
+        DM.insert("insert into dict_room(code,zone_id,room_type,floor_cnt,bed_cnt,fdirection,state) values(:c,:z,0,:f,40,'朝南',0)",
+                  {{":c", QString::number(100 + r % 100)}, {":z", 1 + r / 100}, {":f", 1 + (r % 100) / 10}});
+    QSqlQuery bed(DM.database());
+    bed.prepare("insert into dict_bed(name,bed_type,room_id,price,state) values(?,'单人床',?,800,'使用')");
+    QSqlQuery elder(DM.database());
+    elder.prepare("insert into elder_base_info(contract,oldername,gender,birth_date,care_level,month_fee,bed_id,state,"
+                  "instate,introduce,in_date,lunar,lunar_month,update_date,input_date) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    QSqlQuery health(DM.database());
+    health.prepare("insert into elder_health_info(elder_id,ill,input_date) values(?,?,?)");
+    const QDate first(2015, 1, 1);
+    for (int i = 0; i < residents; ++i) {
+        bed.addBindValue(QStringLiteral("B%1").arg(i));
+        bed.addBindValue(1 + i % 500);
+        if (!bed.exec())
+            throw DbError(bed.lastError().text());
+        const int state = i % 10 < 6 ? 1 : i % 10 < 8 ? 0 : 2 + i % 3;
+        const QDate in = first.addDays(i % 3450);
+        elder.addBindValue(QStringLiteral("HT%1").arg(i, 6, 10, QLatin1Char('0')));
+        elder.addBindValue(surnames.at(i % 10) + QString::number(i));
+        elder.addBindValue(i % 2);
+        elder.addBindValue(QDate(1930 + i % 30, 1 + i % 12, 1 + i % 28).toString("yyyy-MM-dd"));
+        elder.addBindValue(levels.at(i % 4));
+        elder.addBindValue(2000 + (i % 20) * 100);
+        elder.addBindValue(bed.lastInsertId());
+        elder.addBindValue(i % 3);
+        elder.addBindValue(state);
+        elder.addBindValue(channels.at(i % channels.size()));
+        elder.addBindValue(in.toString("yyyy-MM-dd"));
+        elder.addBindValue(i % 5 == 0 ? 1 : 0);
+        elder.addBindValue(QStringLiteral("%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 29, 2, 10, QLatin1Char('0')));
+        elder.addBindValue(state >= 2 ? QVariant(in.addDays(200).toString("yyyy-MM-dd")) : QVariant());
+        elder.addBindValue(in.toString("yyyy-MM-dd") + QStringLiteral(" 09:00:00.000"));
+        if (!elder.exec())
+            throw DbError(elder.lastError().text());
+        health.addBindValue(elder.lastInsertId());
+        health.addBindValue(QStringLiteral("10010000000001"));
+        health.addBindValue(in.toString("yyyy-MM-dd") + QStringLiteral(" 09:00:00.000"));
+        health.exec();
+    }
+    QSqlQuery memo(DM.database());
+    memo.prepare("insert into elder_chg(elder_id,elder_con,elder_name,chg_memo,input_id,input_date) values(?,?,?,?,1,?)");
+    const QDateTime start(QDate(2016, 1, 1), QTime(8, 0));
+    for (int i = 0; i < memos; ++i) {
+        const int r = i % std::max(1, residents);
+        memo.addBindValue(r + 1);
+        memo.addBindValue(QStringLiteral("HT%1").arg(r, 6, 10, QLatin1Char('0')));
+        memo.addBindValue(surnames.at(r % 10) + QString::number(r));
+        memo.addBindValue(QStringLiteral("电话由1380101%1改变为1390202%1,").arg(i % 10000, 4, 10, QLatin1Char('0')));
+        memo.addBindValue(start.addSecs(qint64(i) * 250).toString("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!memo.exec())
+            throw DbError(memo.lastError().text());
+    }
+    t.commit();
+}
+
+// The limit of a window of several statements: each stepped alone.
+int sqliteAll(const QList<StoreStatement> &statements)
+{
+    int rows = 0;
+    for (const StoreStatement &s : statements)
+        rows += sqliteRows(s.sql, s.params);
+    return rows;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int kResidents = argValue(argc, argv, "--residents", 20000);
+    const int kMemos = argValue(argc, argv, "--memos", 1000000);
+    const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
+    QTemporaryDir dir;
+    ArdvaleApplication app(argc, argv);
+    const QString file = openShippedCopy(dir.path());
+    if (file.isEmpty())
+        return 1;
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    DM.execute("update dict_sysparam set value='30' where name='elder_birth'");
+    const Run filled = timed([&] { fill(kResidents, kMemos); }, false);
+    warmUpQt();
+    std::printf("filled %d residents and %d memo rows in %.0f ms; first run and best of %d\n\n", kResidents, kMemos,
+                filled.us / 1000, repeat);
+    printHeader();
+    BareList bare;
+    const QSize size(1200, 800);
+
+    // The birthday reminder: the look-ahead read, two lunar conversions, the list.
+    {
+        const BirthdayReads::Window w = BirthdayReads::window(Clock::today(), 30);
+        const StoreStatement s = BirthdayReads::statement(w);
+        const QList<QStringList> sample = sampleRows(s.sql, s.params);
+        TFelder_birth *birth = nullptr;
+        print("老人生日提醒: show the reminder (30 days)",
+              inTurns(
+                  repeat,
+                  [&] {
+                      bare.close();
+                      return timed([&] { bare.open(sqliteRows(s.sql, s.params), sample, 21, size); });
+                  },
+                  [&] {
+                      delete birth;
+                      birth = new TFelder_birth;
+                      birth->resize(size);
+                      return timed([&] {
+                          if (!showAndWait(birth))
+                              std::fprintf(stderr, "the reminder was not shown\n");
+                      });
+                  }),
+              "SQLite + bare view");
+        std::printf("  rows shown: %d\n", birth->DBGridEh1->rowCount());
+        delete birth;
+    }
+
+    // The resident statistics: four counts, the first tab shown.
+    {
+        QList<StoreStatement> statements;
+        for (const ResidentStatReads::Tab &t : ResidentStatReads::tabs())
+            statements << StoreStatement{t.sql, {}};
+        const QList<QStringList> sample = sampleRows(statements.first().sql, {});
+        TFelder_stat *stat = nullptr;
+        print("老人信息统计: open the four counts",
+              inTurns(
+                  repeat,
+                  [&] {
+                      bare.close();
+                      return timed([&] {
+                          sqliteAll(statements);
+                          bare.open(5, sample, 2, size);
+                      });
+                  },
+                  [&] {
+                      delete stat;
+                      stat = nullptr;
+                      return timed([&] {
+                          stat = new TFelder_stat;
+                          stat->resize(size);
+                          showAndWait(stat);
+                      });
+                  }),
+              "SQLite + bare view");
+        delete stat;
+    }
+
+    // The referral charts over every resident.
+    {
+        const QString sql = QStringLiteral("select count(1) as num,introduce from elder_base_info group by introduce");
+        const QList<QStringList> sample = sampleRows(sql, {});
+        TFelder_introduce *charts = nullptr;
+        print("老人数量渠道统计: open the charts",
+              inTurns(
+                  repeat,
+                  [&] {
+                      bare.close();
+                      return timed([&] { bare.open(sqliteRows(sql), sample, 2, size); });
+                  },
+                  [&] {
+                      delete charts;
+                      charts = nullptr;
+                      return timed([&] {
+                          charts = new TFelder_introduce;
+                          charts->resize(size);
+                          showAndWait(charts);
+                      });
+                  }),
+              "SQLite + bare view");
+        delete charts;
+    }
+
+    // The period statistics of this month.
+    {
+        TFnum_stat *period = nullptr;
+        const QDate from(2024, 6, 1), to(2024, 6, 30);
+        print("老人数综合统计: open on this month",
+              inTurns(
+                  repeat,
+                  [&] {
+                      bare.close();
+                      return timed([&] {
+                          PeriodStatReads::counts(from, to);
+                          bare.open(7, {{QStringLiteral("数量"), QStringLiteral("12")}}, 15, size);
+                      });
+                  },
+                  [&] {
+                      delete period;
+                      period = nullptr;
+                      return timed([&] {
+                          period = new TFnum_stat;
+                          period->resize(size);
+                          showAndWait(period);
+                      });
+                  }),
+              "its counts + bare view");
+        delete period;
+    }
+
+    // The basic-data memo log: every row at opening, then a search by name.
+    {
+        const StoreStatement all = ChangeLogReads::all(ChangeLogReads::Log::Basic);
+        const QList<QStringList> sample = sampleRows(all.sql, all.params);
+        TFelder_chg *log = nullptr;
+        print("基础信息变更记录: open (every memo)",
+              inTurns(
+                  repeat,
+                  [&] {
+                      bare.close();
+                      return timed([&] { bare.open(sqliteRows(all.sql), sample, 5, size); });
+                  },
+                  [&] {
+                      delete log;
+                      log = nullptr;
+                      return timed([&] {
+                          log = new TFelder_chg(ChangeLogReads::Log::Basic);
+                          log->resize(size);
+                          showAndWait(log);
+                      });
+                  }),
+              "SQLite + bare view");
+        std::printf("  rows shown: %d\n", log->grid()->rowCount());
+        log->range->choose(QStringLiteral("不限"));
+        log->e_name->setText(QStringLiteral("张1"));
+        log->search();
+        print("基础信息变更记录: search by name (\"张1\")",
+              inTurns(
+                  repeat,
+                  [&] {
+                      return timed([&] {
+                          bare.reset(sqliteRows(log->grid()->statement(), log->grid()->parameters()), sample, 5);
+                      });
+                  },
+                  [&] { return timed([&] { log->search(); }); }),
+              "SQLite + bare repaint");
+        std::printf("  rows shown: %d\n", log->grid()->rowCount());
+        delete log;
+    }
+    bare.close();
+    std::printf("\npeak memory of the program's runs: %ld MB\n", programPeakKb() / 1024);
+    std::printf("(%llu)\n", static_cast<unsigned long long>(g_sink % 10));
+    return 0;
+}

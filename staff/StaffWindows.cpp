@@ -3,6 +3,7 @@
 #include "Overtime.h"
 #include "StaffMoves.h"
 #include "Visits.h"
+#include "Questionnaires.h"
 #include "shell/WindowRegistry.h"
 
 void registerStaffWindows()
@@ -13,4 +14,5 @@ void registerStaffWindows()
     WindowRegistry::registerTab(QStringLiteral("员工离职"), [] { return new TFpeople_leave; });
     WindowRegistry::registerTab(QStringLiteral("来访登记"), [] { return new TFcall_in; });
     WindowRegistry::registerTab(QStringLiteral("请假/加班管理"), [] { return new TFpeople_overtime; });
+    WindowRegistry::registerModal(QStringLiteral("满意度调查"), [] { return new TFquestiontitle; });
 }

@@ -3,6 +3,7 @@
 //   "员工资料" (tab 员工管理)        TFpeople            People.cpp
 //   "查询员工资料" (tab 查询员工)    TFpeople, read-only People.cpp
 //   "添加员工" / "修改员工资料"       TFaddpeople         AddPeople.cpp
+//   "满意度调查" (modal)             TFquestiontitle     Questionnaires.cpp (its windows: Questionnaires.h)
 // The staff file's writes and rules: StaffStore.cpp; its one list query,
 // shared by both openings: StaffQuery.cpp. The staff picker lives in
 // pickers/, the codes and texts in codes/StaffCodes.h.

@@ -56,8 +56,9 @@ QStringList notInGbk(const QString &s)
 {
     QStringList out;
     {
+        // The encoder converts only when its result is taken.
         QStringEncoder whole("GBK");
-        whole.encode(s);
+        const QByteArray bytes = whole.encode(s);
         if (!whole.hasError())
             return out;
     }
@@ -70,7 +71,7 @@ QStringList notInGbk(const QString &s)
         if (c.at(0).unicode() < 0x80 || out.contains(c))
             continue;
         QStringEncoder enc("GBK");
-        enc.encode(c);
+        const QByteArray bytes = enc.encode(c);
         if (enc.hasError())
             out << c;
     }

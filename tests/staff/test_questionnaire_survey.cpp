@@ -5,6 +5,7 @@
 #include "SurveyTestUtil.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
+#include "core/Text.h"
 #include "staff/QuestionnaireAnswer.h"
 #include "staff/QuestionnaireReport.h"
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStringDecoder>

@@ -1,6 +1,7 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
 #include "FeePayment.h"
+#include "PaymentQueries.h"
 #include "CareServices.h"
 #include "Settlement.h"
 #include "TrialStay.h"
@@ -12,6 +13,8 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    WindowRegistry::registerTab(QStringLiteral("交费明细查询"), [] { return new TFhandin_detail; });
+    WindowRegistry::registerTab(QStringLiteral("老人交费统计"), [] { return new TFelder_report_hand; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

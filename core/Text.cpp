@@ -51,6 +51,32 @@ QByteArray toGbk(const QString &s)
     QByteArray out = enc.encode(s);
     return out;
 }
+
+QStringList notInGbk(const QString &s)
+{
+    QStringList out;
+    {
+        // The encoder converts only when its result is taken.
+        QStringEncoder whole("GBK");
+        const QByteArray bytes = whole.encode(s);
+        if (!whole.hasError())
+            return out;
+    }
+    // Whole code points (a surrogate pair is one character), each tried alone:
+    // the encoder only says that something failed, not what.
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype n = (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const QString c = s.mid(i, n);
+        i += n;
+        if (c.at(0).unicode() < 0x80 || out.contains(c))
+            continue;
+        QStringEncoder enc("GBK");
+        const QByteArray bytes = enc.encode(c);
+        if (enc.hasError())
+            out << c;
+    }
+    return out;
+}
 }
 
 QColor delphiColor(quint32 bbggrr)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace Text {
 // Trims characters up to U+0020 at both ends, and nothing else: the full-width
@@ -11,6 +12,10 @@ bool isDigit(QChar c);
 bool isAllDigits(const QString &s);
 // Text in code page 936 (GBK), as the stored digests and exported texts expect.
 QByteArray toGbk(const QString &s);
+// The characters of a text that code page 936 (GBK) cannot hold, each once,
+// in the order they first occur; empty when the whole text converts. A file
+// written in GBK checks this first instead of letting "?" stand in for them.
+QStringList notInGbk(const QString &s);
 
 // The longest text a typed field keeps (a memo included), and the longest a
 // search condition takes (the engine refuses longer "like" patterns).

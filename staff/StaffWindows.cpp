@@ -6,6 +6,7 @@
 #include "Overtime.h"
 #include "StaffMoves.h"
 #include "Visits.h"
+#include "Questionnaires.h"
 #include "shell/WindowRegistry.h"
 
 void registerStaffWindows()
@@ -21,4 +22,5 @@ void registerStaffWindows()
     WindowRegistry::registerTab(QStringLiteral("护理记录"), [] { return new TFtend_record; });
     WindowRegistry::registerTab(QStringLiteral("事故记录"), [] { return new TFaccident_record; });
     WindowRegistry::registerTab(QStringLiteral("事故统计"), [] { return new TFaccident; });
+    WindowRegistry::registerModal(QStringLiteral("满意度调查"), [] { return new TFquestiontitle; });
 }

@@ -8,6 +8,7 @@
 //   "白班交班记录" / "夜班交班记录"  THandoverEntry      Handovers.cpp
 //   "护理记录", "事故记录"          TFtend_record, TFaccident_record and
 //                                 their entry dialogs NursingRecords.cpp
+//   "满意度调查" (modal)             TFquestiontitle     Questionnaires.cpp (its windows: Questionnaires.h)
 // The staff file's writes and rules: StaffStore.cpp; its one list query,
 // shared by both openings: StaffQuery.cpp. The staff picker lives in
 // pickers/, the codes and texts in codes/StaffCodes.h.

@@ -220,10 +220,17 @@ void ListGrid::titleClicked(int column)
     }
 }
 
+void ListGrid::setSortMarksInTitles(bool on)
+{
+    m_sortMarks = on;
+    m_model->setSortMarks(on);
+    updateSortIndicator();
+}
+
 void ListGrid::updateSortIndicator()
 {
     QHeaderView *h = m_view->horizontalHeader();
-    if (m_sortColumn < 0) {
+    if (m_sortColumn < 0 || m_sortMarks) {
         h->setSortIndicatorShown(false);
         return;
     }

@@ -98,6 +98,10 @@ public:
     void titleClicked(int column);
     int sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
+    // Marks the sorted column's title with "▲" (ascending) or "▼" (descending)
+    // in place of the header's arrow, so the mark is part of the title text;
+    // the other titles carry none.
+    void setSortMarksInTitles(bool on);
 
     // Colours rows by their values instead of shading even records.
     // The rule returns no colour for rows drawn on the grid's own colour.
@@ -151,5 +155,6 @@ private:
     bool m_open = false;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    bool m_sortMarks = false;
     int m_chosen = -1;
 };

@@ -123,6 +123,13 @@ void ListModel::setSort(int column, bool ascending)
     endResetModel();
 }
 
+void ListModel::setSortMarks(bool on)
+{
+    m_sortMarks = on;
+    if (!m_columns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
 QVariant ListModel::raw(int row, int col) const
 {
     if (!validCell(row, col))
@@ -244,8 +251,12 @@ QVariant ListModel::data(const QModelIndex &idx, int role) const
 
 QVariant ListModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return QString(m_columns.at(section).title).replace(QLatin1Char('|'), QLatin1Char('\n'));
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size()) {
+        QString title = QString(m_columns.at(section).title).replace(QLatin1Char('|'), QLatin1Char('\n'));
+        if (m_sortMarks && section == m_sortColumn)
+            title += m_sortAscending ? QStringLiteral("▲") : QStringLiteral("▼");
+        return title;
+    }
     return QAbstractTableModel::headerData(section, o, role);
 }
 

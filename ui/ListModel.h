@@ -25,6 +25,8 @@ public:
     // Orders the rows by a column as SQLite's "order by" would, stable both
     // ways (rows that tie keep the statement's order); -1 restores that order.
     void setSort(int column, bool ascending);
+    // The sorted column's title ends in "▲" or "▼".
+    void setSortMarks(bool on);
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex &parent = {}) const override
@@ -87,6 +89,7 @@ private:
     int m_rows = 0;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
+    bool m_sortMarks = false;
     QHash<int, QHash<QString, QString>> m_pick;
     std::vector<bool> m_mapped; // columns shown through a pick list or a format
 };

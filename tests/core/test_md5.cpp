@@ -51,6 +51,23 @@ private slots:
         // The full-width space is part of the text (it changes the digest).
         QCOMPARE(Text::trim(QStringLiteral("\u3000pw\u3000")), QStringLiteral("\u3000pw\u3000"));
     }
+
+    // The characters code page 936 cannot hold, each named once.
+    void charactersOutsideGbkAreNamed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("unfit");
+        QTest::newRow("Chinese and ASCII") << "张三 ok\r\n" << QStringList();
+        QTest::newRow("euro sign of code page 936") << "€" << QStringList();
+        QTest::newRow("emoji, a surrogate pair, twice") << "好😀差😀" << QStringList{"😀"};
+        QTest::newRow("Korean and Thai") << "한ก张" << QStringList{"한", "ก"};
+    }
+    void charactersOutsideGbkAreNamed()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, unfit);
+        QCOMPARE(Text::notInGbk(text), unfit);
+    }
 };
 
 ARDVALE_TEST_MAIN(TestMd5)

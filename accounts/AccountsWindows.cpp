@@ -1,4 +1,6 @@
 #include "AccountsWindows.h"
+#include "CashierJournal.h"
+#include "CashierReport.h"
 #include "ElderBank.h"
 #include "FeePayment.h"
 #include "CareServices.h"
@@ -11,6 +13,8 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    WindowRegistry::registerTab(QStringLiteral("财务出纳"), [] { return new TFrecivepay; });
+    WindowRegistry::registerTab(QStringLiteral("出纳报表"), [] { return new TFreport_cashier; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

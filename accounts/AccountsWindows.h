@@ -8,6 +8,10 @@
 //   "备用金交费" "入住交费" "续费管理"
 //   "阶段性交费" "特殊护理交费" (fee payment)     TFhandin_fee      FeePayment.{h,cpp}
 //   "试住收费" (the trial-stay charge)            TFhandin_tryfee   TrialStay.{h,cpp}
+//   "财务出纳" (the cashier journal)             TFrecivepay       CashierJournal.{h,cpp}
+//   "出纳记帐" "出纳信息修改" "统计" (its dialogs)  TFaddrecivepay TFeditrecivepay TFcountrecivepay
+//   "出纳报表" (the period report)               TFreport_cashier  CashierReport.{h,cpp}
+//   cashier entries and the balance row          CashierStore      CashierStore.{h,cpp}
 //   fee items, payments and trial-stay charges   FeeStore          FeeStore.{h,cpp}
 //   the receipt's capital amount                 MoneyToCapital    MoneyToCapital.{h,cpp}
 //   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}

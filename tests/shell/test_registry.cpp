@@ -26,13 +26,13 @@ private slots:
     void everyWindowOfTheMenuIsRegisteredOrKnownMissing()
     {
         const QStringList notYetBuilt = {
-            "咨询接待管理", "老人生日提醒",
+            "老人生日提醒",
             "请假外出管理", "护理记录", "事故记录", "退住老人列表", "满意度调查",
             "床位变更记录", "基础信息变更记录", "健康档案变更记录", "管理信息变更记录", "白班交班记录表",
             "夜班交班记录表", "交费明细查询",
-            "入库管理", "出库管理", "库存管理", "财务出纳",
+            "入库管理", "出库管理", "库存管理",
             "老人数量渠道统计", "老人信息统计", "老人数综合统计", "事故统计", "老人交费统计", "出库报表",
-            "入库报表", "库存报表", "出纳报表",
+            "入库报表", "库存报表",
         };
         QStringList missing;
         for (const MenuItemDef &item : MenuTable::items())

@@ -11,4 +11,10 @@ void registerResidentsWindows()
     // The bed list opens an occupant's record for viewing.
     WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });
+    // The reception turns a consultation into an admission.
+    WindowRegistry::registerDataViewer(WindowKeys::admissionFromConsultation(), [](const QVariantHash &d, QWidget *parent) {
+        ResidentRecord::openForConsultation(d.value(QStringLiteral("reg_id")).toLongLong(),
+                                            d.value(QStringLiteral("name")).toString(),
+                                            d.value(QStringLiteral("introducer")).toString(), parent);
+    });
 }

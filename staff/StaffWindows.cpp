@@ -1,4 +1,5 @@
 #include "StaffWindows.h"
+#include "Consultations.h"
 #include "People.h"
 #include "Overtime.h"
 #include "StaffMoves.h"
@@ -12,5 +13,6 @@ void registerStaffWindows()
     WindowRegistry::registerTab(QStringLiteral("员工调动"), [] { return new TFpeople_remove; });
     WindowRegistry::registerTab(QStringLiteral("员工离职"), [] { return new TFpeople_leave; });
     WindowRegistry::registerTab(QStringLiteral("来访登记"), [] { return new TFcall_in; });
+    WindowRegistry::registerTab(QStringLiteral("咨询接待管理"), [] { return new TFreceiver; });
     WindowRegistry::registerTab(QStringLiteral("请假/加班管理"), [] { return new TFpeople_overtime; });
 }

@@ -4,6 +4,7 @@
 #include "ElderBank.h"
 #include "FeePayment.h"
 #include "CareServices.h"
+#include "Settlement.h"
 #include "TrialStay.h"
 #include "codes/AccountTypes.h"
 #include "shell/WindowRegistry.h"
@@ -22,4 +23,9 @@ void registerAccountsWindows()
         });
     WindowRegistry::registerRecordViewer(WindowKeys::trialStayCharge(),
                                          [](qint64 id, QWidget *parent) { TFhandin_tryfee::open(id, parent); });
+    WindowRegistry::registerRecordViewer(WindowKeys::moveOutSettlement(),
+                                         [](qint64 id, QWidget *parent) { TFback_fee::open(id, parent); });
+    // The moved-out list's double click: the saved settlement of the resident.
+    WindowRegistry::registerRecordViewer(WindowKeys::settlement(),
+                                         [](qint64 id, QWidget *parent) { TFelder_balance::open(id, parent); });
 }

@@ -8,6 +8,9 @@
 //   "备用金交费" "入住交费" "续费管理"
 //   "阶段性交费" "特殊护理交费" (fee payment)     TFhandin_fee      FeePayment.{h,cpp}
 //   "试住收费" (the trial-stay charge)            TFhandin_tryfee   TrialStay.{h,cpp}
+//   "退住结算" (the move-out settlement)         TFback_fee        Settlement.{h,cpp}
+//   "退住老人结算清单" (a saved settlement)       TFelder_balance   Settlement.{h,cpp}
+//   settlement drafts, actions and the save      SettlementStore   SettlementStore.{h,cpp}
 //   "财务出纳" (the cashier journal)             TFrecivepay       CashierJournal.{h,cpp}
 //   "出纳记帐" "出纳信息修改" "统计" (its dialogs)  TFaddrecivepay TFeditrecivepay TFcountrecivepay
 //   "出纳报表" (the period report)               TFreport_cashier  CashierReport.{h,cpp}

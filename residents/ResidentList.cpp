@@ -328,7 +328,7 @@ void TFolder_manage::openSettlement()
         Msg::info(QStringLiteral("已经结算过了，不能重复结算"), this);
         return;
     }
-    WindowRegistry::viewRecord(WindowKeys::settlement(), id, this);
+    WindowRegistry::viewRecord(WindowKeys::moveOutSettlement(), id, this);
 }
 
 void TFolder_manage::openTrialStayCharge()

@@ -35,14 +35,18 @@ inline WindowKey trialStayCharge() { return WindowKey(QStringLiteral("TFhandin_t
 // Windows the resident list opens that are not built yet: nothing opens.
 inline WindowKey bedChange() { return WindowKey(QStringLiteral("TFchg_bed")); }
 inline WindowKey moveOut() { return WindowKey(QStringLiteral("TFelder_quit")); }
-inline WindowKey settlement() { return WindowKey(QStringLiteral("TFback_fee")); }
+// The move-out settlement of one moved-out resident (accounts/).
+inline WindowKey moveOutSettlement() { return WindowKey(QStringLiteral("TFback_fee")); }
+// The saved settlement of one resident, read only ("退住老人结算清单", accounts/).
+inline WindowKey settlement() { return WindowKey(QStringLiteral("TFelder_balance")); }
 
 // Every key the program opens, and those of them whose window is not built
 // yet; the registry test holds the two lists against the registrations.
 inline QList<WindowKey> all()
 {
     return {residentRecord(), roomResidents(), buildingResidents(), payment(1),  payment(2), payment(4), payment(5),
-            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), admissionFromConsultation()};
+            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), moveOutSettlement(),
+            admissionFromConsultation()};
 }
-inline QList<WindowKey> notYetBuilt() { return {bedChange(), moveOut(), settlement()}; }
+inline QList<WindowKey> notYetBuilt() { return {bedChange(), moveOut()}; }
 } // namespace WindowKeys

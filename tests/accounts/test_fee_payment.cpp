@@ -169,7 +169,7 @@ private slots:
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QCOMPARE(QApplication::focusWidget(), w.Edue);
+        QTRY_COMPARE(QApplication::focusWidget(), w.Edue);
         QVERIFY(!w.Edue->isReadOnly());
     }
 

@@ -12,6 +12,7 @@
 #include "accounts/CashierStore.h"
 #include "accounts/ElderBank.h"
 #include "accounts/FeePayment.h"
+#include "accounts/Settlement.h"
 #include "accounts/TrialStay.h"
 #include "shell/BackupRestore.h"
 #include "shell/WindowRegistry.h"
@@ -101,6 +102,48 @@ private slots:
         QCOMPARE(log.lastText(), QStringLiteral("错误,数据库中已经存在记录!"));
         QCOMPARE(count("select count(*) from elder_handin_all where elder_id=:e and fee_type=5", elder), 1);
         QCOMPARE(count("select count(*) from elder_handin_fee where elder_id=:e", elder), 0);
+    }
+
+    // Two programs settle the same moved-out resident: whichever saves
+    // first settles; the other is refused and writes nothing, so the
+    // account holds one settlement and its rows are settled once.
+    void settlementSavedOnce_data()
+    {
+        QTest::addColumn<bool>("otherFirst");
+        QTest::newRow("the other program first") << true;
+        QTest::newRow("this window first") << false;
+    }
+    void settlementSavedOnce()
+    {
+        QFETCH(bool, otherFirst);
+        TestProgramDir dir;
+        const qint64 elder = rt::addElder(QStringLiteral("郑退住"), "HT-7", 0, 2, "2025-06-01");
+        ElderBankStore::book(elder, BankMoveKind::Deposit, Money::fromYuan(200));
+        DM.insert("insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum,cash_type) values(:e,1,'押金',3000,0)",
+                  {{":e", elder}});
+        TFback_fee w(elder);
+        w.chooseAction(0, SettleAction::RefundAll);
+        QCOMPARE(w.Edue->text(), QStringLiteral("3200"));
+        MessageLog log;
+        if (otherFirst) {
+            QCOMPARE(Peer::run({"settle", QString::number(elder)}), QStringLiteral("ok"));
+            const QStringList afterOther = rt::snapshot(at::moneyTables() << QStringLiteral("elder_handin_back"));
+            w.btnSave->click();
+            QCOMPARE(log.lastText(), QStringLiteral("已经结算过了，不能重复结算"));
+            QCOMPARE(rt::snapshot(at::moneyTables() << QStringLiteral("elder_handin_back")), afterOther);
+            QVERIFY(w.btnSave->isEnabled());
+        } else {
+            w.btnSave->click();
+            QCOMPARE(log.lastText(), QStringLiteral("结算成功"));
+            QCOMPARE(Peer::run({"settle", QString::number(elder)}), QStringLiteral("refused: 已经结算过了，不能重复结算"));
+        }
+        QCOMPARE(count("select count(*) from elder_bank where elder_id=:e and hand_flag=3", elder), 1);
+        QCOMPARE(Money::fromSql(DM.scalar("select fee_sum from elder_bank where hand_flag=3 and elder_id=:e",
+                                          {{":e", elder}})),
+                 otherFirst ? Money::fromYuan(200) : Money::fromYuan(3200));
+        QCOMPARE(count("select count(*) from elder_handin_back where elder_id=:e and delete_flag=1", elder), 1);
+        w.btnCancel->click();
+        QCOMPARE(count("select count(*) from elder_handin_back where elder_id=:e", elder), 1);
     }
 
     // The bank dialog showed a balance; the other program deposits meanwhile.

@@ -6,6 +6,7 @@
 //   ardvale_peer <folder> deposit <elder> <yuan> <n> n deposits of <yuan> each
 //   ardvale_peer <folder> cashier <n> <yuan>       n cash debits of <yuan> each in the cashier journal
 //   ardvale_peer <folder> trial <elder>             the trial-stay charge, 10 days at 50
+//   ardvale_peer <folder> settle <elder>            the move-out settlement, every item kept, nothing paid out
 //   ardvale_peer <folder> hold <ms>                 takes the write lock and keeps it <ms>
 //   ardvale_peer <folder> restore <file>            restores a backup over the database
 //   ardvale_peer <folder> sql <statement>           one statement in a transaction
@@ -15,6 +16,7 @@
 #include "accounts/CashierStore.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeeStore.h"
+#include "accounts/SettlementStore.h"
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Session.h"
@@ -82,6 +84,17 @@ void run(const QStringList &a)
         c.charged = Money::fromYuan(500);
         if (!FeeStore::chargeTrialStay(c))
             throw SaveRefused(QStringLiteral("错误,数据库中已经存在记录!"));
+    } else if (what == QLatin1String("settle")) {
+        const qint64 elder = a.value(1).toLongLong();
+        if (const QString why = SettlementStore::openRefusal(elder); !why.isEmpty())
+            throw SaveRefused(why);
+        const SettlementDraft d = SettlementStore::draw(elder);
+        QList<SettlementDecision> decisions;
+        for (const SettlementItem &it : d.items)
+            decisions << SettlementDecision{it.id, it.remark, SettleAction::Keep, Money()};
+        const StoreResult r = SettlementStore::save(d, decisions, d.balance, Money());
+        if (!r)
+            throw SaveRefused(r.message());
     } else if (what == QLatin1String("hold")) {
         Transaction t(QStringLiteral("hold"));
         say(QStringLiteral("locked"));

@@ -293,8 +293,7 @@ private slots:
         carers.show();
         QStringList carerNames;
         for (int r = 0; r < carers.AdvStringGrid1->rowCount(); ++r)
-            if (auto *item = carers.AdvStringGrid1->item(r, TFmultpeople_select::NameColumn))
-                carerNames << item->text();
+            carerNames << carers.AdvStringGrid1->text(r, TFmultpeople_select::NameColumn);
         QVERIFY(!carerNames.contains("赵海"));
         QVERIFY(carerNames.contains("王秀兰"));
         TFpeople people(TFpeople::Opening::Full);
@@ -330,7 +329,7 @@ private slots:
                              auto *d = qobject_cast<TFp_leaveadd *>(wd);
                              QVERIFY(!d->save());
                              QCOMPARE(log.texts(), QStringList{"请选择员工"});
-                             QCOMPARE(QApplication::focusWidget(), d->e_name);
+                             QTRY_COMPARE(QApplication::focusWidget(), d->e_name);
                              // A typed name is not a chosen employee.
                              d->e_name->setText("王秀兰");
                              QVERIFY(!d->save());
@@ -435,7 +434,7 @@ private slots:
                              d->e_name->setText("王秀兰");
                              QVERIFY(!d->save());
                              QCOMPARE(log.lastText(), QStringLiteral("请选择员工"));
-                             QCOMPARE(QApplication::focusWidget(), d->e_name);
+                             QTRY_COMPARE(QApplication::focusWidget(), d->e_name);
                              pickEmployee(d->sb_pick, s.nurse);
                              QCOMPARE(d->e_dept->text(), QStringLiteral("护理部"));
                              QCOMPARE(d->e_pos->text(), QStringLiteral("护士长"));

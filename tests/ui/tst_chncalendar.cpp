@@ -327,10 +327,10 @@ void TestChnCalendar::keyboardFocusGoesToTheBoxes()
                                     host.cal->dayEdit(), host.other};
     for (QWidget *next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
     }
     QTest::keyClick(host.other, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), host.cal->dayEdit());
+    QTRY_COMPARE(QApplication::focusWidget(), host.cal->dayEdit());
 
     // Tabbed into from the field before, the keys typed reach the year box.
     host.other->setFocus();

@@ -3,6 +3,7 @@
 #include "CashierReport.h"
 #include "ElderBank.h"
 #include "FeePayment.h"
+#include "PaymentQueries.h"
 #include "CareServices.h"
 #include "Settlement.h"
 #include "TrialStay.h"
@@ -14,6 +15,8 @@ void registerAccountsWindows()
     WindowRegistry::registerModal(QStringLiteral("老人银行"), [] { return new TFelder_bank; });
     WindowRegistry::registerTab(QStringLiteral("老人银行清单"), [] { return new TFelder_bank_menu; });
     WindowRegistry::registerTab(QStringLiteral("特殊护理管理"), [] { return new TFspec_service; });
+    WindowRegistry::registerTab(QStringLiteral("交费明细查询"), [] { return new TFhandin_detail; });
+    WindowRegistry::registerTab(QStringLiteral("老人交费统计"), [] { return new TFelder_report_hand; });
     WindowRegistry::registerTab(QStringLiteral("财务出纳"), [] { return new TFrecivepay; });
     WindowRegistry::registerTab(QStringLiteral("出纳报表"), [] { return new TFreport_cashier; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.

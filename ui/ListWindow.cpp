@@ -1,4 +1,5 @@
 #include "ListWindow.h"
+#include "PageClose.h"
 #include "EntryDialog.h"
 #include "ResultBar.h"
 #include <QGroupBox>
@@ -294,8 +295,13 @@ void TListWindow::setPageCloser(std::function<void(QWidget *)> closer) { g_pageC
 
 void TListWindow::closePage()
 {
+    closeTabPage(this);
+}
+
+void closeTabPage(QWidget *page)
+{
     if (g_pageCloser)
-        g_pageCloser(this);
+        g_pageCloser(page);
 }
 
 void TListWindow::showEvent(QShowEvent *e)

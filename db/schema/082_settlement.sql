@@ -22,6 +22,9 @@ CREATE TABLE elder_handin_back (
 ) STRICT;
 CREATE INDEX elder_handin_back_elder ON elder_handin_back(elder_id, delete_flag);
 
+-- The payment queries find paid items by the day they were entered.
+CREATE INDEX elder_handin_all_input ON elder_handin_all(input_date);
+
 -- A resident is settled once: a second settlement movement cannot be stored,
 -- whichever program or window tries.
 CREATE UNIQUE INDEX elder_bank_one_settlement ON elder_bank(elder_id) WHERE hand_flag = 3;

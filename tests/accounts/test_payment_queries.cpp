@@ -1,0 +1,236 @@
+// The payment detail query and the resident payment report, opened as the
+// main menu opens them and driven through their buttons and the resident picker.
+#include "AccountsTestUtil.h"
+#include "accounts/PaymentQueries.h"
+#include "pickers/ResidentPicker.h"
+#include "shell/WindowRegistry.h"
+#include "ui/LineGrid.h"
+#include <QComboBox>
+#include <QFile>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+qint64 paid(qint64 elder, const QString &name, int type, const QString &item, qint64 fen, int means, const QString &at,
+            const QString &remark = {})
+{
+    return DM.insert("insert into elder_handin_all(elder_id,elder_name,con_code,fee_type,fee_item,fee_sum,cash_type,"
+                     "input_id,input_date,remark) values(:e,:n,'HT',:t,:i,:s,:m,1,:d,:r)",
+                     {{":e", elder}, {":n", name}, {":t", type}, {":i", item}, {":s", Money::fromFen(fen).toSql()},
+                      {":m", means}, {":d", at}, {":r", remark}});
+}
+
+// Two residents with paid items over a few days of March 2026 and one of 2025.
+struct Payments
+{
+    qint64 dashan, xiaoshan;
+    Payments()
+    {
+        dashan = rt::addElder(QStringLiteral("张大山"), "HT-1", 0, 1, "2025-06-01");
+        xiaoshan = rt::addElder(QStringLiteral("李小山"), "HT-2", 0, 2, "2025-07-01");
+        paid(dashan, QStringLiteral("张大山"), 0, QStringLiteral("三月月费"), 300000, 0, "2026-03-01 09:00:00.000");
+        paid(dashan, QStringLiteral("张大山"), 2, QStringLiteral("鼻饲"), 8050, 2, "2026-03-10 23:59:59.999", "每日");
+        paid(dashan, QStringLiteral("张大山"), 5, QStringLiteral("试住交费"), 35000, 1, "2026-03-11 00:00:00.000");
+        paid(dashan, QStringLiteral("张大山"), 1, QStringLiteral("押金"), 500000, 3, "2025-12-30 10:00:00.000");
+        paid(xiaoshan, QStringLiteral("李小山"), 2, QStringLiteral("理发"), 2000, 0, "2026-03-10 08:00:00.000");
+        paid(xiaoshan, QStringLiteral("李小山"), 3, QStringLiteral("阶段护理"), 60000, 2, "2026-03-12 08:00:00.000");
+    }
+};
+
+QStringList items(const ListGrid *g)
+{
+    QStringList out = at::columnValues(g, QStringLiteral("fee_item"));
+    out.sort();
+    return out;
+}
+
+QList<QStringList> shownRows(const LineGrid *g)
+{
+    QList<QStringList> out;
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 8; ++c)
+            cells << g->text(r, c);
+        out << cells;
+    }
+    return out;
+}
+} // namespace
+
+class TestPaymentQueries : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        rt::logInOperator();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    }
+    void cleanup() { Clock::setFixed({}); }
+
+    // Opened from the menu the query lists every paid item although its
+    // dates read today; "查询" then applies every condition typed.
+    void detailSearch_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("means");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("found");
+        const QDate m1(2026, 3, 1), m31(2026, 3, 31);
+        QTest::newRow("today only") << "" << "" << "" << QDate(2026, 3, 15) << QDate(2026, 3, 15) << QStringList();
+        QTest::newRow("a name in the range") << "张大山" << "" << "" << m1 << m31
+                                             << QStringList{"三月月费", "试住交费", "鼻饲"};
+        QTest::newRow("part of a name") << "山" << "" << "" << m1 << m31
+                                        << QStringList{"三月月费", "理发", "试住交费", "阶段护理", "鼻饲"};
+        QTest::newRow("both ends of the range included") << "" << "" << "" << QDate(2026, 3, 10) << QDate(2026, 3, 11)
+                                                         << QStringList{"理发", "试住交费", "鼻饲"};
+        QTest::newRow("a fee type") << "" << "特殊费用" << "" << m1 << m31 << QStringList{"理发", "鼻饲"};
+        QTest::newRow("a means") << "" << "" << "老人银行" << m1 << m31 << QStringList{"阶段护理", "鼻饲"};
+        QTest::newRow("type and means") << "" << "特殊费用" << "现金" << m1 << m31 << QStringList{"理发"};
+        QTest::newRow("a typed type that is no item") << "" << "月费" << "" << m1 << m31 << QStringList();
+        QTest::newRow("last year") << "" << "" << "" << QDate(2025, 1, 1) << QDate(2025, 12, 31) << QStringList{"押金"};
+        QTest::newRow("a wildcard is a character") << "%" << "" << "" << m1 << m31 << QStringList();
+    }
+    void detailSearch()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, means);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, found);
+        TestProgramDir dir;
+        Payments p;
+        std::unique_ptr<QWidget> page(WindowRegistry::tabFactory(QStringLiteral("交费明细查询"))());
+        auto *w = qobject_cast<TFhandin_detail *>(page.get());
+        QVERIFY(w);
+        QCOMPARE(w->dt_from->date(), QDate(2026, 3, 15));
+        QCOMPARE(w->dt_to->date(), QDate(2026, 3, 15));
+        QCOMPARE(w->grid()->rowCount(), 6);
+        w->dt_from->setDate(from);
+        w->dt_to->setDate(to);
+        w->e_name->setText(name);
+        w->cb_type->setEditText(type);
+        w->cb_means->setEditText(means);
+        click([&] { w->sb_search->click(); });
+        QCOMPARE(items(w->grid()), found);
+        QCOMPARE(w->grid()->footerText(w->grid()->columnOf("fee_type")), QString::number(found.size()));
+    }
+
+    // What the rows show: types (the trial stay among them), means, the
+    // operator by name; "刷新" after a search lists every item again.
+    void detailColumns()
+    {
+        TestProgramDir dir;
+        Payments p;
+        TFhandin_detail w;
+        QCOMPARE(at::comboTexts(w.cb_type), (QStringList{"入住费", "初始费用", "特殊费用", "阶段性费用"}));
+        QCOMPARE(at::comboTexts(w.cb_means), (QStringList{"现金", "刷卡", "老人银行", "转账"}));
+        const ListGrid *g = w.grid();
+        const int trial = at::rowOf(g, QStringLiteral("fee_item"), QStringLiteral("试住交费"));
+        const int special = at::rowOf(g, QStringLiteral("fee_item"), QStringLiteral("鼻饲"));
+        QCOMPARE(g->text(trial, g->columnOf("fee_type")), QStringLiteral("试住交费"));
+        QCOMPARE(g->text(trial, g->columnOf("cash_type")), QStringLiteral("刷卡"));
+        QCOMPARE(g->text(special, g->columnOf("fee_sum")), QStringLiteral("80.50"));
+        QCOMPARE(g->text(special, g->columnOf("input_id")), QStringLiteral("系统管理员"));
+        QCOMPARE(g->text(special, g->columnOf("input_date")), QStringLiteral("2026-03-10 23:59:59.999"));
+        QCOMPARE(g->footerText(g->columnOf("con_code")), QStringLiteral("合计："));
+        click([&] { w.sb_search->click(); });
+        QCOMPARE(g->rowCount(), 0);
+        w.refresh();
+        QCOMPARE(g->rowCount(), 0);
+        w.dt_from->setDate(QDate(2020, 1, 1));
+        click([&] { w.sb_search->click(); });
+        QCOMPARE(g->rowCount(), 6);
+    }
+
+    // The report of a resident chosen in the picker: the resident's rows,
+    // the relatives, this year's payments with their total; the same rows go
+    // to the print job.
+    void report()
+    {
+        TestProgramDir dir;
+        Payments p;
+        at::addRelative(p.dashan, QStringLiteral("张小明"), QStringLiteral("儿子"));
+        DM.execute("update elder_relation set telephone='13800000000',workunit='水厂',remark='周末来' where elder_id=:e",
+                   {{":e", p.dashan}});
+        std::unique_ptr<QWidget> page(WindowRegistry::tabFactory(QStringLiteral("老人交费统计"))());
+        auto *w = qobject_cast<TFelder_report_hand *>(page.get());
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->l_operator->text(), QStringLiteral("系统管理员"));
+        QCOMPARE(w->l_date->text(), QStringLiteral("2026-03-15"));
+        MessageLog log;
+        w->sb_count->click();
+        QCOMPARE(log.texts(), QStringList{"请选择要统计的老人"});
+        QCOMPARE(w->grid->rowCount(), 3);
+
+        const bool picked = runModal([&] { w->sb_pick->click(); },
+                                     [&](QWidget *modal) {
+                                         auto *picker = qobject_cast<TFelder_select *>(modal);
+                                         QVERIFY(picker);
+                                         const int row = at::rowOf(picker->grid, QStringLiteral("oldername"),
+                                                                   QStringLiteral("张大山"));
+                                         QVERIFY(row >= 0);
+                                         at::clickGridRow(picker->grid, row);
+                                         picker->sb_ok->click();
+                                     });
+        QVERIFY(picked);
+        QCOMPARE(w->e_elder->text(), QStringLiteral("张大山"));
+        const QList<QStringList> expected{
+            {"合同号", "HT-1", "姓名", "张大山", "性别", "男", "身份证号", ""},
+            {"房间号", "", "护理级别", "一级护理", "月费用", "2000", "入住日期", "2025-06-01"},
+            {"亲属情况", "", "", "", "", "", "", ""},
+            {"姓名", "关系", "电话", "工作单位", "", "备注", "", ""},
+            {"张小明", "儿子", "13800000000", "水厂", "", "周末来", "", ""},
+            {"交费情况", "", "", "", "", "", "", ""},
+            {"日期", "类型", "金额", "项目", "", "备注", "", ""},
+            {"2026-03-01", "入住费", "3000", "三月月费", "", "", "", ""},
+            {"2026-03-10", "特殊费用", "80.50", "鼻饲", "", "每日", "", ""},
+            {"2026-03-11", "试住交费", "350", "试住交费", "", "", "", ""},
+            {"合计", "", "3430.50", "", "", "", "", ""},
+        };
+        QCOMPARE(shownRows(w->grid), expected);
+        QCOMPARE(w->grid->view()->columnSpan(2, 0), 8);
+        QCOMPARE(w->grid->view()->columnSpan(4, 3), 2);
+        QCOMPARE(w->grid->view()->columnSpan(4, 5), 3);
+        QCOMPARE(tableCells(w->printTable()), expected);
+
+        // "导出" writes the same rows under the report's title.
+        FileAnswers files;
+        files.paths.enqueue(dir.file(QStringLiteral("交费.csv")));
+        click([&] { w->sb_export->click(); });
+        QFile csv(dir.file(QStringLiteral("交费.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(csv.readAll());
+        QVERIFY2(text.contains(QStringLiteral("老人交费统计")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("2026-03-10,特殊费用,80.50,鼻饲,,每日")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("合计,,3430.50")), qPrintable(text));
+
+        // "退出" hides the page as a list window's "关闭" does.
+        QWidget *closed = nullptr;
+        TListWindow::setPageCloser([&closed](QWidget *page) { closed = page; });
+        w->sb_exit->click();
+        TListWindow::setPageCloser({});
+        QCOMPARE(closed, static_cast<QWidget *>(w));
+
+        // Without relatives "交费情况" follows "亲属情况" directly.
+        ResidentChoice c;
+        c.id = p.xiaoshan;
+        c.name = QStringLiteral("李小山");
+        w->setResident(c);
+        w->sb_count->click();
+        const QList<QStringList> rows = shownRows(w->grid);
+        QCOMPARE(rows.at(2).first(), QStringLiteral("亲属情况"));
+        QCOMPARE(rows.at(3).first(), QStringLiteral("交费情况"));
+        QCOMPARE(rows.last(), (QStringList{"合计", "", "620", "", "", "", "", ""}));
+        QCOMPARE(w->grid->view()->columnSpan(0, 0), 1);
+    }
+};
+
+ARDVALE_TEST_MAIN(TestPaymentQueries)
+#include "test_payment_queries.moc"

@@ -1,4 +1,6 @@
 #include "AccountsWindows.h"
+#include "CashierJournal.h"
+#include "CashierReport.h"
 #include "ElderBank.h"
 #include "LeaveRefund.h"
 #include "FeePayment.h"
@@ -25,6 +27,8 @@ void registerAccountsWindows()
     WindowRegistry::registerTab(QStringLiteral("库存报表"), [] { return new TFreport_stock; });
     WindowRegistry::registerTab(QStringLiteral("交费明细查询"), [] { return new TFhandin_detail; });
     WindowRegistry::registerTab(QStringLiteral("老人交费统计"), [] { return new TFelder_report_hand; });
+    WindowRegistry::registerTab(QStringLiteral("财务出纳"), [] { return new TFrecivepay; });
+    WindowRegistry::registerTab(QStringLiteral("出纳报表"), [] { return new TFreport_cashier; });
     // The resident list's fee menu: one payment window per entry, and the trial-stay charge.
     for (int mode : PayMode::all())
         WindowRegistry::registerRecordViewer(WindowKeys::payment(mode), [mode](qint64 id, QWidget *parent) {

@@ -14,6 +14,10 @@
 //   settlement drafts, actions and the save      SettlementStore   SettlementStore.{h,cpp}
 //   "交费明细查询" (paid items found)             TFhandin_detail   PaymentQueries.{h,cpp}
 //   "老人交费统计" (a resident's payments)        TFelder_report_hand PaymentQueries.{h,cpp}
+//   "财务出纳" (the cashier journal)             TFrecivepay       CashierJournal.{h,cpp}
+//   "出纳记帐" "出纳信息修改" "统计" (its dialogs)  TFaddrecivepay TFeditrecivepay TFcountrecivepay
+//   "出纳报表" (the period report)               TFreport_cashier  CashierReport.{h,cpp}
+//   cashier entries and the balance row          CashierStore      CashierStore.{h,cpp}
 //   fee items, payments and trial-stay charges   FeeStore          FeeStore.{h,cpp}
 //   the receipt's capital amount                 MoneyToCapital    MoneyToCapital.{h,cpp}
 //   elder bank movements and balance            ElderBankStore    ElderBankStore.{h,cpp}

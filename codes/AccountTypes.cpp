@@ -61,3 +61,35 @@ QString FeeItemFlag::text(int flag)
     default: return {};
     }
 }
+
+const QList<int> &CashierPayway::all()
+{
+    static const QList<int> codes{Cash, Card, Cheque, BankTransfer};
+    return codes;
+}
+
+QString CashierPayway::text(int payway, Wording wording)
+{
+    switch (payway) {
+    case Cash: return QStringLiteral("现金");
+    case Card: return QStringLiteral("刷卡");
+    case Cheque: return QStringLiteral("支票");
+    case BankTransfer:
+        switch (wording) {
+        case Wording::Entry: return QStringLiteral("银行转帐");
+        case Wording::Journal: return QStringLiteral("转账");
+        case Wording::Search: return QStringLiteral("银行转账");
+        }
+        break;
+    default: break;
+    }
+    return {};
+}
+
+QStringList CashierPayway::texts(Wording wording)
+{
+    QStringList t;
+    for (int code : all())
+        t << text(code, wording);
+    return t;
+}

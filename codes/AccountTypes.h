@@ -34,3 +34,14 @@ namespace FeeItemFlag {
 enum Value { Paid = 0, Waived = 1, OnAccount = 2, AppendedMonth = 3 };
 QString text(int flag);              // "交付" "免除" "挂账"; empty otherwise
 }
+
+// "payway" of the cashier journal: how a movement was paid. The windows word
+// the transfer differently: the entry dialog and the report "银行转帐", the
+// journal's grid and correction dialog "转账", the journal's search "银行转账".
+namespace CashierPayway {
+enum Value { Cash = 1, Card = 2, Cheque = 3, BankTransfer = 4 };
+enum class Wording { Entry, Journal, Search };
+const QList<int> &all();                  // 1 2 3 4
+QString text(int payway, Wording wording); // empty for a value outside the set
+QStringList texts(Wording wording);       // in the order of all()
+}

@@ -24,3 +24,14 @@ const QStringList &marriageTexts()
     return t;
 }
 }
+
+const QStringList &ConsultPurpose::texts()
+{
+    static const QStringList t{QStringLiteral("咨询"), QStringLiteral("看房"), QStringLiteral("预定"), QStringLiteral("入住")};
+    return t;
+}
+
+QString ConsultPurpose::text(int purpose)
+{
+    return purpose >= 0 && purpose < texts().size() ? texts().at(purpose) : QString();
+}

@@ -19,3 +19,11 @@ const QStringList &marriageTexts(); // 未婚 已婚 离异 丧偶
 // Code -1 (or any code off the list) for "not chosen".
 constexpr int NotChosen = -1;
 }
+
+// "purpose" of a reception consultation: why the enquirer came. The code is
+// the position in the list, in this order wherever it is shown.
+namespace ConsultPurpose {
+enum Value { Enquiry = 0, Viewing = 1, Booking = 2, Admission = 3 };
+const QStringList &texts(); // 咨询 看房 预定 入住
+QString text(int purpose);  // empty for a value outside the set
+}

@@ -383,6 +383,21 @@ TFelder *ResidentRecord::openForAdmission(QWidget *parent)
     return w;
 }
 
+TFelder *ResidentRecord::openForConsultation(qint64 regId, const QString &name, const QString &introducer, QWidget *parent)
+{
+    auto *w = new TFelder(parent);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setModal(false);
+    w->edit_mode = 1;
+    w->from_reception = 1;
+    w->reg_id = regId;
+    w->loadRecord();
+    w->e_name->setText(name);
+    w->e_introduce->setEditText(introducer);
+    w->show();
+    return w;
+}
+
 TFelder *ResidentRecord::openForEdit(qint64 id, QWidget *parent)
 {
     auto *w = new TFelder(parent);

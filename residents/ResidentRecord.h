@@ -176,6 +176,9 @@ private:
 namespace ResidentRecord {
 // "增加": a new resident, modeless.
 TFelder *openForAdmission(QWidget *parent);
+// "咨询转入住": a new resident, modeless, admitting the consultation `regId`
+// of the reception, the name and the referral channel filled from it.
+TFelder *openForConsultation(qint64 regId, const QString &name, const QString &introducer, QWidget *parent);
 // "修改": modeless, the bed button disabled.
 TFelder *openForEdit(qint64 id, QWidget *parent);
 // Viewing: modal, the self-care list disabled, bed and save buttons hidden.

@@ -63,10 +63,6 @@ void storeMemo(const QString &table, qint64 elderId, const ResidentSave &s, cons
               {{":e", elderId}, {":c", s.contract}, {":n", s.name}, {":m", m}, {":op", Session::opId()}});
 }
 
-bool receptionTableExists()
-{
-    return DM.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name='rec_reg'")).toInt() > 0;
-}
 } // namespace
 
 bool RelativeRow::isEmpty() const
@@ -133,8 +129,16 @@ StoreResult ResidentStore::admit(const ResidentSave &s)
 
     const qint64 id = RecordStore::insert(QStringLiteral("elder_base_info"), s.resident);
 
-    if (s.receptionId > 0 && receptionTableExists())
+    // A consultation becomes one admission only: its flag is read here,
+    // under the write lock, and set in this same save.
+    if (s.receptionId > 0) {
+        const QVariant flag = DM.scalar(QStringLiteral("select sflag from rec_reg where id=:id"), {{":id", s.receptionId}});
+        if (!flag.isValid())
+            return StoreResult::refused(QStringLiteral("该咨询记录已不存在，不能转入住"));
+        if (flag.isNull() || flag.toInt() != 0)
+            return StoreResult::refused(QStringLiteral("已经转过，不能重复转"));
         DM.execute(QStringLiteral("update rec_reg set sflag=1 where id=:id"), {{":id", s.receptionId}});
+    }
 
     DM.execute(QStringLiteral("update dict_bed set state=:s where id=:b"),
                {{":s", BedState::forResident(s.state)}, {":b", s.bedId}});

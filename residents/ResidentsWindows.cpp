@@ -35,4 +35,10 @@ void registerResidentsWindows()
                                          [](qint64 id, QWidget *parent) { TFchg_bed::open(id, parent); });
     WindowRegistry::registerRecordViewer(WindowKeys::moveOut(),
                                          [](qint64 id, QWidget *parent) { TFelder_quit::open(id, parent); });
+    // The reception turns a consultation into an admission.
+    WindowRegistry::registerDataViewer(WindowKeys::admissionFromConsultation(), [](const QVariantHash &d, QWidget *parent) {
+        ResidentRecord::openForConsultation(d.value(QStringLiteral("reg_id")).toLongLong(),
+                                            d.value(QStringLiteral("name")).toString(),
+                                            d.value(QStringLiteral("introducer")).toString(), parent);
+    });
 }

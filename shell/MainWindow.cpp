@@ -503,8 +503,12 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
             Msg::info(QStringLiteral("您没有使用“%1”的权限").arg(kw.menuCaption), this);
         else if (item && (item->kind == MenuKind::Tab || item->kind == MenuKind::Modal) && !WindowRegistry::has(item->caption))
             Msg::info(QStringLiteral("本系统尚未提供“%1”").arg(kw.menuCaption), this);
-        else
+        else {
             runMenuCaption(kw.menuCaption);
+            if (kw.thenAdd && item)
+                if (auto *list = qobject_cast<TListWindow *>(WindowRegistry::instance(item->windowClass)))
+                    list->addRecord();
+        }
     }
     if (matched)
         return true;

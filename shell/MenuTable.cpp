@@ -127,7 +127,7 @@ const QList<ToolButtonDef> &toolButtons()
 const QList<HomeKeywordDef> &homeKeywords()
 {
     static const QList<HomeKeywordDef> table = {
-        {QStringLiteral("咨询接待"), QStringLiteral("咨询接待管理")},
+        {QStringLiteral("咨询接待"), QStringLiteral("咨询接待管理"), true},
         {QStringLiteral("预定床位"), QString()},
         {QStringLiteral("试住评估"), QString()},
         {QStringLiteral("正式入住"), QString()},

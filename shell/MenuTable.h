@@ -37,6 +37,7 @@ struct HomeKeywordDef
 {
     QString keyword;
     QString menuCaption; // empty: the link does nothing but is not followed
+    bool thenAdd = false; // the opened list then adds a row, as its add button does
 };
 const QList<HomeKeywordDef> &homeKeywords();
 }

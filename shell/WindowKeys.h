@@ -24,6 +24,10 @@ inline WindowKey residentRecord() { return WindowKey(QStringLiteral("TFelder"));
 // "房间老人信息": the residents of one room; "楼宇老人信息": of one building (masterdata/).
 inline WindowKey roomResidents() { return WindowKey(QStringLiteral("TFroom_elder:1")); }
 inline WindowKey buildingResidents() { return WindowKey(QStringLiteral("TFroom_elder:2")); }
+// A new resident's record admitting a consultation of the reception
+// (residents/), opened on the consultation's data: "reg_id" (its id), "name"
+// (the prospective resident) and "introducer" (the referral channel).
+inline WindowKey admissionFromConsultation() { return WindowKey(QStringLiteral("TFelder:reception")); }
 // The fee payment of one resident in a payment mode (PayMode, accounts/).
 inline WindowKey payment(int payMode) { return WindowKey(QStringLiteral("TFhandin_fee:%1").arg(payMode)); }
 // The trial-stay charge of one resident (accounts/).
@@ -44,7 +48,7 @@ inline QList<WindowKey> all()
 {
     return {residentRecord(), roomResidents(), buildingResidents(), payment(1),  payment(2), payment(4), payment(5),
             payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), moveOutSettlement(),
-            leaveRefund()};
+            leaveRefund(), admissionFromConsultation()};
 }
 inline QList<WindowKey> notYetBuilt() { return {}; }
 } // namespace WindowKeys

@@ -9,6 +9,7 @@ struct Registry
     QHash<QString, QPointer<QDialog>> kept;
     QHash<QString, QPointer<QWidget>> instances;
     QHash<QString, WindowRegistry::RecordViewer> viewers;
+    QHash<QString, WindowRegistry::DataViewer> dataViewers;
 };
 Registry &reg()
 {
@@ -65,7 +66,27 @@ void registerRecordViewer(const WindowKey &key, RecordViewer viewer)
         reg().viewers.remove(key.name());
 }
 
-bool hasRecordViewer(const WindowKey &key) { return bool(reg().viewers.value(key.name())); }
+bool hasRecordViewer(const WindowKey &key)
+{
+    return bool(reg().viewers.value(key.name())) || bool(reg().dataViewers.value(key.name()));
+}
+
+void registerDataViewer(const WindowKey &key, DataViewer viewer)
+{
+    if (viewer)
+        reg().dataViewers.insert(key.name(), std::move(viewer));
+    else
+        reg().dataViewers.remove(key.name());
+}
+
+bool viewData(const WindowKey &key, const QVariantHash &data, QWidget *parent)
+{
+    const auto viewer = reg().dataViewers.value(key.name());
+    if (!viewer)
+        return false;
+    viewer(data, parent);
+    return true;
+}
 
 bool viewRecord(const WindowKey &key, qint64 id, QWidget *parent)
 {

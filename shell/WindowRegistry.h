@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 #include <QWidget>
 #include <functional>
 
@@ -38,6 +39,15 @@ using RecordViewer = std::function<void(qint64 id, QWidget *parent)>;
 void registerRecordViewer(const WindowKey &key, RecordViewer viewer);
 bool viewRecord(const WindowKey &key, qint64 id, QWidget *parent = nullptr);
 bool hasRecordViewer(const WindowKey &key);
+
+// How one window opens a window another part of the program owns on data it
+// hands over, rather than on a stored record (a consultation of the reception
+// turned into an admission opens the resident record filled from it). The
+// fields handed over are named with the key (WindowKeys.h). A key served this
+// way counts as registered for hasRecordViewer().
+using DataViewer = std::function<void(const QVariantHash &data, QWidget *parent)>;
+void registerDataViewer(const WindowKey &key, DataViewer viewer);
+bool viewData(const WindowKey &key, const QVariantHash &data, QWidget *parent = nullptr);
 
 void setInstance(const QString &name, QWidget *window);
 QWidget *instance(const QString &name);

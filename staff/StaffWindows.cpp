@@ -1,4 +1,5 @@
 #include "StaffWindows.h"
+#include "Consultations.h"
 #include "People.h"
 #include "Handovers.h"
 #include "NursingRecords.h"
@@ -16,6 +17,7 @@ void registerStaffWindows()
     WindowRegistry::registerTab(QStringLiteral("员工调动"), [] { return new TFpeople_remove; });
     WindowRegistry::registerTab(QStringLiteral("员工离职"), [] { return new TFpeople_leave; });
     WindowRegistry::registerTab(QStringLiteral("来访登记"), [] { return new TFcall_in; });
+    WindowRegistry::registerTab(QStringLiteral("咨询接待管理"), [] { return new TFreceiver; });
     WindowRegistry::registerTab(QStringLiteral("请假/加班管理"), [] { return new TFpeople_overtime; });
     WindowRegistry::registerTab(QStringLiteral("白班交班记录表"), [] { return new THandoverList(HandoverShape::day()); });
     WindowRegistry::registerTab(QStringLiteral("夜班交班记录表"), [] { return new THandoverList(HandoverShape::night()); });

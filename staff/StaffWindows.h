@@ -9,6 +9,9 @@
 //   "护理记录", "事故记录"          TFtend_record, TFaccident_record and
 //                                 their entry dialogs NursingRecords.cpp
 //   "满意度调查" (modal)             TFquestiontitle     Questionnaires.cpp (its windows: Questionnaires.h)
+//   "咨询接待管理" (tab 接待管理)    TFreceiver          Consultations.cpp
+//   "接待编辑"                       TFrec_add           Consultations.cpp
+// The consultations' writes and rules: ConsultationStore.cpp.
 // The staff file's writes and rules: StaffStore.cpp; its one list query,
 // shared by both openings: StaffQuery.cpp. The staff picker lives in
 // pickers/, the codes and texts in codes/StaffCodes.h.

@@ -473,17 +473,17 @@ bool exportGrid(const ListGrid &grid, const QString &defaultStem, QWidget *paren
 
 } // namespace GridExport
 
-void TDBGridEhToExcel::ExportToExcel()
+bool TDBGridEhToExcel::ExportToExcel()
 {
     if (!DBGridEh || !DBGridEh->isOpen())
-        return;
+        return false;
     const QString proposed = TitleName + QStringLiteral("_") + Clock::now().toString(QStringLiteral("yyMMddHHmmss"))
                              + QStringLiteral(".xlsx");
     // This export asks its own overwrite question below, after the file-in-use check.
     QString path = FileDialogs::saveFile(DBGridEh->window(), QStringLiteral("导出Excel"), proposed,
                                          QStringLiteral("Excel文件 (*.xlsx)"), false);
     if (path.isEmpty())
-        return;
+        return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xlsx");
 
@@ -493,11 +493,11 @@ void TDBGridEhToExcel::ExportToExcel()
                                        QMessageBox::Ok | QMessageBox::Cancel},
                                       DBGridEh->window());
         if (answer != QMessageBox::Ok)
-            return;
+            return false;
     }
     // The old file stays until the new one is complete, then is replaced.
     if (!GridExport::confirmReplace(path, DBGridEh->window()))
-        return;
+        return false;
 
     QCoreApplication::processEvents();
     BusyState busy;
@@ -517,4 +517,5 @@ void TDBGridEhToExcel::ExportToExcel()
         sheet.progress = [bar](int done) { bar->step(done); };
     }
     GridExport::writeXlsx(path, sheet);
+    return true;
 }

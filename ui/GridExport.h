@@ -87,5 +87,6 @@ public:
     QString TitleName;
     bool ShowProgress = true;
 
-    void ExportToExcel();
+    // True when the workbook was written (false: cancelled, or the grid has no rows read).
+    bool ExportToExcel();
 };

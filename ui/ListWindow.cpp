@@ -183,6 +183,7 @@ TListWindow::RowQuestion TListWindow::namingQuestion(const QString &label, const
 }
 
 void TListWindow::setEntryDialog(const EntryFactory &make) { m_entry = make; }
+void TListWindow::setEntryDialog(EntryMode mode, const EntryFactory &make) { m_entryFor.insert(int(mode), make); }
 
 void TListWindow::setReadOnly(bool on)
 {
@@ -195,9 +196,10 @@ void TListWindow::setReadOnly(bool on)
 
 bool TListWindow::openEntry(EntryMode mode, qint64 id)
 {
-    if (!m_entry || (m_readOnly && mode != EntryMode::View))
+    const EntryFactory &make = m_entryFor.contains(int(mode)) ? m_entryFor[int(mode)] : m_entry;
+    if (!make || (m_readOnly && mode != EntryMode::View))
         return false;
-    std::unique_ptr<TEntryDialog> dlg = m_entry(this);
+    std::unique_ptr<TEntryDialog> dlg = make(this);
     if (!dlg->openRecord(mode, id)) {
         // Deleted since the list was read: say so and show the list as it is.
         Msg::info(StoreResult::goneText(), this);

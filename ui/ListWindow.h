@@ -103,6 +103,12 @@ public:
     {
         setEntryDialog([](QWidget *parent) -> std::unique_ptr<TEntryDialog> { return std::make_unique<Dialog>(parent); });
     }
+    // Another dialog for one mode (a correction dialog of its own for Edit, say).
+    void setEntryDialog(EntryMode mode, const EntryFactory &make);
+    template <class Dialog> void setEntryDialog(EntryMode mode)
+    {
+        setEntryDialog(mode, [](QWidget *parent) -> std::unique_ptr<TEntryDialog> { return std::make_unique<Dialog>(parent); });
+    }
     // Opens the entry dialog in a mode on a row (0 for Add); a row gone
     // meanwhile is reported and the list reloads. True when the dialog saved.
     bool openEntry(EntryMode mode, qint64 id);
@@ -175,6 +181,7 @@ private:
     RowQuestion m_deleteQuestion;
     RowStoreCall m_deleteCall;
     EntryFactory m_entry;
+    QHash<int, EntryFactory> m_entryFor; // by EntryMode, before m_entry
     bool m_readOnly = false;
     bool m_viewOnDoubleClick = false;
     bool m_reloaded = false; // a watched table's announcement reloaded the grid

@@ -8,11 +8,14 @@
 #include "PeerProgram.h"
 #include "accounts/CareServiceStore.h"
 #include "accounts/CareServices.h"
+#include "accounts/CashierJournal.h"
+#include "accounts/CashierStore.h"
 #include "accounts/ElderBank.h"
 #include "accounts/FeePayment.h"
 #include "accounts/Settlement.h"
 #include "accounts/TrialStay.h"
 #include "shell/BackupRestore.h"
+#include "shell/WindowRegistry.h"
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -275,6 +278,57 @@ private slots:
         QCOMPARE(failures, QStringList());
         QCOMPARE(count("select count(*) from elder_bank where elder_id=:e", elder), 90);
         QCOMPARE(ElderBankStore::balance(elder), Money::fromYuan(30 * 100 + 60));
+    }
+
+    // The cashier journal with another program booking into it: the entry
+    // dialog was opened before the other program's entry and saves from the
+    // balance on disk; then both book all along. The balance row ends at the
+    // opening balance plus every entry of both, and each entry's balances
+    // follow the one before it, so no two saves started from one balance.
+    void cashierJournalWithAnotherProgram()
+    {
+        TestProgramDir dir;
+        DM.execute("update z_recivepay set c_blance=1000,b_blance=500 where id=21");
+        std::unique_ptr<TFrecivepay> w(qobject_cast<TFrecivepay *>(WindowRegistry::tabFactory(QStringLiteral("财务出纳"))()));
+        QVERIFY(w);
+        w->show();
+        MessageLog log;
+        auto book = [&](const QString &credit, const std::function<void()> &meanwhile) {
+            bool saved = false;
+            const bool ran = runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                                      [&](QWidget *wd) {
+                                          auto *d = qobject_cast<TFaddrecivepay *>(wd);
+                                          QVERIFY(d);
+                                          d->cb_payway->setCurrentIndex(0);
+                                          d->e_project->setText(QStringLiteral("买菜"));
+                                          d->e_ccredit->setText(credit);
+                                          if (meanwhile)
+                                              meanwhile();
+                                          click([&] { saved = d->saveRecord(); });
+                                          if (!saved)
+                                              d->reject();
+                                      });
+            return ran && saved;
+        };
+        QVERIFY(book(QStringLiteral("200"), [] { QCOMPARE(Peer::run({"cashier", "1", "50"}), QStringLiteral("ok")); }));
+        const qint64 mine = DM.scalar("select max(id) from z_recivepay where id<>21").toLongLong();
+        QCOMPARE(Money::fromSql(DM.scalar("select c_blance from z_recivepay where id=:id", {{":id", mine}})),
+                 Money::fromYuan(850));
+
+        Peer other({"cashier", "40", "3"});
+        QVERIFY(other.waitFor(QStringLiteral("ready")));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(book(QStringLiteral("1"), {}));
+        QCOMPARE(other.finish(), QStringLiteral("ok"));
+        QCOMPARE(log.texts(), QStringList());
+        QCOMPARE(CashierStore::entryCount(), 72);
+        QCOMPARE(CashierStore::balance().cash, Money::fromYuan(1000 + 50 - 200 + 40 * 3 - 30));
+        QCOMPARE(CashierStore::balance().bank, Money::fromYuan(500));
+        Money cash = Money::fromYuan(1000);
+        for (const QSqlRecord &r : DM.rows("select c_debit,c_credit,c_blance from z_recivepay where id<>21 order by id")) {
+            cash += Money::fromSql(r.value(0)) - Money::fromSql(r.value(1));
+            QCOMPARE(Money::fromSql(r.value(2)), cash);
+        }
     }
 
     // Another program restored a backup over the file: the next save here

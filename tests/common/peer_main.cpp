@@ -4,6 +4,7 @@
 //
 //   ardvale_peer <folder> pay <elder> <means>       pays every outstanding item of the resident
 //   ardvale_peer <folder> deposit <elder> <yuan> <n> n deposits of <yuan> each
+//   ardvale_peer <folder> cashier <n> <yuan>       n cash debits of <yuan> each in the cashier journal
 //   ardvale_peer <folder> trial <elder>             the trial-stay charge, 10 days at 50
 //   ardvale_peer <folder> settle <elder>            the move-out settlement, every item kept, nothing paid out
 //   ardvale_peer <folder> hold <ms>                 takes the write lock and keeps it <ms>
@@ -14,6 +15,7 @@
 //
 // Prints "ready" once connected (and "locked" once "hold" has the lock), then
 // "ok", "refused: <words>" (exit 2) or "error: <words>" (exit 1).
+#include "accounts/CashierStore.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeeStore.h"
 #include "accounts/SettlementStore.h"
@@ -60,6 +62,18 @@ void run(const QStringList &a)
             d.cashType = 0;
             ElderBankStore::depositOrWithdraw(a.value(1).toLongLong(), BankMoveKind::Deposit,
                                               Money::fromYuan(a.value(2).toLongLong()), d);
+        }
+    } else if (what == QLatin1String("cashier")) {
+        const int n = a.value(1).toInt();
+        for (int i = 0; i < n; ++i) {
+            CashierEntry e;
+            e.day = QDate(2024, 4, 17);
+            e.project = QStringLiteral("另一台收款%1").arg(i + 1);
+            e.payway = 1;
+            e.cashDebit = Money::fromYuan(a.value(2).toLongLong());
+            const StoreResult r = CashierStore::add(e);
+            if (!r)
+                throw SaveRefused(r.message());
         }
     } else if (what == QLatin1String("trial")) {
         TrialStayCharge c;

@@ -247,8 +247,6 @@ private slots:
     {
         TestProgramDir dir;
         Home h;
-        // The reception's table, as the reception will bring it.
-        DM.execute("create table rec_reg(id INTEGER PRIMARY KEY AUTOINCREMENT, visitor TEXT, sflag INTEGER DEFAULT 0)");
         const qint64 reg = DM.insert("insert into rec_reg(visitor) values('周先生')");
         MessageLog log;
         TFelder w;

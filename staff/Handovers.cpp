@@ -88,7 +88,7 @@ const HandoverShape &HandoverShape::day()
         QList<ListColumn> &c = d.columns;
         c << column("food_A", u"饮食情况|早") << column("food_M", u"饮食情况|中");
         c.last().footer = {FooterKind::Text, QStringLiteral("合计：")};
-        // Supper: the lunch title repeated here once hid which meal a cell was about.
+        // Supper under a title of its own, so no two meal columns read alike.
         c << column("food_N", u"饮食情况|晚");
         c.last().footer = {FooterKind::Count, {}};
         c << column("rest", u"午休") << column("drag_A", u"服药|早") << column("drag_M", u"服药|中")

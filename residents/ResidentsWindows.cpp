@@ -22,6 +22,7 @@ void registerResidentsWindows()
     WindowRegistry::registerTab(QStringLiteral("基础信息变更记录"), [] { return new TFelder_chg(Log::Basic); });
     WindowRegistry::registerTab(QStringLiteral("健康档案变更记录"), [] { return new TFelder_chg(Log::Health); });
     WindowRegistry::registerTab(QStringLiteral("管理信息变更记录"), [] { return new TFelder_chg(Log::Manage); });
+    WindowRegistry::registerTab(QStringLiteral("床位变更记录"), [] { return new TFelder_chg(Log::Bed); });
     WindowRegistry::registerTab(QStringLiteral("老人信息统计"), [] { return new TFelder_stat; });
     WindowRegistry::registerTab(QStringLiteral("老人数量渠道统计"), [] { return new TFelder_introduce; });
     WindowRegistry::registerTab(QStringLiteral("老人数综合统计"), [] { return new TFnum_stat; });

@@ -272,6 +272,74 @@ private slots:
         QCOMPARE(w->range->to(), to);
     }
 
+    void bedLogSearch_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("bed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("contract");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every change") << "" << "" << "" << "" << "" << QStringList{"HT-1", "HT-2", "HT-3"};
+        // Moved out of the building, or into it.
+        QTest::newRow("building, either side") << "1号楼" << "" << "" << "" << "" << QStringList{"HT-1", "HT-2"};
+        QTest::newRow("room, either side") << "" << "201" << "" << "" << "" << QStringList{"HT-1", "HT-3"};
+        QTest::newRow("bed, either side") << "" << "" << "B-1" << "" << "" << QStringList{"HT-2", "HT-3"};
+        QTest::newRow("typed building no list holds") << "3号楼" << "" << "" << "" << "" << QStringList{};
+        QTest::newRow("name") << "" << "" << "" << "李" << "" << QStringList{"HT-2"};
+        // A contract number searches alone: the name is not asked.
+        QTest::newRow("contract and another's name") << "" << "" << "" << "李" << "ht-1" << QStringList{"HT-1"};
+        QTest::newRow("building and room") << "1号楼" << "201" << "" << "" << "" << QStringList{"HT-1"};
+    }
+    void bedLogSearch()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, room);
+        QFETCH(QString, bed);
+        QFETCH(QString, name);
+        QFETCH(QString, contract);
+        QFETCH(QStringList, expected);
+        TestProgramDir dir;
+        auto change = [](const char *contract, const char *name, const char *oldBed, const char *newBed,
+                         const char *oldRoom, const char *newRoom, const char *oldZone, const char *newZone) {
+            DM.insert("insert into chg_bed(elder_id,elder_name,elder_code,oldbedcode,newbedcode,oldroom,newroom,oldfloor,"
+                      "newfloor,oldzone,newzone,input_id,input_date) values(7,:n,:c,:ob,:nb,:or,:nr,1,2,:oz,:nz,1,"
+                      "'2024-04-17 09:00:00.000')",
+                      {{":n", QString::fromUtf8(name)}, {":c", QString::fromUtf8(contract)}, {":ob", QString::fromUtf8(oldBed)},
+                       {":nb", QString::fromUtf8(newBed)}, {":or", QString::fromUtf8(oldRoom)}, {":nr", QString::fromUtf8(newRoom)},
+                       {":oz", QString::fromUtf8(oldZone)}, {":nz", QString::fromUtf8(newZone)}});
+        };
+        change("HT-1", "张三", "A-1", "A-2", "101", "201", "1号楼", "2号楼"); // moved out of 1号楼
+        change("HT-2", "李四", "B-2", "B-1", "301", "302", "2号楼", "1号楼"); // moved into 1号楼
+        change("HT-3", "王五", "B-1", "C-1", "201", "401", "2号楼", "2号楼");
+        auto w = openLog(menuCaptionOf(Log::Bed));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("床位变更记录"));
+        QVERIFY(w->gridMenu()->actions().isEmpty());
+        QStringList titles;
+        for (int c : w->grid()->visibleColumns())
+            titles << w->grid()->columns().at(c).title;
+        QCOMPARE(titles, (QStringList{"合同编号", "老人姓名", "原床位号", "新床位号", "原房间", "新房间", "原楼层", "新楼层", "原楼宇",
+                                      "新楼宇", "操作员", "操作时间"}));
+        QVERIFY(w->cb_zone->isEditable());
+        w->range->choose(QStringLiteral("不限"));
+        w->cb_zone->setEditText(zone);
+        w->cb_room->setEditText(room);
+        w->cb_bed->setEditText(bed);
+        w->e_name->setText(name);
+        w->e_contract->setText(contract);
+        w->bt_find->click();
+        QStringList found = columnValues(w->grid(), QStringLiteral("elder_code"));
+        found.sort();
+        QCOMPARE(found, expected);
+        QCOMPARE(w->grid()->footerText(w->grid()->columnOf("elder_name")), QStringLiteral("合计："));
+        QCOMPARE(w->grid()->footerText(w->grid()->columnOf("oldbedcode")), QString::number(expected.size()));
+        w->bt_clear->click();
+        QCOMPARE(w->cb_zone->currentText(), QString());
+        QCOMPARE(w->cb_bed->currentText(), QString());
+        QCOMPARE(w->range->presetText(), QStringLiteral("不限"));
+    }
+
     // "关闭" hides the page through the main window's page closer.
     void closeButtonClosesThePage()
     {

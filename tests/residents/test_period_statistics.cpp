@@ -242,6 +242,10 @@ private slots:
         addVisit("2024-05-01 08:00:00.000");
         addVisit("2024-05-31 18:00:00.000");
         addVisit("2024-06-01 08:00:00.000");
+        // Leaves by their first day away.
+        for (const char *day : {"2024-04-30", "2024-05-03", "2024-05-31"})
+            DM.insert("insert into elder_leave(elder_id,leave_date,leave_num,input_date) values(1,:d,3,'2024-04-01 08:00:00.000')",
+                      {{":d", QString::fromLatin1(day)}});
         TFnum_stat *w = open();
         QVERIFY(w);
         QCOMPARE(rowTexts(*w, 2).mid(0, 7), (QStringList{"数量", "2", "1", "1", "0", "1", ""}));
@@ -252,8 +256,7 @@ private slots:
         QCOMPARE(w->cell(0, 6), QStringLiteral("2"));
         QCOMPARE(w->span(0, 6), QSize(4, 1));
         QCOMPARE(w->cell(12, 6), QStringLiteral("2"));
-        if (!tableExists("elder_leave"))
-            QCOMPARE(w->cell(4, 6), QStringLiteral("0"));
+        QCOMPARE(w->cell(4, 6), QStringLiteral("2"));
         if (!tableExists("rec_reg"))
             QCOMPARE(w->cell(8, 6), QStringLiteral("0"));
 
@@ -266,6 +269,7 @@ private slots:
         QCOMPARE(w->cell(2, 2), QString());
         QCOMPARE(w->cell(0, 6), QStringLiteral("2"));
         QCOMPARE(w->cell(12, 6), QStringLiteral("1"));
+        QCOMPARE(w->cell(4, 6), QStringLiteral("1"));
     }
 
     // The three export formats, each read back by a reader of its own, and the print.

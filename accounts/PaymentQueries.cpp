@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +53,22 @@ PaymentReads::ReportRow fiveCells(const QString &a, const QString &b, const QStr
 {
     return {{a, b, c, d, QString(), e, QString(), QString()}, {{3, 2}, {5, 3}}, false};
 }
+
+// The section titles of the report lie on the button-face colour, centred.
+class BandDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        option->backgroundBrush = option->palette.button();
+        option->state &= ~QStyle::State_Selected;
+    }
+};
 
 PaymentReads::ReportRow band(const QString &text)
 {
@@ -324,11 +341,19 @@ void TFelder_report_hand::showRows(const QList<PaymentReads::ReportRow> &rows)
             v << c;
         cells << v;
     }
-    grid->view()->clearSpans();
+    QTableView *view = grid->view();
+    view->clearSpans();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        view->setItemDelegateForRow(r, nullptr);
     grid->setRows(std::move(cells));
-    for (int r = 0; r < rows.size(); ++r)
+    if (!m_band)
+        m_band = new BandDelegate(this);
+    for (int r = 0; r < rows.size(); ++r) {
         for (const auto &[column, width] : rows.at(r).spans)
-            grid->view()->setSpan(r, column, 1, width);
+            view->setSpan(r, column, 1, width);
+        if (rows.at(r).band)
+            view->setItemDelegateForRow(r, m_band);
+    }
 }
 
 ardvale::PrintTable TFelder_report_hand::printTable() const

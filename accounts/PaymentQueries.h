@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class LineGrid;
+class QAbstractItemDelegate;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -106,4 +107,5 @@ private:
     void showRows(const QList<PaymentReads::ReportRow> &rows);
     ResidentChoice m_resident;
     QList<PaymentReads::ReportRow> m_rows;
+    QAbstractItemDelegate *m_band = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ArdvaleApplication.h"
+#include <QDialog>
 #include "Database.h"
 #include "Messages.h"
 #include <QCalendarWidget>
@@ -48,15 +49,32 @@ bool ArdvaleApplication::guarded(const std::function<void()> &action)
 
 QLocale ArdvaleApplication::chineseLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
 
+// A dialog has no maximize button unless it asks for one (the designer and
+// the preview do). Without an explicit set of buttons the X11 window managers
+// offer every function, maximize included, whatever Qt's defaults say; the
+// buttons are named before the window is created, so it is created with them.
+void ArdvaleApplication::keepDialogUnmaximized(QDialog *dialog)
+{
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    if (!dialog->isWindow() || dialog->testAttribute(Qt::WA_WState_Created)
+        || (flags & (Qt::WindowMaximizeButtonHint | Qt::CustomizeWindowHint | Qt::FramelessWindowHint)))
+        return;
+    dialog->overrideWindowFlags(flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                | Qt::WindowCloseButtonHint);
+}
+
 bool ArdvaleApplication::notify(QObject *receiver, QEvent *event)
 {
     // Calendar pop-ups start the week on Monday and head their columns
     // "一 二 … 日", as Chinese calendars do, rather than "周一 周二 …".
-    if (event->type() == QEvent::Polish)
+    if (event->type() == QEvent::Polish) {
         if (auto *cal = qobject_cast<QCalendarWidget *>(receiver)) {
             cal->setFirstDayOfWeek(Qt::Monday);
             cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        } else if (auto *dialog = qobject_cast<QDialog *>(receiver)) {
+            keepDialogUnmaximized(dialog);
         }
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {

@@ -18,4 +18,7 @@ public:
     static void showError(const std::exception &e);
     // The locale of the program's texts, set as the default at start-up.
     static QLocale chineseLocale();
+
+private:
+    static void keepDialogUnmaximized(class QDialog *dialog);
 };

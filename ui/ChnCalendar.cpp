@@ -79,14 +79,21 @@ TChnCalendar::Layout TChnCalendar::layout() const
     const int dash = fm.horizontalAdvance(QLatin1Char('-'));
     const int yearWidth = int(std::ceil(4 * digit)) + extra;
     const int twoDigits = int(std::ceil(2 * digit)) + extra;
+    // Month and day stand without leading zeros: a box holding one digit is
+    // one digit wide, so the dashes keep even gaps ("1938-6-15", not
+    // "1938-6 -15"). The lunar text keeps its place whatever the digits.
+    auto boxWidth = [&](const QLineEdit *box) {
+        const qsizetype digits = box ? std::clamp<qsizetype>(box->text().size(), 1, 2) : 2;
+        return digits == 2 ? twoDigits : int(std::ceil(digit)) + extra;
+    };
     Layout l;
     l.boxHeight = fm.height() + 2;
     l.year = QRect(3, 0, yearWidth, l.boxHeight);
     l.dash1 = l.year.right() + 2;
-    l.month = QRect(l.dash1 + dash + 2, 0, twoDigits, l.boxHeight);
+    l.month = QRect(l.dash1 + dash + 2, 0, boxWidth(m_month), l.boxHeight);
     l.dash2 = l.month.right() + 2;
-    l.day = QRect(l.dash2 + dash + 2, 0, twoDigits, l.boxHeight);
-    l.lunar = l.day.right() + 4;
+    l.day = QRect(l.dash2 + dash + 2, 0, boxWidth(m_day), l.boxHeight);
+    l.lunar = l.dash1 + dash + 2 + twoDigits + 2 + dash + 2 + twoDigits + 4;
     return l;
 }
 
@@ -132,6 +139,8 @@ void TChnCalendar::writeBoxes()
     m_year->setText(QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')));
     m_month->setText(QString::number(d.month()));
     m_day->setText(QString::number(d.day()));
+    placeBoxes();
+    update();
 }
 
 void TChnCalendar::updateLunarText()
@@ -146,6 +155,8 @@ void TChnCalendar::updateLunarText()
 // (no reformatting under the cursor).
 void TChnCalendar::commitTypedDate()
 {
+    placeBoxes(); // a second digit typed widens its box
+    update();
     int y = 0, m = 0, d = 0;
     const bool numbers = Text::isAllDigits(m_year->text()) && Text::isAllDigits(m_month->text())
         && Text::isAllDigits(m_day->text()) && boxNumber(m_year, y) && boxNumber(m_month, m)

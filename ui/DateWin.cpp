@@ -34,6 +34,23 @@ void setTextColor(QLabel *label, const QColor &c)
     label->setPalette(pal);
 }
 
+// A festival name of three characters or more ("妇女节", "国庆节") is wider
+// than a day's cell in some fonts; it is set smaller, never cut or spilled
+// over its neighbour.
+void fitToCell(QLabel *label)
+{
+    QFont f = label->parentWidget()->font();
+    const bool points = f.pointSizeF() > 0;
+    auto tooWide = [&] { return QFontMetrics(f).horizontalAdvance(label->text()) > label->width() - 2; };
+    while (tooWide() && (points ? f.pointSizeF() > 6 : f.pixelSize() > 8)) {
+        if (points)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else
+            f.setPixelSize(f.pixelSize() - 1);
+    }
+    label->setFont(f);
+}
+
 QLabel *makeLabel(QWidget *parent, const QString &text, const QRect &geometry,
                   Qt::Alignment align = Qt::AlignCenter)
 {
@@ -223,6 +240,7 @@ void TFRM_Date::fillMonth()
         }
         m_numbers[cell]->setText(QString::number(day));
         m_texts[cell]->setText(text);
+        fitToCell(m_texts[cell]);
         setTextColor(m_texts[cell], color);
         m_numbers[cell]->show();
         m_texts[cell]->show();

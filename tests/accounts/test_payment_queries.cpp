@@ -5,12 +5,14 @@
 #include "pickers/ResidentPicker.h"
 #include "shell/WindowRegistry.h"
 #include "ui/LineGrid.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 qint64 paid(qint64 elder, const QString &name, int type, const QString &item, qint64 fen, int means, const QString &at,
@@ -198,6 +200,28 @@ private slots:
         QCOMPARE(w->grid->view()->columnSpan(2, 0), 8);
         QCOMPARE(w->grid->view()->columnSpan(4, 3), 2);
         QCOMPARE(w->grid->view()->columnSpan(4, 5), 3);
+        // The section titles lie on the button-face colour; the other rows do not.
+        {
+            QTableView *v = w->grid->view();
+            w->resize(1200, 900);
+            QApplication::processEvents();
+            QVERIFY2(v->visualRect(v->model()->index(5, 0)).bottom() < v->viewport()->height(),
+                     "the section rows are in view");
+            const QImage shot = v->viewport()->grab().toImage();
+            const QColor face = v->palette().button().color();
+            auto pixel = [&](int row) {
+                const QRect cell = v->visualRect(v->model()->index(row, 0));
+                return QColor(shot.pixel(cell.left() + 3, cell.center().y()));
+            };
+            // Within the rounding of the painter's blending.
+            auto near = [](const QColor &a, const QColor &b) {
+                return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+            };
+            QVERIFY2(near(pixel(2), face), qPrintable(pixel(2).name()));
+            QVERIFY2(near(pixel(5), face), qPrintable(pixel(5).name()));
+            QVERIFY2(!near(pixel(4), face), qPrintable(pixel(4).name()));
+            QVERIFY2(!near(pixel(0), face), qPrintable(pixel(0).name()));
+        }
         QCOMPARE(tableCells(w->printTable()), expected);
 
         // "导出" writes the same rows under the report's title.

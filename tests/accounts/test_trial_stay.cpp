@@ -80,6 +80,29 @@ private slots:
         QCOMPARE(w.Echarged->text(), QStringLiteral("600"));
     }
 
+    // A date is typed as well as picked: the year, month and day sections
+    // each take their digits, and the days follow.
+    void typedDates()
+    {
+        TestProgramDir dir;
+        const qint64 elder = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
+        TFhandin_tryfee w(elder);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.Dlast->setFocus();
+        w.Dlast->setCurrentSection(QDateTimeEdit::YearSection);
+        w.Dlast->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(w.Dlast, QStringLiteral("2024"));
+        w.Dlast->setCurrentSection(QDateTimeEdit::MonthSection);
+        w.Dlast->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(w.Dlast, QStringLiteral("05"));
+        w.Dlast->setCurrentSection(QDateTimeEdit::DaySection);
+        w.Dlast->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(w.Dlast, QStringLiteral("07"));
+        QCOMPARE(w.Dlast->date(), QDate(2024, 5, 7));
+        QCOMPARE(w.Edays->text(), QStringLiteral("30"));
+    }
+
     // The four amounts take digits and backspace only.
     void digitsOnly()
     {

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -982,7 +983,14 @@ private slots:
                                        &QAbstractButton::click);
                 })
             .on(named("FrmOutputWay"), [&](QWidget *w) {
-                okEnabled = w->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->isEnabled();
+                // The button comes back once the failed export has returned,
+                // which a loaded machine may show a moment after the dialog.
+                auto *ok = w->findChild<QAbstractButton *>(QStringLiteral("BtnOk"));
+                QElapsedTimer waited;
+                waited.start();
+                while (!ok->isEnabled() && waited.elapsed() < 5000)
+                    QTest::qWait(20);
+                okEnabled = ok->isEnabled();
                 clickSoon(w, "BtnCancel");
             });
         script.start();

@@ -374,7 +374,7 @@ private slots:
             auto *d = qobject_cast<TFrelation_add *>(m);
             QVERIFY(d);
             seen = true;
-            QCOMPARE(d->focusWidget(), d->DBEdit1);
+            QTRY_COMPARE(d->focusWidget(), d->DBEdit1);
             QVERIFY(looks::opensOver(d, &w));
             d->DBEdit1->setText(QStringLiteral("欧阳晓明"));
             d->DBEdit2->setText(QStringLiteral("11010519491231002X"));
@@ -673,6 +673,8 @@ private slots:
         QCOMPARE(w->focusWidget(), w->e_contract);
         QCOMPARE(w->tabs->currentIndex(), 0);
         QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // Named buttons, so that the window manager offers no maximize either.
+        QVERIFY(w->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(looks::opensOver(w, &caller));
         QCOMPARE(looks::cutTexts(w), QStringList());
         QVERIFY(w->dt_brith->width() >= w->dt_brith->sizeHint().width());

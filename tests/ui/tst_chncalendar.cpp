@@ -52,6 +52,7 @@ private slots:
     void typedDateIsCommitted_data();
     void typedDateIsCommitted();
     void typedDateAcrossBoxes();
+    void oneDigitBoxesKeepEvenGaps();
     void leavingWithAnInvalidDateShowsTheStoredOne();
     void keyboardFocusGoesToTheBoxes();
     void buttonDrawnPressedWhileHeld_data();
@@ -296,6 +297,33 @@ void TestChnCalendar::typedDateAcrossBoxes()
     QCOMPARE(host.cal->monthEdit()->text(), QStringLiteral("05"));
 }
 
+// A one-digit month or day leaves no blank before the next dash, and a
+// second digit typed is shown whole; the lunar text keeps its place.
+void TestChnCalendar::oneDigitBoxesKeepEvenGaps()
+{
+    Host host;
+    QVERIFY(host.show());
+    host.cal->setDateTime(QDateTime(QDate(1938, 6, 15), QTime(0, 0)));
+    QLineEdit *month = host.cal->monthEdit();
+    QLineEdit *day = host.cal->dayEdit();
+    const TChnCalendar::Layout one = host.cal->layout();
+    // The gap from the year's digits to its dash equals the gap from the month's digit to its dash.
+    auto textEnd = [](QLineEdit *box) {
+        box->setCursorPosition(box->text().size());
+        return box->x() + box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    QVERIFY(qAbs((one.dash2 - textEnd(month)) - (one.dash1 - textEnd(host.cal->yearEdit()))) <= 1);
+    month->selectAll();
+    QTest::keyClicks(month, QStringLiteral("12"));
+    QCOMPARE(host.cal->DateTime().date(), QDate(1938, 12, 15));
+    const TChnCalendar::Layout two = host.cal->layout();
+    QVERIFY(two.dash2 > one.dash2);
+    QCOMPARE(two.lunar, one.lunar);
+    month->setCursorPosition(2);
+    QVERIFY(month->inputMethodQuery(Qt::ImCursorRectangle).toRect().right() <= month->width());
+    QVERIFY(day->x() > two.dash2);
+}
+
 void TestChnCalendar::leavingWithAnInvalidDateShowsTheStoredOne()
 {
     Host host;
@@ -514,6 +542,19 @@ void TestChnCalendar::sheetLayoutOfTheMonth()
     QVERIFY(!sheet->monthSpin()->isVisible());
     QCOMPARE(sheet->yearSpin()->minimum(), 1901);
     QCOMPARE(sheet->yearSpin()->maximum(), 2050);
+
+    // March 2026: "妇女节" on the 8th and the other names stay inside their cells.
+    sheet->hide();
+    host.cal->setDateTime(QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
+    host.cal->dropDown();
+    QTRY_VERIFY(sheet->isVisible());
+    const QLabel *womensDay = sheet->dayText(sheet->cellOfDay(8));
+    QCOMPARE(womensDay->text(), QStringLiteral("妇女节"));
+    for (int cell = 0; cell < TFRM_Date::kCells; ++cell) {
+        const QLabel *t = sheet->dayText(cell);
+        if (t->isVisible())
+            QVERIFY2(t->fontMetrics().horizontalAdvance(t->text()) <= t->width(), qPrintable(t->text()));
+    }
 }
 
 void TestChnCalendar::monthStartingOnSaturdayUsesSixRows()

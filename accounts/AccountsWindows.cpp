@@ -1,5 +1,6 @@
 #include "AccountsWindows.h"
 #include "ElderBank.h"
+#include "LeaveRefund.h"
 #include "FeePayment.h"
 #include "PaymentQueries.h"
 #include "CareServices.h"
@@ -27,4 +28,7 @@ void registerAccountsWindows()
     // The moved-out list's double click: the saved settlement of the resident.
     WindowRegistry::registerRecordViewer(WindowKeys::settlement(),
                                          [](qint64 id, QWidget *parent) { TFelder_balance::open(id, parent); });
+    // The leave list's food-fee refund of one leave.
+    WindowRegistry::registerRecordViewer(WindowKeys::leaveRefund(),
+                                         [](qint64 id, QWidget *parent) { TFleave_refund::open(id, parent); });
 }

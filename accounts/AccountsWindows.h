@@ -8,6 +8,7 @@
 //   "备用金交费" "入住交费" "续费管理"
 //   "阶段性交费" "特殊护理交费" (fee payment)     TFhandin_fee      FeePayment.{h,cpp}
 //   "试住收费" (the trial-stay charge)            TFhandin_tryfee   TrialStay.{h,cpp}
+//   "长假退伙食费" (a leave's food-fee refund)   TFleave_refund    LeaveRefund.{h,cpp}
 //   "退住结算" (the move-out settlement)         TFback_fee        Settlement.{h,cpp}
 //   "退住老人结算清单" (a saved settlement)       TFelder_balance   Settlement.{h,cpp}
 //   settlement drafts, actions and the save      SettlementStore   SettlementStore.{h,cpp}

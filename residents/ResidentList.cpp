@@ -19,16 +19,6 @@
 #include <QMenu>
 #include <QSqlRecord>
 
-namespace {
-PickList codes(const QStringList &texts)
-{
-    PickList p;
-    for (int i = 0; i < texts.size(); ++i)
-        p << qMakePair(QVariant(i), texts.at(i));
-    return p;
-}
-} // namespace
-
 QString TFolder_manage::baseStatement()
 {
     // Residents without a bed, or whose bed is gone, are listed too. A bed
@@ -121,8 +111,8 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
          << listColumn("room_code", u"房间", 55) << listColumn("bed_code", u"床位号", 70)
          << listColumn("remark", u"备注", 140) << listColumn("in_date", u"入住日期", 85);
     grid()->setColumns(cols);
-    grid()->setPickList(QStringLiteral("gender"), codes({QStringLiteral("男"), QStringLiteral("女")}));
-    grid()->setPickList(QStringLiteral("instate"), codes(ResidentState::texts()));
+    grid()->setPickList(QStringLiteral("gender"), pickListOfPositions({QStringLiteral("男"), QStringLiteral("女")}));
+    grid()->setPickList(QStringLiteral("instate"), pickListOfPositions(ResidentState::texts()));
     // Trial stays stand out; former residents are greyed.
     grid()->setRowColourRule([g = grid()](int row) -> std::optional<QColor> {
         const QVariant s = g->value(row, QStringLiteral("instate"));

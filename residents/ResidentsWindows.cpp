@@ -1,4 +1,8 @@
 #include "ResidentsWindows.h"
+#include "BedChange.h"
+#include "LeaveList.h"
+#include "MoveOut.h"
+#include "MovedOutList.h"
 #include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "shell/WindowRegistry.h"
@@ -11,4 +15,11 @@ void registerResidentsWindows()
     // The bed list opens an occupant's record for viewing.
     WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(),
                                          [](qint64 id, QWidget *parent) { ResidentRecord::view(id, parent); });
+    WindowRegistry::registerTab(QStringLiteral("退住老人列表"), [] { return new TFelder_backlist; });
+    WindowRegistry::registerTab(QStringLiteral("请假外出管理"), [] { return new TFelder_leave; });
+    // The resident list's records menu: the bed change and the move-out of the resident chosen.
+    WindowRegistry::registerRecordViewer(WindowKeys::bedChange(),
+                                         [](qint64 id, QWidget *parent) { TFchg_bed::open(id, parent); });
+    WindowRegistry::registerRecordViewer(WindowKeys::moveOut(),
+                                         [](qint64 id, QWidget *parent) { TFelder_quit::open(id, parent); });
 }

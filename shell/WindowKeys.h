@@ -28,20 +28,23 @@ inline WindowKey buildingResidents() { return WindowKey(QStringLiteral("TFroom_e
 inline WindowKey payment(int payMode) { return WindowKey(QStringLiteral("TFhandin_fee:%1").arg(payMode)); }
 // The trial-stay charge of one resident (accounts/).
 inline WindowKey trialStayCharge() { return WindowKey(QStringLiteral("TFhandin_tryfee")); }
-// Windows the resident list opens that are not built yet: nothing opens.
+// The bed change and the move-out of one resident (residents/).
 inline WindowKey bedChange() { return WindowKey(QStringLiteral("TFchg_bed")); }
 inline WindowKey moveOut() { return WindowKey(QStringLiteral("TFelder_quit")); }
 // The move-out settlement of one moved-out resident (accounts/).
 inline WindowKey moveOutSettlement() { return WindowKey(QStringLiteral("TFback_fee")); }
 // The saved settlement of one resident, read only ("退住老人结算清单", accounts/).
 inline WindowKey settlement() { return WindowKey(QStringLiteral("TFelder_balance")); }
+// The food-fee refund of one leave of absence, paid by the elder bank (accounts/).
+inline WindowKey leaveRefund() { return WindowKey(QStringLiteral("TFleave_refund")); }
 
 // Every key the program opens, and those of them whose window is not built
 // yet; the registry test holds the two lists against the registrations.
 inline QList<WindowKey> all()
 {
     return {residentRecord(), roomResidents(), buildingResidents(), payment(1),  payment(2), payment(4), payment(5),
-            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), moveOutSettlement()};
+            payment(6),       trialStayCharge(), bedChange(),       moveOut(), settlement(), moveOutSettlement(),
+            leaveRefund()};
 }
-inline QList<WindowKey> notYetBuilt() { return {bedChange(), moveOut()}; }
+inline QList<WindowKey> notYetBuilt() { return {}; }
 } // namespace WindowKeys

@@ -28,6 +28,14 @@ PickList pickListFromQuery(const QString &sql, const SqlParams &params)
     return out;
 }
 
+PickList pickListOfPositions(const QStringList &texts)
+{
+    PickList out;
+    for (int i = 0; i < texts.size(); ++i)
+        out.append({QVariant(i), texts.at(i)});
+    return out;
+}
+
 ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QVBoxLayout(this);

@@ -57,6 +57,8 @@ ListColumn listColumn(const char *field, const char16_t *title, int width = 90, 
 using PickList = QList<QPair<QVariant, QString>>;
 // The first two columns of a select as a pick list ("select id,name from dict_op").
 PickList pickListFromQuery(const QString &sql, const SqlParams &params = {});
+// A code stored as its position in a list of texts: 0 the first text, 1 the next, ...
+PickList pickListOfPositions(const QStringList &texts);
 
 // Even records (the second, fourth, ... counted from 1) are drawn on this colour.
 QColor evenRecordColour(); // $00EBFDAC

@@ -1,0 +1,225 @@
+#include "LeaveEntry.h"
+#include "ResidentLifeStore.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/Messages.h"
+#include "core/Text.h"
+#include "pickers/ResidentPicker.h"
+#include "ui/EntryDialog.h"
+#include "ui/OptionalDateEdit.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace {
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+}
+
+TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("老人请假管理"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setReadOnly(true);
+    btnElder = new QToolButton(this);
+    btnElder->setText(QStringLiteral("..."));
+    btnElder->setToolTip(QStringLiteral("选择老人"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->addItems({QStringLiteral("请假"), QStringLiteral("销假")});
+    Edit2 = new QLineEdit(this);
+    Edit2->setReadOnly(true);
+    Edit3 = new QLineEdit(this);
+    Edit3->setReadOnly(true);
+    DateTimePicker1 = new QDateEdit(Clock::today(), this);
+    DateTimePicker1->setDisplayFormat(kDate);
+    DateTimePicker1->setCalendarPopup(true);
+    Edit4 = new QLineEdit(this);
+    NumberKeys::install(Edit4, NumberKeys::Digits);
+    Edit5 = new QLineEdit(this);
+    dteh = new TOptionalDateEdit(this);
+    Edit6 = new QLineEdit(this);
+
+    auto *form = new QGridLayout;
+    auto *elderRow = new QHBoxLayout;
+    elderRow->addWidget(Edit1, 1);
+    elderRow->addWidget(btnElder);
+    form->addWidget(new QLabel(QStringLiteral("老人"), this), 0, 0);
+    form->addLayout(elderRow, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("状态"), this), 0, 2);
+    form->addWidget(ComboBox1, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("合同号"), this), 1, 0);
+    form->addWidget(Edit2, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("房间号"), this), 1, 2);
+    form->addWidget(Edit3, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("请假日期 "), this), 2, 0);
+    form->addWidget(DateTimePicker1, 2, 1);
+    auto *daysLabel = new QLabel(QStringLiteral("请假天数<font color=red>*</font>"), this);
+    form->addWidget(daysLabel, 2, 2);
+    form->addWidget(Edit4, 2, 3);
+    form->addWidget(new QLabel(QStringLiteral("备注"), this), 3, 0);
+    form->addWidget(Edit5, 3, 1);
+    form->addWidget(new QLabel(QStringLiteral("销假日期"), this), 3, 2);
+    form->addWidget(dteh, 3, 3);
+    form->addWidget(new QLabel(QStringLiteral("原因"), this), 4, 0);
+    form->addWidget(Edit6, 4, 1, 1, 3);
+    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit5)})
+        w->setMinimumWidth(150);
+
+    btnOk = new QPushButton(QStringLiteral("确定"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addLayout(buttons);
+    connect(btnElder, &QToolButton::clicked, this, &TFelderleave_add::chooseResident);
+    connect(btnOk, &QPushButton::clicked, this, &TFelderleave_add::confirm);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setDialogFrame(this);
+}
+
+void TFelderleave_add::openAdd()
+{
+    edit_mode = Add;
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setEnabled(false);
+    dteh->setEnabled(false);
+}
+
+bool TFelderleave_add::load(qint64 leaveId)
+{
+    const auto rows = DM.rows(QStringLiteral("select a.elder_id,a.cause,a.leave_date,a.resum_date,a.leave_num,a.remark,"
+                                             "b.oldername,b.contract,c.room_code from elder_leave a "
+                                             "left join elder_base_info b on a.elder_id=b.id "
+                                             "left join v_bed c on b.bed_id=c.bed_id where a.id=:id"),
+                              {{":id", leaveId}});
+    if (rows.isEmpty())
+        return false;
+    const QSqlRecord &r = rows.first();
+    cur_leave_id = leaveId;
+    cur_elder_id = r.value("elder_id").toLongLong();
+    Edit1->setText(r.value("oldername").toString());
+    Edit2->setText(r.value("contract").toString());
+    Edit3->setText(r.value("room_code").toString());
+    Edit4->setText(r.value("leave_num").toString());
+    Edit5->setText(r.value("remark").toString());
+    Edit6->setText(r.value("cause").toString());
+    const QDate from = QDate::fromString(r.value("leave_date").toString().left(10), kDate);
+    if (from.isValid())
+        DateTimePicker1->setDate(from);
+    dteh->setOptionalDate(QDate::fromString(r.value("resum_date").toString().left(10), kDate));
+    return true;
+}
+
+bool TFelderleave_add::openEdit(qint64 leaveId, bool viewOnly)
+{
+    edit_mode = Edit;
+    m_viewOnly = viewOnly;
+    if (!load(leaveId))
+        return false;
+    dteh->setEnabled(false);
+    if (viewOnly) {
+        ComboBox1->setEnabled(false);
+        btnOk->hide();
+    } else {
+        // The return date is shown only when the leave is looked at.
+        dteh->clearDate();
+    }
+    return true;
+}
+
+bool TFelderleave_add::openReturn(qint64 leaveId)
+{
+    edit_mode = Return;
+    if (!load(leaveId))
+        return false;
+    ComboBox1->setCurrentIndex(1);
+    ComboBox1->setEnabled(false);
+    btnElder->setEnabled(false);
+    Edit6->setEnabled(false);
+    DateTimePicker1->setEnabled(false);
+    dteh->setEnabled(true);
+    bool ok = false;
+    const int days = Text::trim(Edit4->text()).toInt(&ok);
+    dteh->setOptionalDate(DateTimePicker1->date().addDays(ok ? days : 0));
+    return true;
+}
+
+void TFelderleave_add::chooseResident()
+{
+    const auto c = TFelder_select::choose(ResidentCallerKind::Leave, this);
+    if (!c)
+        return;
+    cur_elder_id = c->id;
+    Edit1->setText(c->name);
+    Edit2->setText(c->contract);
+    Edit3->setText(c->roomCode);
+}
+
+bool TFelderleave_add::confirm()
+{
+    if (m_viewOnly)
+        return false;
+    const QString name = Text::trim(Edit1->text());
+    if (name.isEmpty()) {
+        Msg::info(QStringLiteral("请选择老人"), this);
+        return false;
+    }
+    const QString daysText = Text::trim(Edit4->text());
+    if (daysText.isEmpty()) {
+        Msg::info(QStringLiteral("请假天数不能为空"), this);
+        Edit4->setFocus();
+        return false;
+    }
+    bool ok = false;
+    const int days = daysText.toInt(&ok);
+    if (!ok || !Text::isAllDigits(daysText)) {
+        Msg::info(QStringLiteral("请假天数不对"), this);
+        Edit4->setFocus();
+        return false;
+    }
+    ResidentLifeStore::LeaveSave s;
+    s.elderId = cur_elder_id;
+    s.elderName = name;
+    s.cause = Text::trim(Edit6->text());
+    s.remark = Text::trim(Edit5->text());
+    s.leaveDate = DateTimePicker1->date();
+    s.days = days;
+    for (const auto &[label, text, field] : {std::tuple{QStringLiteral("备注"), s.remark, Edit5},
+                                             std::tuple{QStringLiteral("原因"), s.cause, Edit6}}) {
+        const QString problem = Text::typedTextProblem(label, text);
+        if (!problem.isEmpty()) {
+            Msg::info(problem, this);
+            field->setFocus();
+            return false;
+        }
+    }
+    StoreResult r = StoreResult::gone();
+    if (edit_mode == Add) {
+        r = ResidentLifeStore::addLeave(s);
+    } else if (edit_mode == Edit) {
+        r = ResidentLifeStore::editLeave(cur_leave_id, s);
+    } else if (edit_mode == Return) {
+        if (dteh->isBlank()) {
+            Msg::info(QStringLiteral("销假日期不能为空"), this);
+            dteh->setFocus();
+            return false;
+        }
+        r = ResidentLifeStore::returnLeave(cur_leave_id, dteh->date(), s.remark, days);
+    }
+    if (!r) {
+        Msg::info(r.message(), this);
+        return false;
+    }
+    accept();
+    return true;
+}

@@ -103,7 +103,7 @@ private slots:
                              QCOMPARE(log.texts(), QStringList{"请填写问卷标题!"});
                              QCOMPARE(log.boxes[0].caption, Msg::appTitle());
                              QVERIFY(d->isVisible());
-                             QCOMPARE(QApplication::focusWidget(), d->e_title);
+                             QTRY_COMPARE(d->focusWidget(), d->e_title);
                              d->reject();
                          }));
         QCOMPARE(countRows("zquestiontitle"), 0);
@@ -249,7 +249,7 @@ private slots:
                                  QWidget *expected = focus == "name" ? static_cast<QWidget *>(d->e_name)
                                      : focus == "script"             ? static_cast<QWidget *>(d->m_script)
                                                                      : static_cast<QWidget *>(d->m_options);
-                                 QCOMPARE(QApplication::focusWidget(), expected);
+                                 QTRY_COMPARE(d->focusWidget(), expected);
                                  d->reject();
                              }));
         });

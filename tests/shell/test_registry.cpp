@@ -25,14 +25,7 @@ private slots:
 
     void everyWindowOfTheMenuIsRegisteredOrKnownMissing()
     {
-        const QStringList notYetBuilt = {
-            "咨询接待管理", "老人生日提醒",
-            "满意度调查",
-            "床位变更记录", "基础信息变更记录", "健康档案变更记录", "管理信息变更记录",
-            "入库管理", "出库管理", "库存管理", "财务出纳",
-            "老人数量渠道统计", "老人信息统计", "老人数综合统计", "出库报表",
-            "入库报表", "库存报表", "出纳报表",
-        };
+        const QStringList notYetBuilt = {};
         QStringList missing;
         for (const MenuItemDef &item : MenuTable::items())
             if ((item.kind == MenuKind::Tab || item.kind == MenuKind::Modal) && !WindowRegistry::has(item.caption))

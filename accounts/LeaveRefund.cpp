@@ -4,7 +4,6 @@
 #include "codes/LeaveRules.h"
 #include "codes/ReadRules.h"
 #include "core/Clock.h"
-#include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Session.h"
 #include "core/Text.h"
@@ -15,41 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlRecord>
-
-StoreResult LeaveRefundStore::pay(const Refund &r)
-{
-    Transaction t(QStringLiteral("退伙食费"));
-    const auto rows = DM.rows(QStringLiteral("select elder_id,leave_flag,back_flag,leave_num from elder_leave where id=:id"),
-                              {{":id", r.leaveId}});
-    if (rows.isEmpty())
-        return StoreResult::gone();
-    const QSqlRecord &l = rows.first();
-    const QString no = LeaveRules::refusal(l.value("leave_flag").toInt(), l.value("back_flag").toInt(),
-                                           l.value("leave_num").toInt());
-    if (!no.isEmpty())
-        return StoreResult::refused(no);
-    if (r.actual.isNegative() || r.needed.isNegative())
-        return StoreResult::refused(QStringLiteral("金额不对!"));
-    const qint64 elderId = l.value("elder_id").toLongLong();
-    const QString now = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const int n = DM.execute(QStringLiteral("update elder_leave set back_flag=1,back_sum=:s,back_id=:op,back_time=:t "
-                                            "where id=:id and back_flag=0"),
-                             {{":s", r.actual.toSql()}, {":op", Session::opId()}, {":t", now}, {":id", r.leaveId}});
-    if (n == 0)
-        return StoreResult::refused(QStringLiteral("已经退过款了!"));
-    BankMoveDetails d;
-    d.elderName = r.elderName;
-    d.conCode = r.contract;
-    d.cashType = r.means;
-    d.actDate = Clock::today();
-    d.feeSum = r.needed;
-    ElderBankStore::book(elderId, BankMoveKind::FoodRefund, r.actual, d);
-    Session::log(QStringLiteral("长假退伙食费"),
-                 QStringLiteral("给老人") + r.elderName + QStringLiteral("退伙食费") + r.actual.toString() + QStringLiteral("元"));
-    t.commit();
-    return StoreResult::done(r.leaveId);
-}
 
 TFleave_refund::TFleave_refund(QWidget *parent) : QDialog(parent)
 {
@@ -102,20 +66,17 @@ void TFleave_refund::open(qint64 leaveId, QWidget *parent)
 
 bool TFleave_refund::preset(qint64 leaveId)
 {
-    const auto rows = DM.rows(QStringLiteral("select a.elder_id,a.leave_num,a.leave_date,b.oldername,b.contract "
-                                             "from elder_leave a left join elder_base_info b on a.elder_id=b.id where a.id=:id"),
-                              {{":id", leaveId}});
-    if (rows.isEmpty())
+    const auto l = LeaveRefundStore::leave(leaveId);
+    if (!l)
         return false;
-    const QSqlRecord &r = rows.first();
     cur_leave_id = leaveId;
-    cur_elder_id = r.value("elder_id").toLongLong();
-    cur_contract = r.value("contract").toString();
-    Label1->setText(r.value("oldername").toString());
-    const int days = r.value("leave_num").toInt();
+    cur_elder_id = l->elderId;
+    cur_contract = l->contract;
+    Label1->setText(l->name);
+    const int days = l->days;
     Edit1->setText(QString::number(days));
     const QString refund =
-        LeaveRules::refundText(days, QDate::fromString(r.value("leave_date").toString().left(10), QStringLiteral("yyyy-MM-dd")));
+        LeaveRules::refundText(days, l->start);
     Edit2->setText(refund);
     Edit3->setText(refund);
     Edit4->setText(BankReads::balance(cur_elder_id).toShortString());

@@ -2,33 +2,13 @@
 // "长假退伙食费": pays back the food fee of a long leave after the return,
 // in cash, by card, by transfer or into the resident's elder bank, and marks
 // the leave refunded. Opened modal from the leave list on one leave.
-#include "core/Money.h"
-#include "core/StoreResult.h"
+#include "LeaveRefundStore.h"
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-
-// The refund's save: the leave marked refunded and the elder-bank movement
-// "退伙食费" (its balance raised by the actual refund only when paid into the
-// bank), with the operator-log row, in one transaction. The leave is read
-// again inside it: a leave gone is gone; one still away, refunded already
-// (by another window or program) or shorter than the refund days is refused
-// with the leave list's message.
-namespace LeaveRefundStore {
-struct Refund
-{
-    qint64 leaveId = 0;
-    QString elderName;  // the name shown
-    QString contract;   // the contract shown
-    Money needed;       // "需要退款"
-    Money actual;       // "实际退款"
-    int means = 0;      // PayMeans
-};
-StoreResult pay(const Refund &r);
-}
 
 class TFleave_refund : public QDialog
 {

@@ -30,7 +30,7 @@ const QString kDate = QStringLiteral("yyyy-MM-dd");
 
 QString TFoutware::baseStatement()
 {
-    return QStringLiteral("select id,receiptor,dept,mat_name,spec,unit,cnt,supplier,whse_id,out_date,out_no,cat_id "
+    return QStringLiteral("select id,receiptor,dept,mat_name,size,unit,cnt,supplier,whse_id,out_date,out_no,cat_id "
                           "from bom_out_d");
 }
 
@@ -63,7 +63,7 @@ TFoutware::TFoutware(QWidget *parent) : TListWindow(parent)
         {.field = "receiptor", .title = "领物人", .width = 80, .footer = {FooterKind::Text, "合计"}},
         {.field = "dept", .title = "部门", .width = 90, .footer = {FooterKind::Count}},
         {.field = "mat_name", .title = "物资名称", .width = 120},
-        {.field = "spec", .title = "规格", .width = 80},
+        {.field = "size", .title = "规格", .width = 80},
         {.field = "unit", .title = "单位", .width = 50},
         {.field = "cnt", .title = "数量", .width = 70, .align = Qt::AlignRight | Qt::AlignVCenter,
          .format = [](const QVariant &v) { return StoreText::number(v); }},
@@ -122,7 +122,7 @@ void TFoutware::showDetail(int row)
         return;
     TStoreDetail d(QStringLiteral("出库记录"), *grid(), row,
                    {{"领物人:", "receiptor", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
-                    {"规格:", "spec", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"部门:", "dept", {}},
+                    {"规格:", "size", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"部门:", "dept", {}},
                     {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"出库时间:", "out_date", {}}},
                    this);
     d.exec();
@@ -169,7 +169,7 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
         {.field = "id", .title = "ID", .visible = false, .sortable = false},
         {.field = "mat_name", .title = "物资名称", .width = 120, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "cat_id", .title = "物资分类", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
-        {.field = "spec", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "size", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "unit", .title = "单位", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "price", .title = "入库单价", .kind = LineKind::Money, .width = 80, .sortable = false},
         {.field = "cnt", .title = "数量", .width = 60, .sortable = false},
@@ -215,7 +215,7 @@ int TFn_outware::lineCount() const { return grid->rowCount(); }
 void TFn_outware::addLine(const StockRow &s, qint64 cnt)
 {
     clearSummary();
-    grid->appendRow({s.id, s.name, s.category, s.spec, s.unit, QVariant::fromValue(s.price), QString::number(cnt),
+    grid->appendRow({s.id, s.name, s.category, s.size, s.unit, QVariant::fromValue(s.price), QString::number(cnt),
                      s.warehouse, s.supplier});
 }
 
@@ -265,7 +265,7 @@ void TFn_outware::clearLines()
 
 void TFn_outware::clearSummary()
 {
-    for (const char *f : {"mat_name", "cat_id", "spec", "unit"})
+    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
         grid->setFooterText(QString::fromLatin1(f), QString());
 }
 
@@ -280,7 +280,7 @@ void TFn_outware::summarize()
     }
     grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
     grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
-    grid->setFooterText(QStringLiteral("spec"), QStringLiteral("数量:") + QString::number(count));
+    grid->setFooterText(QStringLiteral("size"), QStringLiteral("数量:") + QString::number(count));
     grid->setFooterText(QStringLiteral("unit"), QStringLiteral("价值:") + StoreText::money(value));
 }
 
@@ -372,7 +372,7 @@ TFdelmat::TFdelmat(TFn_outware *issue, QWidget *parent) : QDialog(parent), m_iss
         {.field = "id", .title = "ID", .visible = false},
         {.field = "mat_name", .title = "物资名称", .width = 110},
         {.field = "cat_id", .title = "物资分类", .width = 80},
-        {.field = "spec", .title = "规格", .width = 70},
+        {.field = "size", .title = "规格", .width = 70},
         {.field = "unit", .title = "单位", .width = 50},
         {.field = "price", .title = "入库单价", .width = 70, .align = right, .format = number},
         {.field = "cnt", .title = "数量", .width = 60, .align = right, .format = number},
@@ -405,7 +405,7 @@ void TFdelmat::load(bool filtered)
     }
     if (taken.isEmpty())
         taken << QStringLiteral("select 0 as id,0 as taken where 0");
-    SqlFilter f(QStringLiteral("select s.id,mat_name,cat_id,spec,unit,price,cnt-ifnull(t.taken,0) as cnt,sum,whse_id,"
+    SqlFilter f(QStringLiteral("select s.id,mat_name,cat_id,size,unit,price,cnt-ifnull(t.taken,0) as cnt,sum,whse_id,"
                                "supplier,in_date from stock_d s left join (%1) t on t.id=s.id ")
                     .arg(taken.join(QStringLiteral(" union all "))));
     if (filtered) {

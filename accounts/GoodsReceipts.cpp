@@ -57,7 +57,7 @@ QLineEdit *addRow(QGridLayout *g, int row, int col, const QString &label, QWidge
 
 QString TFinware::baseStatement()
 {
-    return QStringLiteral("select id,buyer,cat_id,mat_name,spec,unit,price,whse_id,cnt,sum,payway,supplier,"
+    return QStringLiteral("select id,buyer,cat_id,mat_name,size,unit,price,whse_id,cnt,sum,payway,supplier,"
                           "inware_date,in_no from bom_in_d");
 }
 
@@ -92,7 +92,7 @@ TFinware::TFinware(QWidget *parent) : TListWindow(parent)
         {.field = "buyer", .title = "采购员", .width = 80, .footer = {FooterKind::Text, "合计"}},
         {.field = "cat_id", .title = "物资分类", .width = 80, .footer = {FooterKind::Count}},
         {.field = "mat_name", .title = "物资名称", .width = 120},
-        {.field = "spec", .title = "规格", .width = 80},
+        {.field = "size", .title = "规格", .width = 80},
         {.field = "unit", .title = "单位", .width = 50},
         {.field = "price", .title = "单价", .width = 70, .align = right, .format = number},
         {.field = "cnt", .title = "数量", .width = 70, .align = right, .format = number},
@@ -152,7 +152,7 @@ void TFinware::showDetail(int row)
         return;
     TStoreDetail d(QStringLiteral("入库记录"), *grid(), row,
                    {{"采购员:", "buyer", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
-                    {"规格:", "spec", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"总金额:", "sum", "元"},
+                    {"规格:", "size", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"总金额:", "sum", "元"},
                     {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"入库时间:", "inware_date", {}}},
                    this);
     d.exec();
@@ -193,7 +193,7 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     grid->setColumns({
         {.field = "mat_name", .title = "物资名称", .width = 120, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "cat_id", .title = "物资分类", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
-        {.field = "spec", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
+        {.field = "size", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "unit", .title = "单位", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "price", .title = "入库单价", .kind = LineKind::Money, .width = 80, .sortable = false},
         {.field = "cnt", .title = "数量", .width = 70, .sortable = false},
@@ -233,7 +233,7 @@ int TFn_inware::lineCount() const { return grid->rowCount(); }
 void TFn_inware::addLine(const ReceiptLine &l)
 {
     clearSummary();
-    grid->appendRow({l.name, l.category, l.spec, l.unit, QVariant::fromValue(l.price), l.cnt.toString(),
+    grid->appendRow({l.name, l.category, l.size, l.unit, QVariant::fromValue(l.price), l.cnt.toString(),
                      QVariant::fromValue(l.cost), l.supplier});
 }
 
@@ -244,7 +244,7 @@ QList<ReceiptLine> TFn_inware::lines() const
         ReceiptLine l;
         l.name = grid->text(r, QStringLiteral("mat_name"));
         l.category = grid->text(r, QStringLiteral("cat_id"));
-        l.spec = grid->text(r, QStringLiteral("spec"));
+        l.size = grid->text(r, QStringLiteral("size"));
         l.unit = grid->text(r, QStringLiteral("unit"));
         l.price = grid->money(r, QStringLiteral("price"));
         l.cnt = StoreQuantity::parse(grid->text(r, QStringLiteral("cnt"))).value_or(StoreQuantity());
@@ -280,7 +280,7 @@ void TFn_inware::clearLines()
 
 void TFn_inware::clearSummary()
 {
-    for (const char *f : {"mat_name", "cat_id", "spec", "unit"})
+    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
         grid->setFooterText(QString::fromLatin1(f), QString());
 }
 
@@ -294,7 +294,7 @@ void TFn_inware::summarize()
     }
     grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
     grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
-    grid->setFooterText(QStringLiteral("spec"), QStringLiteral("数量:") + count.toString());
+    grid->setFooterText(QStringLiteral("size"), QStringLiteral("数量:") + count.toString());
     grid->setFooterText(QStringLiteral("unit"), QStringLiteral("花费:") + StoreText::money(cost));
 }
 
@@ -432,11 +432,11 @@ bool TFaddmat::addLine()
 {
     const QString name = Text::trim(e_name->text());
     const QString cnt = Text::trim(e_cnt->text());
-    const QString spec = Text::trim(e_spec->text());
+    const QString size = Text::trim(e_spec->text());
     const QString unit = Text::trim(e_unit->text());
     const QString price = Text::trim(e_price->text());
     const QString cost = Text::trim(e_cost->text());
-    if (name.isEmpty() || cnt.isEmpty() || spec.isEmpty() || unit.isEmpty() || cb_cat->currentText().isEmpty()
+    if (name.isEmpty() || cnt.isEmpty() || size.isEmpty() || unit.isEmpty() || cb_cat->currentText().isEmpty()
         || cb_supplier->currentText().isEmpty() || price.isEmpty() || cost.isEmpty()) {
         Msg::info(QStringLiteral("请完成基本信息!"), this);
         return false;
@@ -456,7 +456,7 @@ bool TFaddmat::addLine()
         e_cost->setFocus();
         return false;
     }
-    for (const auto &[label, text] : {std::pair{QStringLiteral("物资名称"), name}, {QStringLiteral("规格"), spec},
+    for (const auto &[label, text] : {std::pair{QStringLiteral("物资名称"), name}, {QStringLiteral("规格"), size},
                                       {QStringLiteral("单位"), unit}}) {
         const QString problem = Text::typedTextProblem(label, text, 200);
         if (!problem.isEmpty()) {
@@ -466,7 +466,7 @@ bool TFaddmat::addLine()
     }
     l.name = name;
     l.category = cb_cat->currentText();
-    l.spec = spec;
+    l.size = size;
     l.unit = unit;
     l.price = *p;
     l.cnt = *q;

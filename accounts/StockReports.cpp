@@ -37,7 +37,7 @@ QString quantityFigure(const QVariant &hundredths)
 
 QString TFstock::baseStatement()
 {
-    return QStringLiteral("select id,mat_name,cat_id,spec,unit,price,cnt,whse_id,supplier,in_date from stock_d");
+    return QStringLiteral("select id,mat_name,cat_id,size,unit,price,cnt,whse_id,supplier,in_date from stock_d");
 }
 
 TFstock::TFstock(QWidget *parent) : TListWindow(parent)
@@ -68,7 +68,7 @@ TFstock::TFstock(QWidget *parent) : TListWindow(parent)
         {.field = "id", .title = "id", .visible = false},
         {.field = "mat_name", .title = "物资名称", .width = 120, .footer = {FooterKind::Text, "合计"}},
         {.field = "cat_id", .title = "物资分类", .width = 90, .footer = {FooterKind::Count}},
-        {.field = "spec", .title = "规格", .width = 80},
+        {.field = "size", .title = "规格", .width = 80},
         {.field = "unit", .title = "单位", .width = 50},
         {.field = "price", .title = "单价", .width = 70, .align = right, .format = number},
         {.field = "cnt", .title = "数量", .width = 70, .align = right, .format = number},
@@ -112,7 +112,7 @@ void TFstock::showDetail(int row)
     if (row < 0 || row >= grid()->rowCount())
         return;
     TStoreDetail d(QStringLiteral("库存记录"), *grid(), row,
-                   {{"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}}, {"规格:", "spec", {}},
+                   {{"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}}, {"规格:", "size", {}},
                     {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"单价:", "price", "元"}, {"所在仓库:", "whse_id", {}},
                     {"供应商:", "supplier", {}}, {"入库时间:", "in_date", {}}},
                    this);
@@ -221,7 +221,7 @@ TFreport_inware::TFreport_inware(QWidget *parent)
         {.field = "cat_id", .title = "所属类别", .width = 90},
         {.field = "cnt", .title = "入库数量", .width = 70, .format = number},
         {.field = "unit", .title = "入库单位", .width = 60},
-        {.field = "spec", .title = "物品规格", .width = 90},
+        {.field = "size", .title = "物品规格", .width = 90},
         {.field = "price", .title = "入库单价", .width = 70, .format = number},
         {.field = "supplier", .title = "供应商", .width = 120},
     });
@@ -246,7 +246,7 @@ void TFreport_inware::compute()
     setFigure(QStringLiteral("物品总数:"), quantityFigure(r.value(2)) + QStringLiteral("件"));
     setFigure(QStringLiteral("入库物品价值:"),
               StoreText::money(Money::fromFen((value + (value < 0 ? -50 : 50)) / 100)) + QStringLiteral("元"));
-    grid->setStatement(QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,spec,price,supplier from bom_in_d "
+    grid->setStatement(QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from bom_in_d "
                                       "where inware_date>=:f and inware_date<:t"),
                        range);
 }
@@ -261,7 +261,7 @@ TFreport_outware::TFreport_outware(QWidget *parent)
         {.field = "cat_id", .title = "所属类别", .width = 90},
         {.field = "cnt", .title = "出库数量", .width = 70},
         {.field = "unit", .title = "出库单位", .width = 60},
-        {.field = "spec", .title = "物品规格", .width = 90},
+        {.field = "size", .title = "物品规格", .width = 90},
         {.field = "supplier", .title = "供应商", .width = 120},
         {.field = "receiptor", .title = "领物人", .width = 80},
     });
@@ -280,7 +280,7 @@ void TFreport_outware::compute()
     setFigure(QStringLiteral("出库次数:"), r.value(0).toString() + QStringLiteral("次"));
     setFigure(QStringLiteral("物品类型总数:"), r.value(1).toString() + QStringLiteral("种"));
     setFigure(QStringLiteral("物品总数:"), r.value(2).toString() + QStringLiteral("件"));
-    grid->setStatement(QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,spec,supplier,receiptor from bom_out_d "
+    grid->setStatement(QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from bom_out_d "
                                       "where out_date>=:f and out_date<:t"),
                        range);
 }
@@ -298,7 +298,7 @@ TFreport_stock::TFreport_stock(QWidget *parent)
         {.field = "cat_id", .title = "所属类别", .width = 90},
         {.field = "cnt", .title = "现存数量", .width = 70, .format = number},
         {.field = "unit", .title = "物品单位", .width = 60},
-        {.field = "spec", .title = "物品规格", .width = 90},
+        {.field = "size", .title = "物品规格", .width = 90},
         {.field = "supplier", .title = "供应商", .width = 120},
     });
 }
@@ -314,5 +314,5 @@ void TFreport_stock::compute()
                        .first();
     setFigure(QStringLiteral("物资类型:"), r.value(0).toString() + QStringLiteral("种"));
     setFigure(QStringLiteral("物品总数:"), quantityFigure(r.value(1)) + QStringLiteral("件"));
-    grid->setStatement(QStringLiteral("select whse_id,mat_name,cat_id,cnt,unit,spec,supplier from stock_d"));
+    grid->setStatement(QStringLiteral("select whse_id,mat_name,cat_id,cnt,unit,size,supplier from stock_d"));
 }

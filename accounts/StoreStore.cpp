@@ -42,7 +42,7 @@ StockRow stockFrom(const QSqlRecord &r)
     s.id = r.value("id").toLongLong();
     s.name = r.value("mat_name").toString();
     s.category = r.value("cat_id").toString();
-    s.spec = r.value("spec").toString();
+    s.size = r.value("size").toString();
     s.unit = r.value("unit").toString();
     s.warehouse = r.value("whse_id").toString();
     s.supplier = r.value("supplier").toString();
@@ -69,21 +69,21 @@ StoreResult StoreStore::receive(GoodsReceipt &r)
     const QString day = r.date.toString(kDate);
     for (const ReceiptLine &l : r.lines) {
         DM.insert(QStringLiteral("insert into bom_in_d(buyer,inware_date,delivery_no,payway,whse_id,in_no,mat_name,"
-                                 "cat_id,spec,unit,price,cnt,sum,check_id,audit_id,input_id,supplier) "
+                                 "cat_id,size,unit,price,cnt,sum,check_id,audit_id,input_id,supplier) "
                                  "values(:b,:d,:dn,:pw,:w,:no,:n,:c,:s,:u,:p,:q,:sum,:chk,:aud,:op,:sup)"),
                   {{":b", r.buyer}, {":d", day}, {":dn", r.deliveryNo}, {":pw", r.payway}, {":w", r.warehouse},
-                   {":no", voucher}, {":n", l.name}, {":c", l.category}, {":s", l.spec}, {":u", l.unit},
+                   {":no", voucher}, {":n", l.name}, {":c", l.category}, {":s", l.size}, {":u", l.unit},
                    {":p", l.price.toSql()}, {":q", l.cnt.toSql()}, {":sum", l.cost.toSql()}, {":chk", r.checker},
                    {":aud", r.auditor}, {":op", Session::opId()}, {":sup", l.supplier}});
-        // The stock row of this name, spec and warehouse (at most one: the
+        // The stock row of this name, size and warehouse (at most one: the
         // table keeps the three unique), read again now, not as the window saw it.
-        const auto rows = DM.rows(QStringLiteral("select id,cnt from stock_d where mat_name=:n and spec=:s and whse_id=:w"),
-                                  {{":n", l.name}, {":s", l.spec}, {":w", r.warehouse}});
+        const auto rows = DM.rows(QStringLiteral("select id,cnt from stock_d where mat_name=:n and size=:s and whse_id=:w"),
+                                  {{":n", l.name}, {":s", l.size}, {":w", r.warehouse}});
         if (rows.isEmpty()) {
-            DM.insert(QStringLiteral("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,spec,unit,price,cnt,sum,"
+            DM.insert(QStringLiteral("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,size,unit,price,cnt,sum,"
                                      "supplier,input_id) values(:w,:no,:d,:n,:c,:s,:u,:p,:q,:sum,:sup,:op)"),
                       {{":w", r.warehouse}, {":no", voucher}, {":d", day}, {":n", l.name}, {":c", l.category},
-                       {":s", l.spec}, {":u", l.unit}, {":p", l.price.toSql()}, {":q", l.cnt.toSql()},
+                       {":s", l.size}, {":u", l.unit}, {":p", l.price.toSql()}, {":q", l.cnt.toSql()},
                        {":sum", l.cost.toSql()}, {":sup", l.supplier}, {":op", Session::opId()}});
         } else {
             const StoreQuantity now = StoreQuantity::fromSql(rows.first().value("cnt")) + l.cnt;
@@ -139,11 +139,11 @@ StoreResult StoreStore::issue(GoodsIssue &is)
     for (const IssueLine &l : is.lines) {
         const StockRow &s = stock[l.stockId];
         DM.insert(QStringLiteral("insert into bom_out_d(audit_name,out_name,dept,receiptor,superior,whse_id,out_no,"
-                                 "out_date,mat_name,cat_id,spec,unit,supplier,cnt,input_id) "
+                                 "out_date,mat_name,cat_id,size,unit,supplier,cnt,input_id) "
                                  "values(:a,:o,:d,:r,:s,:w,:no,:day,:n,:c,:sp,:u,:sup,:q,:op)"),
                   {{":a", is.auditor}, {":o", is.keeper}, {":d", is.dept}, {":r", is.receiver}, {":s", is.superior},
                    {":w", s.warehouse}, {":no", voucher}, {":day", day}, {":n", s.name}, {":c", s.category},
-                   {":sp", s.spec}, {":u", s.unit}, {":sup", s.supplier}, {":q", l.cnt}, {":op", Session::opId()}});
+                   {":sp", s.size}, {":u", s.unit}, {":sup", s.supplier}, {":q", l.cnt}, {":op", Session::opId()}});
     }
     t.commit();
     is.voucher = voucher;

@@ -16,7 +16,7 @@ struct ReceiptLine
 {
     QString name;
     QString category;
-    QString spec;
+    QString size;
     QString unit;
     QString supplier;
     Money price;
@@ -62,7 +62,7 @@ struct GoodsIssue
 struct StockRow
 {
     qint64 id = 0;
-    QString name, category, spec, unit, warehouse, supplier;
+    QString name, category, size, unit, warehouse, supplier;
     Money price;
     StoreQuantity cnt;
 };
@@ -70,7 +70,7 @@ struct StockRow
 namespace StoreStore {
 
 // Receives every line into the warehouse: a "bom_in_d" row each, the stock
-// row of the line's name, spec and warehouse raised (or created with this
+// row of the line's name, size and warehouse raised (or created with this
 // line's price, cost, voucher and date), a log row each.
 StoreResult receive(GoodsReceipt &receipt);
 

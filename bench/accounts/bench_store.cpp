@@ -82,34 +82,34 @@ int main(int argc, char **argv)
         [&] {
             Transaction t;
             QSqlQuery in(DM.database()), out(DM.database()), stock(DM.database());
-            in.prepare("insert into bom_in_d(buyer,inware_date,delivery_no,payway,whse_id,in_no,mat_name,cat_id,spec,unit,"
+            in.prepare("insert into bom_in_d(buyer,inware_date,delivery_no,payway,whse_id,in_no,mat_name,cat_id,size,unit,"
                        "price,cnt,sum,check_id,audit_id,input_id,supplier) values('王采购',?,'',"
                        "'付现',?,?,?,'生活用品',?,'条',?,?,?,'李验收','赵审核',1,'超市')");
             out.prepare("insert into bom_out_d(audit_name,out_name,dept,receiptor,superior,whse_id,out_no,out_date,"
-                        "mat_name,cat_id,spec,unit,supplier,cnt,input_id) values('周建国','刘德胜','护理部','张桂芳','',"
+                        "mat_name,cat_id,size,unit,supplier,cnt,input_id) values('周建国','刘德胜','护理部','张桂芳','',"
                         "?,?,?,?,'生活用品',?,'条','超市',?,1)");
-            stock.prepare("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,spec,unit,price,cnt,sum,supplier,"
+            stock.prepare("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,size,unit,price,cnt,sum,supplier,"
                           "input_id) values(?,?,?,?,'生活用品',?,'条',?,?,?,'超市',1)");
             const QStringList stores{QStringLiteral("总仓库"), QStringLiteral("护理用品库")};
             for (int n = 0; n < rows; ++n) {
                 const QString day = first.addDays(n % days).toString("yyyy-MM-dd");
                 const QString store = stores.at(n % 2);
                 const QString name = QStringLiteral("物资%1号").arg(n);
-                const QString spec = QStringLiteral("规格%1").arg(n % 7);
+                const QString size = QStringLiteral("规格%1").arg(n % 7);
                 const double price = 1 + (n % 500) / 4.0;
                 const double cnt = 1 + n % 40;
                 for (const QVariant &v : {QVariant(day), QVariant(store),
                                           QVariant(QStringLiteral("dx%1%2").arg(day.left(4) + day.mid(5, 2) + day.right(2))
                                                        .arg(n / 3 % 10000, 4, 10, QLatin1Char('0'))),
-                                          QVariant(name), QVariant(spec), QVariant(price), QVariant(cnt), QVariant(price * cnt)})
+                                          QVariant(name), QVariant(size), QVariant(price), QVariant(cnt), QVariant(price * cnt)})
                     in.addBindValue(v);
                 for (const QVariant &v : {QVariant(store),
                                           QVariant(QStringLiteral("ck%1%2").arg(day.left(4) + day.mid(5, 2) + day.right(2))
                                                        .arg(n / 3 % 10000, 4, 10, QLatin1Char('0'))),
-                                          QVariant(day), QVariant(name), QVariant(spec), QVariant(1 + n % 5)})
+                                          QVariant(day), QVariant(name), QVariant(size), QVariant(1 + n % 5)})
                     out.addBindValue(v);
                 for (const QVariant &v : {QVariant(store), QVariant(QStringLiteral("dx20240101%1").arg(n % 10000, 4, 10, QLatin1Char('0'))),
-                                          QVariant(day), QVariant(name), QVariant(spec), QVariant(price), QVariant(cnt),
+                                          QVariant(day), QVariant(name), QVariant(size), QVariant(price), QVariant(cnt),
                                           QVariant(price * cnt)})
                     stock.addBindValue(v);
                 if (!in.exec() || !out.exec() || !stock.exec())
@@ -158,20 +158,20 @@ int main(int argc, char **argv)
         "入库报表: open this month's receipt report", repeat,
         {QStringLiteral("select count(distinct in_no),count(*),sum(cnt),sum(price*cnt) from bom_in_d "
                         "where inware_date>=:f and inware_date<:t"),
-         QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,spec,price,supplier from bom_in_d "
+         QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from bom_in_d "
                         "where inware_date>=:f and inware_date<:t"),
          month},
         bare);
     benchReport<TFreport_outware>(
         "出库报表: open this month's issue report", repeat,
         {QStringLiteral("select count(distinct out_no),count(*),sum(cnt) from bom_out_d where out_date>=:f and out_date<:t"),
-         QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,spec,supplier,receiptor from bom_out_d "
+         QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from bom_out_d "
                         "where out_date>=:f and out_date<:t"),
          month},
         bare);
     benchReport<TFreport_stock>("库存报表: open the stock report", repeat,
                                 {QStringLiteral("select count(*),sum(cnt) from stock_d"),
-                                 QStringLiteral("select whse_id,mat_name,cat_id,cnt,unit,spec,supplier from stock_d"),
+                                 QStringLiteral("select whse_id,mat_name,cat_id,cnt,unit,size,supplier from stock_d"),
                                  {}},
                                 bare);
 

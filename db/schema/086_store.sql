@@ -14,7 +14,7 @@ CREATE TABLE bom_in_d (
   in_no       TEXT,               -- voucher: dx + yyyyMMdd + 4 digits
   mat_name    TEXT,
   cat_id      TEXT,               -- category name
-  spec        TEXT,
+  size        TEXT,
   unit        TEXT,
   price       REAL,               -- unit price
   cnt         REAL CHECK (cnt >= 0),
@@ -28,7 +28,7 @@ CREATE TABLE bom_in_d (
 CREATE INDEX bom_in_d_date ON bom_in_d(inware_date);
 CREATE INDEX bom_in_d_no ON bom_in_d(in_no);
 
--- Stock on hand: one row per material name, spec and warehouse. The row keeps
+-- Stock on hand: one row per material name, size and warehouse. The row keeps
 -- the voucher, date, price and cost of the receipt that created it; later
 -- receipts only add to cnt, issues take from it and delete it at zero.
 CREATE TABLE stock_d (
@@ -38,7 +38,7 @@ CREATE TABLE stock_d (
   in_date    TEXT,                -- yyyy-MM-dd
   mat_name   TEXT NOT NULL,
   cat_id     TEXT,
-  spec       TEXT NOT NULL,
+  size       TEXT NOT NULL,
   unit       TEXT,
   price      REAL,
   cnt        REAL NOT NULL CHECK (cnt >= 0),
@@ -47,7 +47,7 @@ CREATE TABLE stock_d (
   input_id   INTEGER,
   input_date TEXT NOT NULL DEFAULT (strftime('%Y-%m-%d %H:%M:%f','now','localtime'))
 ) STRICT;
-CREATE UNIQUE INDEX stock_d_key ON stock_d(mat_name, spec, whse_id);
+CREATE UNIQUE INDEX stock_d_key ON stock_d(mat_name, size, whse_id);
 CREATE INDEX stock_d_date ON stock_d(in_date);
 
 -- One row per issued line; every line of one issue carries its voucher out_no.
@@ -63,7 +63,7 @@ CREATE TABLE bom_out_d (
   out_date   TEXT,                -- yyyy-MM-dd
   mat_name   TEXT,
   cat_id     TEXT,
-  spec       TEXT,
+  size       TEXT,
   unit       TEXT,
   supplier   TEXT,
   cnt        INTEGER NOT NULL CHECK (cnt >= 1),

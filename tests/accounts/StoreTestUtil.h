@@ -44,7 +44,7 @@ inline void choose(QComboBox *box, const QString &text)
 // One line as the operator types it into "添加物品".
 struct TypedLine
 {
-    QString name, category, spec, unit, price, cnt, supplier;
+    QString name, category, size, unit, price, cnt, supplier;
 };
 
 // Types the lines into the line dialog, 确定 after each, then 退出.
@@ -57,7 +57,7 @@ inline void addLines(TFn_inware &w, const QList<TypedLine> &lines)
                          for (const TypedLine &l : lines) {
                              d->e_name->setText(l.name);
                              choose(d->cb_cat, l.category);
-                             d->e_spec->setText(l.spec);
+                             d->e_spec->setText(l.size);
                              d->e_unit->setText(l.unit);
                              // The dialog keeps the last line's fields: retyped, as the operator does.
                              d->e_price->clear();

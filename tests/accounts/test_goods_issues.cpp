@@ -21,12 +21,12 @@ qint64 addStaff(const QString &name, const QString &dept, int state)
                      {{":n", name}, {":d", deptId(dept)}, {":s", state}});
 }
 
-qint64 addStock(const QString &whse, const QString &name, const QString &spec, double cnt, double price = 5,
+qint64 addStock(const QString &whse, const QString &name, const QString &size, double cnt, double price = 5,
                 const QString &day = QStringLiteral("2010-11-10"))
 {
-    return DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,spec,unit,price,cnt,sum,supplier,input_id) "
+    return DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,size,unit,price,cnt,sum,supplier,input_id) "
                      "values(:w,'dx201011100001',:d,:n,'生活用品',:s,'条',:p,:q,:sum,'超市',1)",
-                     {{":w", whse}, {":d", day}, {":n", name}, {":s", spec}, {":p", price}, {":q", cnt},
+                     {{":w", whse}, {":d", day}, {":n", name}, {":s", size}, {":p", price}, {":q", cnt},
                       {":sum", price * cnt}});
 }
 
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(DM.scalar("select cnt from stock_d where id=:id", {{":id", soap}}).toDouble(), 15.0);
         QStringList issued;
         for (const QSqlRecord &r : DM.rows("select receiptor,dept,superior,audit_name,out_name,whse_id,mat_name,cat_id,"
-                                           "spec,unit,supplier,cnt,out_date,input_id from bom_out_d order by id")) {
+                                           "size,unit,supplier,cnt,out_date,input_id from bom_out_d order by id")) {
             QStringList cells;
             for (int i = 0; i < r.count(); ++i)
                 cells << r.value(i).toString();
@@ -366,7 +366,7 @@ private slots:
     {
         TestProgramDir dir;
         const auto add = [](const char *day, const char *cat, const char *name) {
-            DM.insert("insert into bom_out_d(receiptor,dept,whse_id,out_no,out_date,mat_name,cat_id,spec,unit,supplier,cnt) "
+            DM.insert("insert into bom_out_d(receiptor,dept,whse_id,out_no,out_date,mat_name,cat_id,size,unit,supplier,cnt) "
                       "values('张桂芳','护理部','总仓库','ck201011010001',:d,:n,:c,'纯棉','条','超市',3)",
                       {{":d", day}, {":n", name}, {":c", cat}});
         };

@@ -175,7 +175,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         QTest::newRow("no name") << "e_name" << "" << "请完成基本信息!";
-        QTest::newRow("blank spec") << "e_spec" << "  " << "请完成基本信息!";
+        QTest::newRow("blank size") << "e_spec" << "  " << "请完成基本信息!";
         QTest::newRow("no unit") << "e_unit" << "" << "请完成基本信息!";
         QTest::newRow("no cost") << "e_cost" << "" << "请完成基本信息!";
         QTest::newRow("two points in the price") << "e_price" << "1.2.3" << "请输入正确的数量和单价!";
@@ -261,7 +261,7 @@ private slots:
 
     // Towels 10 at 5 and 5 at 6 into one stock row that keeps the first
     // line's price, cost, voucher and date; soap and the towels of another
-    // warehouse or spec get rows of their own; one log row per line.
+    // warehouse or size get rows of their own; one log row per line.
     void receiptIntoStock()
     {
         TestProgramDir dir;
@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(columnValues(list->grid(), "cnt"), (QStringList{"10", "5"}));
         QCOMPARE(list->grid()->footerText(list->grid()->columnOf("sum")), QStringLiteral("80"));
 
-        const auto stock = DM.rows("select whse_id,in_no,in_date,mat_name,spec,price,cnt,sum,input_id from stock_d");
+        const auto stock = DM.rows("select whse_id,in_no,in_date,mat_name,size,price,cnt,sum,input_id from stock_d");
         QCOMPARE(stock.size(), 1);
         QCOMPARE(stock[0].value("cnt").toDouble(), 15.0);
         QCOMPARE(stock[0].value("price").toDouble(), 5.0);
@@ -299,11 +299,11 @@ private slots:
         QCOMPARE(stock[0].value("input_id").toInt(), 1);
 
         // A second receipt: towels again into the same row, soap, towels of
-        // another spec, and towels into another warehouse.
+        // another size, and towels into another warehouse.
         Clock::setFixed(QDateTime(QDate(2010, 11, 16), QTime(9, 30)));
         withReceiptWindow(*list, [&](TFn_inware &w) {
             TypedLine bath = kTowels;
-            bath.spec = QStringLiteral("浴巾");
+            bath.size = QStringLiteral("浴巾");
             addLines(w, {kTowels, kSoap, bath});
             fillReceiptHeader(w, QStringLiteral("总仓库"), QDate(2010, 11, 16));
             w.sb_save->click();
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(count("select count(*) from bom_in_d"), 6);
         QCOMPARE(count("select count(distinct in_no) from bom_in_d"), 3);
         QStringList rows;
-        for (const QSqlRecord &r : DM.rows("select whse_id,mat_name,spec,cnt,price,in_no from stock_d order by id"))
+        for (const QSqlRecord &r : DM.rows("select whse_id,mat_name,size,cnt,price,in_no from stock_d order by id"))
             rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
                         .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                              StoreQuantity::fromSql(r.value(3)).toString(), Money::fromSql(r.value(4)).toString(),
@@ -366,7 +366,7 @@ private slots:
     {
         TestProgramDir dir;
         // A stock row the receipt raises, so the save updates as well as inserts.
-        DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,spec,unit,price,cnt,sum) "
+        DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,size,unit,price,cnt,sum) "
                   "values('总仓库','dx201011010001','2010-11-01','毛巾','生活用品','纯棉','条',5,3,15)");
         TFn_inware w;
         w.show();
@@ -433,7 +433,7 @@ private slots:
     {
         TestProgramDir dir;
         const auto add = [](const char *day, const char *cat, const char *name, double cnt) {
-            DM.insert("insert into bom_in_d(buyer,inware_date,whse_id,in_no,mat_name,cat_id,spec,unit,price,cnt,sum,"
+            DM.insert("insert into bom_in_d(buyer,inware_date,whse_id,in_no,mat_name,cat_id,size,unit,price,cnt,sum,"
                       "supplier,payway) values('王采购',:d,'总仓库','dx201011010001',:n,:c,'纯棉','条',5.5,:q,:s,'超市','付现')",
                       {{":d", day}, {":n", name}, {":c", cat}, {":q", cnt}, {":s", cnt * 5.5}});
         };

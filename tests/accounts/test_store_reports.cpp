@@ -17,14 +17,14 @@ using namespace st;
 namespace {
 void received(const char *day, const char *voucher, const char *name, double price, double cnt)
 {
-    DM.insert("insert into bom_in_d(buyer,inware_date,whse_id,in_no,mat_name,cat_id,spec,unit,price,cnt,sum,supplier) "
+    DM.insert("insert into bom_in_d(buyer,inware_date,whse_id,in_no,mat_name,cat_id,size,unit,price,cnt,sum,supplier) "
               "values('王采购',:d,'总仓库',:v,:n,'生活用品','纯棉','条',:p,:q,:s,'超市')",
               {{":d", day}, {":v", voucher}, {":n", name}, {":p", price}, {":q", cnt}, {":s", price * cnt}});
 }
 
 void issued(const char *day, const char *voucher, const char *name, int cnt)
 {
-    DM.insert("insert into bom_out_d(receiptor,dept,whse_id,out_no,out_date,mat_name,cat_id,spec,unit,supplier,cnt) "
+    DM.insert("insert into bom_out_d(receiptor,dept,whse_id,out_no,out_date,mat_name,cat_id,size,unit,supplier,cnt) "
               "values('张桂芳','护理部','总仓库',:v,:d,:n,'生活用品','纯棉','条','超市',:q)",
               {{":d", day}, {":v", voucher}, {":n", name}, {":q", cnt}});
 }
@@ -170,7 +170,7 @@ private slots:
     void stockReport()
     {
         TestProgramDir dir;
-        DM.execute("insert into stock_d(whse_id,mat_name,spec,cnt,in_date) values"
+        DM.execute("insert into stock_d(whse_id,mat_name,size,cnt,in_date) values"
                    "('总仓库','毛巾','纯棉',38,'2009-01-01'),('护理用品库','纸尿裤','L号',2.5,'2011-01-01')");
         auto w = openTab<TFreport_stock>(QStringLiteral("库存报表"));
         QVERIFY(w);
@@ -190,7 +190,7 @@ private slots:
     {
         Clock::setFixed(QDateTime(QDate(2011, 3, 15), QTime(10, 0)));
         TestProgramDir dir;
-        DM.execute("insert into stock_d(whse_id,mat_name,cat_id,spec,unit,price,cnt,in_date,supplier) values"
+        DM.execute("insert into stock_d(whse_id,mat_name,cat_id,size,unit,price,cnt,in_date,supplier) values"
                    "('总仓库','毛巾','生活用品','纯棉','条',5,38,'2009-01-01','超市'),"
                    "('总仓库','毛巾刷','清洁用品','大','把',8,3,'2011-03-15','超市'),"
                    "('护理用品库','纸尿裤','护理用品','L号','包',65,2.5,'2011-03-15','医药公司')");

@@ -13,7 +13,7 @@ using namespace st;
 namespace {
 qint64 addStock(double cnt)
 {
-    return DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,spec,unit,price,cnt,sum) "
+    return DM.insert("insert into stock_d(whse_id,in_no,in_date,mat_name,cat_id,size,unit,price,cnt,sum) "
                      "values('总仓库','dx201011100001',date('now','localtime'),'毛巾','生活用品','纯棉','条',5,:q,0)",
                      {{":q", cnt}});
 }

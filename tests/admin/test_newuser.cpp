@@ -16,22 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-QStringList g_recorded; // the stand-in dialogs that were opened
-
-class RecordingDialog : public QDialog
-{
-public:
-    explicit RecordingDialog(QString name) : m_name(std::move(name)) {}
-    int exec() override
-    {
-        g_recorded << m_name;
-        return QDialog::Accepted;
-    }
-
-private:
-    QString m_name;
-};
-
 // Runs an action and reports the class of the modal window it opened (closing it), or an empty text.
 QString modalOpenedBy(const std::function<void()> &action)
 {
@@ -54,14 +38,6 @@ class TestNewUser : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        g_recorded.clear();
-        // Stand-ins for two master-data dialogs that the home page links reach.
-        WindowRegistry::registerModal(QStringLiteral("楼宇管理"), [] { return new RecordingDialog(QStringLiteral("buildings")); });
-        WindowRegistry::registerModal(QStringLiteral("房间管理"), [] { return new RecordingDialog(QStringLiteral("rooms")); });
-    }
-
     void menuOpensTheKeptDialogsWithTheirRights_data()
     {
         QTest::addColumn<QString>("caption");
@@ -171,12 +147,10 @@ private slots:
         for (const auto &kw : MenuTable::homeKeywords())
             if (const MenuItemDef *it = MenuTable::byCaption(kw.menuCaption))
                 QVERIFY(it->parentPos != 70);
-        n->dispatchHomeLink(QUrl(QStringLiteral("go/楼宇资料")));
-        QCOMPARE(g_recorded, QStringList{});
+        QCOMPARE(modalOpenedBy([&] { n->dispatchHomeLink(QUrl(QStringLiteral("go/楼宇资料"))); }), QString());
         QCOMPARE(log.lastText(), QStringLiteral("您没有使用“楼宇管理”的权限"));
         log.clear();
-        n->dispatchHomeLink(QUrl(QStringLiteral("go/房间资料")));
-        QCOMPARE(g_recorded, QStringList{"rooms"});
+        QCOMPARE(modalOpenedBy([&] { n->dispatchHomeLink(QUrl(QStringLiteral("go/房间资料"))); }), QStringLiteral("TFroom"));
         // The dictionary stays in reach: its menu is shown.
         QVERIFY(n->isItemReachable(61));
 

@@ -2,6 +2,7 @@
 #include "ResidentTestUtil.h"
 #include "core/Clock.h"
 #include "residents/MoveOut.h"
+#include "accounts/Settlement.h"
 #include "residents/MovedOutList.h"
 #include "residents/ResidentList.h"
 #include "shell/WindowRegistry.h"
@@ -56,18 +57,6 @@ QVariantList residentRow(qint64 elder)
                              .first();
     return {r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
 }
-
-// Registers a stand-in for the settlement list (built by the accounts
-// windows) to see what the moved-out list opens, and takes it back after.
-struct SettlementOpenings
-{
-    QList<qint64> ids;
-    SettlementOpenings()
-    {
-        WindowRegistry::registerRecordViewer(WindowKeys::settlement(), [this](qint64 id, QWidget *) { ids << id; });
-    }
-    ~SettlementOpenings() { WindowRegistry::registerRecordViewer(WindowKeys::settlement(), {}); }
-};
 
 // Former residents of a small home on 17 April 2024.
 struct Former
@@ -340,11 +329,20 @@ private slots:
     {
         TestProgramDir dir;
         Former f;
-        SettlementOpenings open;
         TFelder_backlist w;
+        w.show();
         const int row = rowWhere(w.grid(), "id", f.transferred);
-        emit w.grid()->rowDoubleClicked(row);
-        QCOMPARE(open.ids, QList<qint64>{f.transferred});
+        const QString contract =
+            DM.scalar(QStringLiteral("select contract from elder_base_info where id=:id"), {{":id", f.transferred}}).toString();
+        QString shown;
+        QVERIFY(runModal([&] { emit w.grid()->rowDoubleClicked(row); },
+                         [&](QWidget *m) {
+                             auto *b = qobject_cast<TFelder_balance *>(m);
+                             QVERIFY(b);
+                             shown = b->Edit1->text();
+                             b->reject();
+                         }));
+        QCOMPARE(shown, contract);
     }
 };
 

@@ -12,6 +12,7 @@
 //   ardvale_peer <folder> sql <statement>           one statement in a transaction
 //   ardvale_peer <folder> issue <stock id> <n> <voucher>   issues n of a stock row under that voucher
 //   ardvale_peer <folder> receive <name> <n> <voucher>     receives n of a material into 总仓库
+//   ardvale_peer <folder> admit <bed> <contract> [<consultation>]   admits a new resident into the bed
 //
 // Prints "ready" once connected (and "locked" once "hold" has the lock), then
 // "ok", "refused: <words>" (exit 2) or "error: <words>" (exit 1).
@@ -23,6 +24,7 @@
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Session.h"
+#include "residents/ResidentStore.h"
 #include "shell/BackupRestore.h"
 #include <QApplication>
 #include <QThread>
@@ -129,6 +131,21 @@ void run(const QStringList &a)
                                Money::fromYuan(5 * a.value(2).toLongLong())}};
         StoreStore::receive(r);
         say(QStringLiteral("voucher ") + r.voucher);
+    } else if (what == QLatin1String("admit")) {
+        ResidentSave s;
+        s.name = s.nameAsTyped = QStringLiteral("另一台老人");
+        s.contract = a.value(2);
+        s.bedId = a.value(1).toLongLong();
+        s.state = 1;
+        s.admission = QDate(2024, 4, 16);
+        s.monthFee = Money::fromYuan(1500);
+        s.receptionId = a.value(3).toLongLong();
+        s.resident = {{QStringLiteral("contract"), s.contract}, {QStringLiteral("oldername"), s.name},
+                      {QStringLiteral("bed_id"), s.bedId}, {QStringLiteral("instate"), s.state},
+                      {QStringLiteral("in_date"), s.admission.toString(Qt::ISODate)}, {QStringLiteral("month_fee"), 1500}};
+        const StoreResult r = ResidentStore::admit(s);
+        if (!r)
+            throw SaveRefused(r.message());
     } else {
         throw DbError(QStringLiteral("unknown command ") + what);
     }

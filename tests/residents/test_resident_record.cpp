@@ -1,6 +1,7 @@
 #include "GridHands.h"
 #include "ListTestUtil.h"
 #include "WindowLooks.h"
+#include "PeerProgram.h"
 #include "ResidentTestUtil.h"
 #include "StaffTestUtil.h"
 #include "pickers/BedPicker.h"
@@ -294,6 +295,64 @@ private slots:
         QVERIFY(!b.save());
         QCOMPARE(log.texts(), QStringList{"已经有人使用"});
         QCOMPARE(DM.scalar("select count(*) from elder_base_info where contract='HT-B'").toInt(), 0);
+    }
+
+    // Another program (its own process on this database file) admits first,
+    // while this window is filled in: this save finds the bed, the contract
+    // or the consultation taken inside its transaction and writes nothing.
+    void otherProgramAdmitsFirst_data()
+    {
+        QTest::addColumn<QString>("peerBed");
+        QTest::addColumn<QString>("peerContract");
+        QTest::addColumn<bool>("fromConsultation");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("同一床位") << "free" << "HT-P" << false << "已经有人使用";
+        QTest::newRow("同一合同号") << "B" << "HT-A" << false << "合同号重复";
+        QTest::newRow("同一咨询") << "B" << "HT-P" << true << "已经转过，不能重复转";
+    }
+    void otherProgramAdmitsFirst()
+    {
+        QFETCH(QString, peerBed);
+        QFETCH(QString, peerContract);
+        QFETCH(bool, fromConsultation);
+        QFETCH(QString, refusal);
+        TestProgramDir dir;
+        Home h;
+        const qint64 reg = DM.insert("insert into rec_reg(visitor) values('周先生')");
+        MessageLog log;
+        TFelder w;
+        w.edit_mode = 1;
+        w.from_reception = fromConsultation ? 1 : 0;
+        w.reg_id = fromConsultation ? reg : 0;
+        w.loadRecord();
+        fillAdmission(w, h.bedFree, "HT-A");
+
+        const qint64 bed = peerBed == QLatin1String("free") ? h.bedFree : h.bedB;
+        QStringList args{"admit", QString::number(bed), peerContract};
+        if (fromConsultation)
+            args << QString::number(reg);
+        QCOMPARE(Peer::run(args), QStringLiteral("ok"));
+        const QStringList afterOther = snapshot(ResidentStore::admissionTables());
+
+        QVERIFY(!w.save());
+        QCOMPARE(log.texts(), QStringList{refusal});
+        QCOMPARE(snapshot(ResidentStore::admissionTables()), afterOther);
+        QCOMPARE(DM.scalar("select count(*) from elder_base_info where contract='HT-A' and oldername='周老伯'").toInt(), 0);
+    }
+
+    // Two programs admit two residents into one free bed at the same moment:
+    // exactly one of them gets it, and the bed has one current resident.
+    void twoProgramsRaceForOneBed()
+    {
+        TestProgramDir dir;
+        Home h;
+        Peer a({"admit", QString::number(h.bedFree), "HT-A"});
+        Peer b({"admit", QString::number(h.bedFree), "HT-B"});
+        QStringList outcomes{a.finish(), b.finish()};
+        outcomes.sort();
+        QCOMPARE(outcomes, (QStringList{"ok", "refused: 已经有人使用"}));
+        QCOMPARE(DM.scalar("select count(*) from elder_base_info where bed_id=:b", {{":b", h.bedFree}}).toInt(), 1);
+        QCOMPARE(bedState(h.bedFree), QStringLiteral("使用"));
     }
 
     // Each window keeps its own relatives, and a second record window or a

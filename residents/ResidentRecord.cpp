@@ -349,7 +349,8 @@ bool TFelder::save()
 
 void TFelder::abort()
 {
-    if (Msg::ask(QStringLiteral("确定退出么?"), this))
+    // A read-only opening holds nothing that could be lost: it closes at once.
+    if (m_viewOnly || Msg::ask(QStringLiteral("确定退出么?"), this))
         done(QDialog::Rejected);
 }
 

@@ -4,6 +4,7 @@
 #include "core/DataBus.h"
 #include "masterdata/AddBed.h"
 #include "masterdata/Bed.h"
+#include "residents/ResidentRecord.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include <QAction>
@@ -57,8 +58,6 @@ class TestBeds : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(), {}); }
-
     void listShowsBedsWithRoomAndBuilding()
     {
         TestProgramDir dir;
@@ -299,7 +298,8 @@ private slots:
         click([&] { w.modifyRecord(); });
         QCOMPARE(w.result(), QStringLiteral("没选中要修改的记录"));
         click([&] { w.deleteRecord(); }); // nothing chosen: nothing asked
-        QVERIFY(log.boxes.isEmpty());
+        // Leaving a read-only record asks nothing: nothing typed can be lost.
+        QCOMPARE(log.texts(), QStringList());
 
         // "修改" opens the dialog on the clicked bed.
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedB));
@@ -359,14 +359,28 @@ private slots:
         const qint64 trial = addElder("孙玉珍", h.bedTrial, 0);
         addElder("刘桂芳", h.bedLeft, 2);
         addElder("周淑英", h.bedFree, 1); // state says free: not opened
+        MessageLog log;
         QList<qint64> opened;
-        WindowRegistry::registerRecordViewer(WindowKeys::residentRecord(), [&](qint64 id, QWidget *) { opened << id; });
+        // A double-click opens the program's own resident record, read-only,
+        // over the list; which resident it shows is what the test reads.
+        auto doubleClickBed = [&](ListGrid *grid, qint64 bed) {
+            runModal([&] { doubleClickRow(grid, rowOfBed(grid, bed)); },
+                     [&](QWidget *m) {
+                         auto *record = qobject_cast<TFelder *>(m);
+                         QVERIFY(record);
+                         QVERIFY(record->isViewOnly());
+                         opened << record->cur_elder_id;
+                         record->reject();
+                     });
+        };
 
         TFbed w;
         w.show();
         for (qint64 bed : {h.bedFree, h.bedUsed, h.bedTrial, h.bedLeft, h.bedB})
-            doubleClickRow(w.grid(), rowOfBed(w.grid(), bed));
+            doubleClickBed(w.grid(), bed);
         QCOMPARE(opened, (QList<qint64>{used, trial}));
+        // Leaving a read-only record asks nothing: nothing typed can be lost.
+        QCOMPARE(log.texts(), QStringList());
 
         // The read-only opening changes nothing but still shows the occupant.
         opened.clear();
@@ -377,7 +391,7 @@ private slots:
             QVERIFY(!q.toolAction(t)->isEnabled());
         for (ListTool t : {ListTool::Refresh, ListTool::Print, ListTool::Preview, ListTool::Export, ListTool::Close})
             QVERIFY(q.toolAction(t)->isEnabled());
-        doubleClickRow(q.grid(), rowOfBed(q.grid(), h.bedUsed));
+        doubleClickBed(q.grid(), h.bedUsed);
         QCOMPARE(opened, QList<qint64>{used});
         // Each window keeps its own chosen bed.
         QCOMPARE(w.cur_bed_id, int(h.bedB)); // the last bed double-clicked there

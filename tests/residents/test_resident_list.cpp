@@ -1,7 +1,13 @@
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
 #include "ShellFixture.h"
+#include "WindowWatch.h"
 #include "core/Clock.h"
+#include "accounts/FeePayment.h"
+#include "accounts/Settlement.h"
+#include "accounts/TrialStay.h"
+#include "residents/BedChange.h"
+#include "residents/MoveOut.h"
 #include "residents/ResidentList.h"
 #include "residents/ResidentRecord.h"
 #include "ui/Combos.h"
@@ -56,22 +62,25 @@ QStringList names(const TFolder_manage &w)
     return n;
 }
 
-// Records each opening of another subsystem's window by the resident list.
-struct Openings
+// The windows the resident list opens, named by class and the resident they
+// opened on; they are the program's own, closed as soon as they show.
+QString opening(QWidget *d)
 {
-    QStringList seen;
-    QStringList classes = {"TFchg_bed",      "TFelder_quit",   "TFhandin_fee:1", "TFhandin_fee:2", "TFhandin_fee:4",
-                           "TFhandin_fee:5", "TFhandin_fee:6", "TFback_fee",     "TFhandin_tryfee"};
-    Openings()
-    {
-        for (const QString &c : classes)
-            WindowRegistry::registerRecordViewer(WindowKey(c), [this, c](qint64 id, QWidget *) { seen << c + ":" + QString::number(id); });
-    }
-    ~Openings()
-    {
-        for (const QString &c : classes)
-            WindowRegistry::registerRecordViewer(WindowKey(c), {});
-    }
+    if (auto *w = qobject_cast<TFchg_bed *>(d))
+        return QStringLiteral("TFchg_bed:%1").arg(w->cur_elder_id);
+    if (auto *w = qobject_cast<TFelder_quit *>(d))
+        return QStringLiteral("TFelder_quit:%1").arg(w->cur_elder_id);
+    if (auto *w = qobject_cast<TFhandin_fee *>(d))
+        return QStringLiteral("TFhandin_fee:%1:%2").arg(w->payMode()).arg(w->elderId());
+    if (auto *w = qobject_cast<TFback_fee *>(d))
+        return QStringLiteral("TFback_fee:%1").arg(w->elderId());
+    if (auto *w = qobject_cast<TFhandin_tryfee *>(d))
+        return QStringLiteral("TFhandin_tryfee:%1").arg(w->elderId());
+    return {};
+}
+struct Openings : WindowWatch
+{
+    Openings() : WindowWatch(opening) {}
 };
 } // namespace
 
@@ -330,11 +339,11 @@ private slots:
         w.menuAction(QStringLiteral("变更床位"))->trigger();
         w.menuAction(QStringLiteral("退住申请"))->trigger();
         QCOMPARE(log.texts(), (QStringList{"老人的状态不是入住或试住", "不能重复申请退住"}));
-        QCOMPARE(open.seen, QStringList{});
+        QCOMPARE(open.seen(), QStringList{});
         select(w, r.trial);
         w.changeBed();
         w.applyMoveOut();
-        QCOMPARE(open.seen, (QStringList{"TFchg_bed:" + QString::number(r.trial), "TFelder_quit:" + QString::number(r.trial)}));
+        QCOMPARE(open.seen(), (QStringList{"TFchg_bed:" + QString::number(r.trial), "TFelder_quit:" + QString::number(r.trial)}));
         log.clear();
         w.grid()->setCurrentRow(-1);
         w.changeBed();
@@ -347,18 +356,14 @@ private slots:
         Residents r;
         MessageLog log;
         TFolder_manage w(TFolder_manage::Fees);
-        // Until the fee windows exist the items do nothing.
         select(w, r.admitted);
-        w.menuAction(QStringLiteral("入住交费"))->trigger();
-        QCOMPARE(log.texts(), QStringList{});
-
         Openings open;
         const QString a = QString::number(r.admitted);
         for (const char *item : {"备用金交费", "入住交费", "续费管理", "特殊护理交费", "阶段性交费", "试住交费"})
             w.menuAction(QString::fromUtf8(item))->trigger();
-        QCOMPARE(open.seen, (QStringList{"TFhandin_fee:1:" + a, "TFhandin_fee:2:" + a, "TFhandin_fee:4:" + a,
+        QCOMPARE(open.seen(), (QStringList{"TFhandin_fee:1:" + a, "TFhandin_fee:2:" + a, "TFhandin_fee:4:" + a,
                                          "TFhandin_fee:6:" + a, "TFhandin_fee:5:" + a, "TFhandin_tryfee:" + a}));
-        open.seen.clear();
+        open.clear();
         w.menuAction(QStringLiteral("退住结款"))->trigger();
         QCOMPARE(log.texts(), QStringList{"没办理退住手续，不能结算"});
 
@@ -369,11 +374,11 @@ private slots:
 
         select(w, r.movedOut);
         w.openSettlement();
-        QCOMPARE(open.seen, QStringList{"TFback_fee:" + QString::number(r.movedOut)});
+        QCOMPARE(open.seen(), QStringList{"TFback_fee:" + QString::number(r.movedOut)});
         DM.insert("insert into elder_bank(elder_id,hand_flag,fee_sum) values(:e,3,100)", {{":e", r.movedOut}});
         w.openSettlement();
         QCOMPARE(log.lastText(), QStringLiteral("已经结算过了，不能重复结算"));
-        QCOMPARE(open.seen.size(), 1);
+        QCOMPARE(open.seen().size(), 1);
 
         // Without a row nothing happens.
         log.clear();
@@ -381,7 +386,7 @@ private slots:
         w.openPayment(2);
         w.openSettlement();
         QCOMPARE(log.texts(), QStringList{});
-        QCOMPARE(open.seen.size(), 1);
+        QCOMPARE(open.seen().size(), 1);
     }
 
     void relativesTelephoneExport()

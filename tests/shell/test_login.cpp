@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -15,13 +14,6 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        // Windows the rights checks below observe: a tab item and a toolbar item.
-        WindowRegistry::registerTab(QStringLiteral("月收费标准设定"), [] { return new QLabel(QStringLiteral("monthly")); });
-        WindowRegistry::registerTab(QStringLiteral("老人费用交费"), [] { return new QLabel(QStringLiteral("fees")); });
-    }
-
     void threeFailuresEndTheProgram()
     {
         TestProgramDir dir;

@@ -20,24 +20,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QDir>
+#include "WindowWatch.h"
 
-namespace {
-QStringList g_opened; // what the test windows saw, in order
-
-class RecordingDialog : public QDialog
-{
-public:
-    explicit RecordingDialog(QString name) : m_name(std::move(name)) {}
-    int exec() override
-    {
-        g_opened << m_name;
-        return QDialog::Accepted;
-    }
-
-private:
-    QString m_name;
-};
-}
 
 class TestMainWindow : public QObject
 {
@@ -45,13 +29,7 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        g_opened.clear();
         Clock::setFixed(QDateTime());
-        WindowRegistry::registerTab(QStringLiteral("月收费标准设定"), [] {
-            g_opened << QStringLiteral("monthly");
-            return new QLabel(QStringLiteral("monthly"));
-        });
-        WindowRegistry::registerModal(QStringLiteral("楼宇管理"), [] { return new RecordingDialog(QStringLiteral("buildings")); });
     }
     void cleanup() { Clock::setFixed(QDateTime()); }
 
@@ -98,6 +76,7 @@ private slots:
         TestProgramDir dir;
         auto w = loginAsAdmin();
         TFmain *m = w->mainWindow();
+        WindowWatch watch;
         QCOMPARE(m->OpenTabPage(QString()), false);
         QCOMPARE(m->FindTabPage(QStringLiteral("没有这一页")), -1);
 
@@ -113,7 +92,7 @@ private slots:
         m->runMenuCaption(QStringLiteral("月收费标准设定"));
         QCOMPARE(m->pages()->count(), 2);
         QCOMPARE(m->tabWindow(QStringLiteral("月收费标准")), first);
-        QCOMPARE(g_opened.size(), 1);
+        QCOMPARE(watch.seen().size(), 1);
 
         // Double-click on the tabs hides the page and shows the home page; reopening restores it.
         emit m->pages()->tabBar()->tabBarDoubleClicked(1);
@@ -139,7 +118,7 @@ private slots:
         QVERIFY(!WindowRegistry::instance(QStringLiteral("TFmonth_charge")));
         m->runMenuCaption(QStringLiteral("月收费标准设定"));
         QVERIFY(m->tabWindow(QStringLiteral("月收费标准")));
-        QCOMPARE(g_opened.size(), 2);
+        QCOMPARE(watch.seen().size(), 2);
     }
 
     void homeLinksRunEveryKeywordInTableOrder()
@@ -147,11 +126,12 @@ private slots:
         TestProgramDir dir;
         auto w = loginAsAdmin();
         TFmain *m = w->mainWindow();
+        WindowWatch watch;
         QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("x/月收费/楼宇资料"))));
-        QCOMPARE(g_opened, (QStringList{"buildings", "monthly"}));
+        QCOMPARE(watch.seen(), (QStringList{"TFmansion", "TFmonth_charge"}));
         // A kept dialog is built once and shown each time.
         QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("data/楼宇资料"))));
-        QCOMPARE(g_opened.count("buildings"), 2);
+        QCOMPARE(watch.seen().count("TFmansion"), 2);
 
         // Keywords without an action still cancel the navigation.
         const QUrl before = m->homePage()->source();
@@ -278,13 +258,14 @@ private slots:
         typeLogin(login, QStringLiteral("hg02"), QStringLiteral("123"));
         TFmain *m = login.mainWindow();
         QVERIFY(m);
+        WindowWatch watch;
         QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/楼宇资料"))));
-        QCOMPARE(g_opened, QStringList());
+        QCOMPARE(watch.seen(), QStringList());
         QCOMPARE(log.texts(), QStringList{QStringLiteral("您没有使用“楼宇管理”的权限")});
         // A window within reach opens without a word.
         log.clear();
         QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/月收费"))));
-        QCOMPARE(g_opened, QStringList{"monthly"});
+        QCOMPARE(watch.seen(), QStringList{"TFmonth_charge"});
         QCOMPARE(log.texts(), QStringList());
 
         QString notBuilt;

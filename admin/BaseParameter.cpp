@@ -4,7 +4,6 @@
 #include "ui/FieldList.h"
 #include "ui/ListGrid.h"
 #include "ui/EntryDialog.h"
-#include "shell/WindowRegistry.h"
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QGridLayout>
@@ -96,7 +95,6 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
     connect(bt_delete, &QPushButton::clicked, this, &TFbaseparameter::deleteParameter);
     connect(bt_modify, &QPushButton::clicked, this, &TFbaseparameter::modifyParameter);
     connect(bt_exit, &QPushButton::clicked, this, &QDialog::close);
-    WindowRegistry::setInstance(QStringLiteral("Fbaseparameter"), this);
     reload();
 }
 

@@ -2,7 +2,6 @@
 #include "AdminShared.h"
 #include "ui/EntryDialog.h"
 #include "CatName.h"
-#include "shell/WindowRegistry.h"
 #include "core/DataBus.h"
 #include "core/Database.h"
 #include "DictionaryStore.h"
@@ -81,7 +80,6 @@ TFdictionary::TFdictionary(QWidget *parent) : QDialog(parent)
         if (table == QLatin1String("dict_comm"))
             reloadItems();
     });
-    WindowRegistry::setInstance(QStringLiteral("Fdictionary"), this);
 }
 
 void TFdictionary::chooseCategory(int listIndex)

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QPointer<TFlog> Flog;
 
 
 TFlog::TFlog(QWidget *parent) : QDialog(parent)
@@ -51,7 +50,6 @@ TFlog::TFlog(QWidget *parent) : QDialog(parent)
     const OperatorLog::Statement today = OperatorLog::ofDay(Clock::today());
     DBGridEh1->setStatement(today.sql, today.params);
     setDialogFrame(this, QSize(860, 520));
-    Flog = this;
 }
 
 void TFlog::fillAccounts()

@@ -33,4 +33,3 @@ private:
     void fillAccounts();
 };
 
-extern QPointer<TFlog> Flog;

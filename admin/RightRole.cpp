@@ -2,7 +2,6 @@
 #include "AdminShared.h"
 #include "ui/EntryDialog.h"
 #include "shell/MenuTable.h"
-#include "shell/WindowRegistry.h"
 #include "OperatorStore.h"
 #include "ui/ListGrid.h"
 #include "core/Messages.h"
@@ -75,7 +74,6 @@ TFright_role::TFright_role(QWidget *parent) : QDialog(parent)
     connect(bt_update, &QPushButton::clicked, this, &TFright_role::updateRights);
     connect(bt_delete, &QPushButton::clicked, this, &TFright_role::deleteRole);
     connect(bt_exit, &QPushButton::clicked, this, &QDialog::close);
-    WindowRegistry::setInstance(QStringLiteral("Fright_role"), this);
 }
 
 void TFright_role::buildTree()

@@ -3,7 +3,6 @@
 #include "SoapClient.h"
 #include "core/Messages.h"
 #include "core/Text.h"
-#include "shell/WindowRegistry.h"
 #include "ui/EntryDialog.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -221,7 +220,6 @@ TFclient::TFclient(QWidget *parent) : QDialog(parent)
     connect(bt_test, &QPushButton::clicked, this, &TFclient::testConnection);
     connect(bt_upload, &QPushButton::clicked, this, &TFclient::upload);
     connect(bt_exit, &QPushButton::clicked, this, &QDialog::close);
-    WindowRegistry::setInstance(QStringLiteral("Fclient"), this);
 }
 
 void TFclient::closeEvent(QCloseEvent *e)

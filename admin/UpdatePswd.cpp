@@ -5,7 +5,6 @@
 #include "core/Messages.h"
 #include "core/Session.h"
 #include "core/Text.h"
-#include "shell/WindowRegistry.h"
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,7 +42,6 @@ TFupdatepswd::TFupdatepswd(QWidget *parent) : TEntryDialog(parent)
     connect(Edit2, &QLineEdit::returnPressed, Edit3, qOverload<>(&QWidget::setFocus));
     connect(Edit3, &QLineEdit::returnPressed, bt_ok, &QPushButton::click);
     connect(this, &TEntryDialog::saved, this, [this] { Msg::info(QStringLiteral("修改成功"), this); });
-    WindowRegistry::setInstance(QStringLiteral("Fupdatepswd"), this);
 }
 
 void TFupdatepswd::showEvent(QShowEvent *e)

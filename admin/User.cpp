@@ -2,7 +2,6 @@
 #include "AdminShared.h"
 #include "ui/EntryDialog.h"
 #include "core/Session.h"
-#include "shell/WindowRegistry.h"
 #include "ui/ListGrid.h"
 #include "core/Md5.h"
 #include "core/Messages.h"
@@ -102,7 +101,6 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
     connect(bt_delete, &QPushButton::clicked, this, &TFuser::deleteUser);
     connect(bt_modify, &QPushButton::clicked, this, &TFuser::modifyUser);
     connect(bt_exit, &QPushButton::clicked, this, &QDialog::close);
-    WindowRegistry::setInstance(QStringLiteral("Fuser"), this);
 }
 
 QString TFuser::statusResult() const { return StatusBar1->result(); }

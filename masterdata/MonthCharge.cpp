@@ -12,7 +12,6 @@
 #include <QShowEvent>
 #include <stdexcept>
 
-QPointer<TFmonth_charge> Fmonth_charge;
 
 namespace {
 ListColumn fee(const char *field, const char16_t *title)
@@ -71,7 +70,6 @@ TFmonth_charge::TFmonth_charge(QWidget *parent) : TListWindow(parent)
     });
     edit_mode = 0;
     cur_id = 0;
-    Fmonth_charge = this;
     // The table opens when the window is shown (and each time it is shown again).
 }
 

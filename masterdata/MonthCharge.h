@@ -35,7 +35,6 @@ private:
     void openDialog(int mode); // the dialog in mode 1 (add) or 2 (edit the current id)
 };
 
-extern QPointer<TFmonth_charge> Fmonth_charge;
 
 // "月费用编辑": one monthly fee standard.
 class TFadd_monthcharge : public TEntryDialog

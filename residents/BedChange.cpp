@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "pickers/BedPicker.h"
-#include "shell/WindowRegistry.h"
 #include "ui/EntryDialog.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,10 +13,6 @@
 #include <QSqlRecord>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString kInstance = QStringLiteral("Fchg_bed");
-}
 
 TFchg_bed::TFchg_bed(QWidget *parent) : QDialog(parent)
 {
@@ -81,7 +76,6 @@ TFchg_bed *TFchg_bed::open(qint64 elderId, QWidget *parent)
         delete w;
         return nullptr;
     }
-    WindowRegistry::setInstance(kInstance, w);
     w->show();
     return w;
 }

@@ -5,7 +5,6 @@
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Text.h"
-#include "shell/WindowRegistry.h"
 #include "ui/EntryDialog.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -73,7 +72,6 @@ TFelder_quit *TFelder_quit::open(qint64 elderId, QWidget *parent)
         delete w;
         return nullptr;
     }
-    WindowRegistry::setInstance(QStringLiteral("Felder_quit"), w);
     w->show();
     return w;
 }

@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-QPointer<TFlogin> Flogin;
 
 namespace {
 bool g_animated = true;
@@ -78,7 +77,6 @@ TFlogin::TFlogin(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint | Qt
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    Flogin = this;
 }
 
 TFlogin::~TFlogin()

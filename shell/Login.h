@@ -58,4 +58,3 @@ private:
     bool m_preparing = false;
 };
 
-extern QPointer<TFlogin> Flogin;

@@ -34,7 +34,6 @@
 #include <functional>
 #include "calendar/SolarLunar.h"
 
-QPointer<TFmain> Fmain;
 
 namespace {
 
@@ -144,7 +143,6 @@ TFmain::TFmain(QWidget *parent) : QMainWindow(parent)
             activateWindow();
         }
     });
-    Fmain = this;
     TListWindow::setPageCloser(&TFmain::hideTabOf);
 }
 
@@ -357,12 +355,16 @@ void TFmain::hideTabAt(int index)
 
 void TFmain::hideTabOf(QWidget *window)
 {
-    if (!Fmain || !window)
+    // A list window lives in a page of the main window that holds it.
+    TFmain *main = nullptr;
+    for (QWidget *w = window; w && !main; w = w->parentWidget())
+        main = qobject_cast<TFmain *>(w);
+    if (!main)
         return;
-    QTabWidget *pages = Fmain->m_pages;
+    QTabWidget *pages = main->m_pages;
     for (int i = 0; i < pages->count(); ++i)
         if (pages->widget(i)->isAncestorOf(window)) {
-            Fmain->hideTabAt(i);
+            main->hideTabAt(i);
             return;
         }
 }
@@ -458,8 +460,6 @@ void TFmain::openTabItem(const MenuItemDef &item)
         page->deleteLater();
         return;
     }
-    // The newest window of its class is the one other windows reach.
-    WindowRegistry::setInstance(item.windowClass, window);
     window->setParent(page);
     window->setWindowFlags(Qt::Widget);
     page->layout()->addWidget(window);
@@ -468,10 +468,8 @@ void TFmain::openTabItem(const MenuItemDef &item)
 
 void TFmain::openModalItem(const MenuItemDef &item)
 {
-    if (QDialog *dlg = WindowRegistry::modalInstance(item.caption)) {
-        WindowRegistry::setInstance(item.windowClass, dlg);
+    if (QDialog *dlg = WindowRegistry::modalInstance(item.caption))
         dlg->exec();
-    }
 }
 
 void TFmain::runOtherItem(const MenuItemDef &item)
@@ -506,7 +504,7 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
         else {
             runMenuCaption(kw.menuCaption);
             if (kw.thenAdd && item)
-                if (auto *list = qobject_cast<TListWindow *>(WindowRegistry::instance(item->windowClass)))
+                if (auto *list = qobject_cast<TListWindow *>(tabWindow(item->tabCaption)))
                     list->addRecord();
         }
     }

@@ -99,4 +99,3 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
 };
 
-extern QPointer<TFmain> Fmain;

@@ -7,7 +7,6 @@ struct Registry
     QHash<QString, WindowRegistry::TabFactory> tabs;
     QHash<QString, WindowRegistry::ModalFactory> modals;
     QHash<QString, QPointer<QDialog>> kept;
-    QHash<QString, QPointer<QWidget>> instances;
     QHash<QString, WindowRegistry::RecordViewer> viewers;
     QHash<QString, WindowRegistry::DataViewer> dataViewers;
 };
@@ -97,7 +96,5 @@ bool viewRecord(const WindowKey &key, qint64 id, QWidget *parent)
     return true;
 }
 
-void setInstance(const QString &name, QWidget *window) { reg().instances.insert(name, window); }
-QWidget *instance(const QString &name) { return reg().instances.value(name).data(); }
 
 } // namespace WindowRegistry

@@ -10,9 +10,9 @@
 
 // How the main menu reaches windows that live in other parts of the program.
 // Each part registers, by menu caption, how to build the window of an item;
-// an item nobody registered yet does nothing. The registry also keeps the
-// program-wide instances ("Fbed", "Fuser", ...) behind guarded pointers, so a
-// closed window never leaves a dangling reference behind.
+// an item nobody registered yet does nothing. An open window is reached
+// through what opened it: a tab page by its caption in the main window, a
+// kept dialog by its menu caption here.
 namespace WindowRegistry {
 
 using TabFactory = std::function<QWidget *()>;
@@ -48,9 +48,5 @@ bool hasRecordViewer(const WindowKey &key);
 using DataViewer = std::function<void(const QVariantHash &data, QWidget *parent)>;
 void registerDataViewer(const WindowKey &key, DataViewer viewer);
 bool viewData(const WindowKey &key, const QVariantHash &data, QWidget *parent = nullptr);
-
-void setInstance(const QString &name, QWidget *window);
-QWidget *instance(const QString &name);
-template <class T> T *instanceAs(const QString &name) { return qobject_cast<T *>(instance(name)); }
 
 } // namespace WindowRegistry

@@ -411,7 +411,6 @@ private slots:
         auto *bed = qobject_cast<TFbed *>(m->tabWindow("床位管理"));
         QVERIFY(bed);
         QVERIFY(!qobject_cast<Tquery_bed *>(bed));
-        QCOMPARE(WindowRegistry::instance("TFbed"), bed);
         click([&] { m->runMenuCaption("查询床位资料"); });
         auto *query = qobject_cast<Tquery_bed *>(m->tabWindow("查询床位"));
         QVERIFY(query);

@@ -87,7 +87,7 @@ private slots:
 
     void opensAsItsTabWithItsTools()
     {
-        QCOMPARE(Fmonth_charge.data(), w);
+        QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("月收费标准设置"));
         QCOMPARE(w->toolCaptions(), (QStringList{"增加", "删除", "修改", "刷新", "|", "打印", "导出", "预览", "|", "关闭"}));
         QStringList menu;

@@ -44,7 +44,9 @@ struct Opened
             return;
         clickGridRow(list.grid(), row);
         click([&] { list.menuAction(QStringLiteral("变更床位"))->trigger(); });
-        w = WindowRegistry::instanceAs<TFchg_bed>(QStringLiteral("Fchg_bed"));
+        // The bed change opens over the list, as its child.
+        const auto opened = list.findChildren<TFchg_bed *>();
+        w = opened.isEmpty() ? nullptr : opened.last();
     }
     ~Opened() { delete w.data(); }
 };

@@ -35,7 +35,9 @@ struct Opened
             return;
         clickGridRow(list.grid(), row);
         click([&] { list.menuAction(QStringLiteral("退住申请"))->trigger(); });
-        w = WindowRegistry::instanceAs<TFelder_quit>(QStringLiteral("Felder_quit"));
+        // The move-out opens over the list, as its child.
+        const auto opened = list.findChildren<TFelder_quit *>();
+        w = opened.isEmpty() ? nullptr : opened.last();
     }
     ~Opened() { delete w.data(); }
 };

@@ -10,6 +10,17 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+// The main window the login builds while it waits for input, if any.
+TFmain *builtMain()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<TFmain *>(w))
+            return m;
+    return nullptr;
+}
+} // namespace
+
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -45,8 +56,8 @@ private slots:
             TFlogin w;
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            QTRY_VERIFY(Fmain);
-            ready = Fmain.data();
+            QTRY_VERIFY(builtMain());
+            ready = builtMain();
             QCOMPARE(statements, QStringList());
             QVERIFY(!ready->isVisible());
             QVERIFY(!w.mainWindow());
@@ -54,7 +65,7 @@ private slots:
             // A failed login leaves it waiting; the accepted one shows it.
             typeLogin(w, "admin", "wrong");
             QVERIFY(!w.mainWindow());
-            QCOMPARE(Fmain.data(), ready.data());
+            QCOMPARE(builtMain(), ready.data());
             typeLogin(w, "admin", "admin");
             DM.setStatementHook({});
             QCOMPARE(w.mainWindow(), ready.data());
@@ -65,8 +76,8 @@ private slots:
         TFlogin closed;
         closed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&closed));
-        QTRY_VERIFY(Fmain);
-        ready = Fmain.data();
+        QTRY_VERIFY(builtMain());
+        ready = builtMain();
         closed.close();
         QVERIFY(closed.programEnded());
         QVERIFY(!closed.mainWindow());

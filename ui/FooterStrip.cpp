@@ -1,12 +1,11 @@
 #include "FooterStrip.h"
-#include "ListGrid.h"
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 
-FooterStrip::FooterStrip(ListGrid *grid, QTableView *view)
-    : QWidget(grid), m_grid(grid), m_view(view)
+FooterStrip::FooterStrip(QWidget *grid, QTableView *view, Alignment alignmentOf)
+    : QWidget(grid), m_grid(grid), m_view(view), m_alignmentOf(std::move(alignmentOf))
 {
     setFixedHeight(fontMetrics().height() + 8);
     QHeaderView *h = view->horizontalHeader();
@@ -34,7 +33,7 @@ void FooterStrip::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(r.topRight(), r.bottomRight());
         p.setPen(palette().color(QPalette::WindowText));
-        const Qt::Alignment a = m_grid->columns().at(c).align;
+        const Qt::Alignment a = m_alignmentOf(c);
         p.drawText(r.adjusted(4, 0, -4, 0), int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
                    p.fontMetrics().elidedText(texts.at(c), Qt::ElideRight, r.width() - 8));
     }

@@ -1,15 +1,18 @@
 #pragma once
-// The footer row, drawn under the grid in step with its columns.
+// The footer row, drawn under a grid's view in step with its columns (both
+// the list grid and the line grid): one text a column, aligned as the
+// column's cells are.
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
-class ListGrid;
 class QTableView;
 
 class FooterStrip : public QWidget
 {
 public:
-    FooterStrip(ListGrid *grid, QTableView *view);
+    using Alignment = std::function<Qt::Alignment(int column)>;
+    FooterStrip(QWidget *grid, QTableView *view, Alignment alignmentOf);
 
     QStringList texts;
 
@@ -17,6 +20,7 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    ListGrid *m_grid;
+    QWidget *m_grid;
     QTableView *m_view;
+    Alignment m_alignmentOf;
 };

@@ -1,4 +1,5 @@
 #include "LineGrid.h"
+#include "FooterStrip.h"
 #include "EntryDialog.h"
 #include "core/Clock.h"
 #include "core/Text.h"
@@ -7,8 +8,6 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -406,52 +405,6 @@ private:
 };
 } // namespace
 
-// The footers, drawn under the grid in step with its columns.
-class LineFooterStrip : public QWidget
-{
-public:
-    LineFooterStrip(LineGrid *grid, QTableView *view) : QWidget(grid), m_grid(grid), m_view(view)
-    {
-        setFixedHeight(fontMetrics().height() + 8);
-        QHeaderView *h = view->horizontalHeader();
-        connect(h, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
-        connect(h, &QHeaderView::geometriesChanged, this, qOverload<>(&QWidget::update));
-        connect(h, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    QStringList texts;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        QHeaderView *h = m_view->horizontalHeader();
-        // The viewport is no descendant of the strip: map both through the grid they share.
-        const int offset = m_view->viewport()->mapTo(m_grid, QPoint(0, 0)).x() - mapTo(m_grid, QPoint(0, 0)).x();
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawLine(0, 0, width(), 0);
-        for (int c = 0; c < texts.size(); ++c) {
-            if (h->isSectionHidden(c))
-                continue;
-            const QRect r(offset + h->sectionViewportPosition(c), 0, h->sectionSize(c), height());
-            if (r.right() < 0 || r.left() > width())
-                continue;
-            p.setPen(palette().color(QPalette::Mid));
-            p.drawLine(r.topRight(), r.bottomRight());
-            p.setPen(palette().color(QPalette::WindowText));
-            const Qt::Alignment a = alignmentOf(m_grid->columns().at(c).kind);
-            p.drawText(r.adjusted(4, 0, -4, 0), int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                       p.fontMetrics().elidedText(texts.at(c), Qt::ElideRight, r.width() - 8));
-        }
-    }
-
-private:
-    LineGrid *m_grid;
-    QTableView *m_view;
-};
-
 LineGrid::LineGrid(QWidget *parent) : QWidget(parent)
 {
     auto *lay = new QVBoxLayout(this);
@@ -471,7 +424,7 @@ LineGrid::LineGrid(QWidget *parent) : QWidget(parent)
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
     lay->addWidget(m_view, 1);
-    m_footer = new LineFooterStrip(this, m_view);
+    m_footer = new FooterStrip(this, m_view, [this](int c) { return alignmentOf(m_model->columns.at(c).kind); });
     m_footer->hide();
     lay->addWidget(m_footer);
 

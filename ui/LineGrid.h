@@ -67,7 +67,7 @@ struct LineColumn
 };
 
 class LineModel;
-class LineFooterStrip;
+class FooterStrip;
 
 class LineGrid : public QWidget
 {
@@ -150,7 +150,7 @@ private:
 
     QTableView *m_view = nullptr;
     LineModel *m_model = nullptr;
-    LineFooterStrip *m_footer = nullptr;
+    FooterStrip *m_footer = nullptr;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     CellColourRule m_cellColour;

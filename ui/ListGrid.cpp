@@ -61,7 +61,7 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
     h->setStretchLastSection(false);
     connect(h, &QHeaderView::sectionClicked, this, &ListGrid::titleClicked);
     lay->addWidget(m_view, 1);
-    m_footer = new FooterStrip(this, m_view);
+    m_footer = new FooterStrip(this, m_view, [this](int c) { return columns().at(c).align; });
     m_footer->hide();
     lay->addWidget(m_footer);
 

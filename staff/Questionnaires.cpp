@@ -4,6 +4,7 @@
 #include "QuestionnaireReport.h"
 #include "QuestionnaireStore.h"
 #include "Questions.h"
+#include "core/ArdvaleApplication.h"
 #include "core/DataBus.h"
 #include "core/Messages.h"
 #include "ui/EntryDialog.h"
@@ -69,15 +70,19 @@ TFquestiontitle::TFquestiontitle(QWidget *parent) : QDialog(parent)
     connect(grid, &ListGrid::rowDoubleClicked, this, [this](int) { editQuestions(); });
 
     popup = new QMenu(this);
-    popup->addAction(QStringLiteral("编辑问卷内容"), this, &TFquestiontitle::editQuestions);
-    popup->addAction(QStringLiteral("修改问卷标题"), this, &TFquestiontitle::modifyTitle);
-    popup->addAction(QStringLiteral("删除问卷标题"), this, &TFquestiontitle::deleteTitle);
-    popup->addAction(QStringLiteral("添加问卷标题"), this, &TFquestiontitle::addTitle);
-    popup->addAction(QStringLiteral("预览问卷内容"), this, &TFquestiontitle::preview);
+    // Each item shows a failed save at its slot rather than unwinding through the menu.
+    auto item = [this](const QString &caption, void (TFquestiontitle::*slot)()) {
+        popup->addAction(caption, this, [this, slot] { ArdvaleApplication::guarded([this, slot] { (this->*slot)(); }); });
+    };
+    item(QStringLiteral("编辑问卷内容"), &TFquestiontitle::editQuestions);
+    item(QStringLiteral("修改问卷标题"), &TFquestiontitle::modifyTitle);
+    item(QStringLiteral("删除问卷标题"), &TFquestiontitle::deleteTitle);
+    item(QStringLiteral("添加问卷标题"), &TFquestiontitle::addTitle);
+    item(QStringLiteral("预览问卷内容"), &TFquestiontitle::preview);
     popup->addSeparator();
-    popup->addAction(QStringLiteral("回答问卷"), this, &TFquestiontitle::answer);
-    popup->addAction(QStringLiteral("问卷统计"), this, &TFquestiontitle::count);
-    popup->addAction(QStringLiteral("结束问卷调查"), this, &TFquestiontitle::endSurvey);
+    item(QStringLiteral("回答问卷"), &TFquestiontitle::answer);
+    item(QStringLiteral("问卷统计"), &TFquestiontitle::count);
+    item(QStringLiteral("结束问卷调查"), &TFquestiontitle::endSurvey);
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popup->popup(grid->view()->viewport()->mapToGlobal(pos)); });

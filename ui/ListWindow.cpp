@@ -85,7 +85,9 @@ QAction *TListWindow::addTool(ListTool tool, const QString &caption)
 QAction *TListWindow::addTool(const QString &caption, const std::function<void()> &handler)
 {
     auto *a = new QAction(caption, this);
-    connect(a, &QAction::triggered, this, [handler] { handler(); });
+    // A failed save or read is shown here, at the slot: an exception must not
+    // unwind through Qt's own frames (QAction::activate), which are not made for it.
+    connect(a, &QAction::triggered, this, [handler] { ArdvaleApplication::guarded(handler); });
     m_toolBar->addAction(a);
     if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
         b->setAutoRaise(true);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -123,6 +124,26 @@ private:
         else
             std::free(m_p);
     }
+    // Where a mapping starts and how long it is: whole huge pages, starting
+    // on one, so the system can back it with huge pages (see grow()).
+    static constexpr size_t kHuge = size_t(2) << 20;
+    static size_t hugeRound(size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
+    // A fresh mapping of `bytes` (whole huge pages) starting on a huge-page boundary.
+    static void *mapHuge(size_t bytes)
+    {
+        void *raw = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return MAP_FAILED;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t start = (at + kHuge - 1) / kHuge * kHuge;
+        if (start > at)
+            ::munmap(raw, start - at);
+        if (const size_t tail = (at + bytes + kHuge) - (start + bytes))
+            ::munmap(reinterpret_cast<void *>(start + bytes), tail);
+        void *p = reinterpret_cast<void *>(start);
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+        return p;
+    }
     void grow(size_t need)
     {
         size_t cap = std::max<size_t>({need, m_cap * 2, 64});
@@ -135,23 +156,25 @@ private:
             m_cap = cap;
             return;
         }
-        const size_t mapBytes = pageRound(bytes);
-        void *p = nullptr;
-        if (m_mapped) {
-            p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
-        } else {
-            p = ::mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED && m_p) {
-                std::memcpy(p, m_p, m_n * sizeof(T));
-                std::free(m_p);
-            }
-        }
+        // A large column lives in huge pages: where every first write to a
+        // small page costs a fault (dear on a virtual machine), the rows of a
+        // big statement cost a few hundred instead of thousands; the room
+        // left over goes back at shrink(). Growing moves the pages written
+        // so far to the new place without copying them.
+        const size_t mapBytes = hugeRound(bytes);
+        void *p = mapHuge(mapBytes);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        // Large columns take huge pages where the system offers them: far
-        // fewer page faults while a million rows are written.
-        if (mapBytes >= (size_t(4) << 20))
-            ::madvise(p, mapBytes, MADV_HUGEPAGE);
+        if (m_mapped) {
+            const size_t old = pageRound(m_cap * sizeof(T));
+            if (::mremap(m_p, old, old, MREMAP_MAYMOVE | MREMAP_FIXED, p) == MAP_FAILED) {
+                ::munmap(p, mapBytes);
+                throw std::bad_alloc();
+            }
+        } else if (m_p) {
+            std::memcpy(p, m_p, m_n * sizeof(T));
+            std::free(m_p);
+        }
         m_p = static_cast<T *>(p);
         m_cap = mapBytes / sizeof(T);
         m_mapped = true;

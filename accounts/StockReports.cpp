@@ -31,6 +31,21 @@ QString quantityFigure(const QVariant &hundredths)
 {
     return StoreQuantity::fromHundredths(hundredths.toLongLong()).toString();
 }
+
+// Where a report reads the lines of a period from: through the date index
+// while the period holds at most half of the table's lines, else straight
+// through the table, since looking the lines up one by one through the index
+// costs more than reading every line in order once most of them are wanted.
+// The statements order the lines by day and then as entered, which is the
+// index's own order, so either way the report shows the same rows alike.
+QString linesSource(const QString &table, const QString &dateColumn, const SqlParams &range)
+{
+    const qint64 within =
+        DM.scalar(QStringLiteral("select count(*) from %1 where %2>=:f and %2<:t").arg(table, dateColumn), range)
+            .toLongLong();
+    const qint64 all = DM.scalar(QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
+    return within * 2 > all ? table + QStringLiteral(" not indexed") : table;
+}
 } // namespace
 
 // ------------------------------------------------------------ the stock list
@@ -233,11 +248,13 @@ void TFreport_inware::compute()
     l_from->setText(from.toString(kDate));
     l_to->setText(to.toString(kDate));
     const SqlParams range{{":f", from.toString(kDate)}, {":t", SqlFilter::dayAfter(to)}};
+    const QString lines = linesSource(QStringLiteral("bom_in_d"), QStringLiteral("inware_date"), range);
     // Quantities in hundredths and values in hundredths of a fen, summed as integers, so they add up exactly.
     const auto r = DM.rows(QStringLiteral("select count(distinct in_no),count(*),"
                                           "ifnull(sum(cast(round(cnt*100) as integer)),0),"
                                           "ifnull(sum(cast(round(price*100) as integer)*cast(round(cnt*100) as integer)),0) "
-                                          "from bom_in_d where inware_date>=:f and inware_date<:t"),
+                                          "from %1 where inware_date>=:f and inware_date<:t")
+                               .arg(lines),
                            range)
                        .first();
     const qint64 value = r.value(3).toLongLong();
@@ -246,8 +263,9 @@ void TFreport_inware::compute()
     setFigure(QStringLiteral("物品总数:"), quantityFigure(r.value(2)) + QStringLiteral("件"));
     setFigure(QStringLiteral("入库物品价值:"),
               StoreText::money(Money::fromFen((value + (value < 0 ? -50 : 50)) / 100)) + QStringLiteral("元"));
-    grid->setStatement(QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from bom_in_d "
-                                      "where inware_date>=:f and inware_date<:t"),
+    grid->setStatement(QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from %1 "
+                                      "where inware_date>=:f and inware_date<:t order by inware_date,id")
+                           .arg(lines),
                        range);
 }
 
@@ -273,15 +291,18 @@ void TFreport_outware::compute()
     l_from->setText(from.toString(kDate));
     l_to->setText(to.toString(kDate));
     const SqlParams range{{":f", from.toString(kDate)}, {":t", SqlFilter::dayAfter(to)}};
-    const auto r = DM.rows(QStringLiteral("select count(distinct out_no),count(*),ifnull(sum(cnt),0) from bom_out_d "
-                                          "where out_date>=:f and out_date<:t"),
+    const QString lines = linesSource(QStringLiteral("bom_out_d"), QStringLiteral("out_date"), range);
+    const auto r = DM.rows(QStringLiteral("select count(distinct out_no),count(*),ifnull(sum(cnt),0) from %1 "
+                                          "where out_date>=:f and out_date<:t")
+                               .arg(lines),
                            range)
                        .first();
     setFigure(QStringLiteral("出库次数:"), r.value(0).toString() + QStringLiteral("次"));
     setFigure(QStringLiteral("物品类型总数:"), r.value(1).toString() + QStringLiteral("种"));
     setFigure(QStringLiteral("物品总数:"), r.value(2).toString() + QStringLiteral("件"));
-    grid->setStatement(QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from bom_out_d "
-                                      "where out_date>=:f and out_date<:t"),
+    grid->setStatement(QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from %1 "
+                                      "where out_date>=:f and out_date<:t order by out_date,id")
+                           .arg(lines),
                        range);
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -36,6 +37,7 @@ class PodArray
 {
     static_assert(std::is_trivially_copyable_v<T>);
     static constexpr size_t kMapBytes = size_t(1) << 18; // from here on: a mapping of its own
+    static constexpr size_t kHugeFrom = size_t(1) << 20; // from here on: in huge pages
 
 public:
     PodArray() = default;
@@ -43,7 +45,7 @@ public:
     PodArray &operator=(const PodArray &) = delete;
     PodArray(PodArray &&o) noexcept
         : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0)),
-          m_mapped(std::exchange(o.m_mapped, false))
+          m_mapped(std::exchange(o.m_mapped, false)), m_huge(std::exchange(o.m_huge, false))
     {
     }
     PodArray &operator=(PodArray &&o) noexcept
@@ -54,6 +56,7 @@ public:
             m_n = std::exchange(o.m_n, 0);
             m_cap = std::exchange(o.m_cap, 0);
             m_mapped = std::exchange(o.m_mapped, false);
+            m_huge = std::exchange(o.m_huge, false);
         }
         return *this;
     }
@@ -85,6 +88,7 @@ public:
         m_p = nullptr;
         m_n = m_cap = 0;
         m_mapped = false;
+        m_huge = false;
     }
     // Gives back the room grown beyond the last value.
     void shrink()
@@ -123,6 +127,26 @@ private:
         else
             std::free(m_p);
     }
+    // Where a mapping starts and how long it is: whole huge pages, starting
+    // on one, so the system can back it with huge pages (see grow()).
+    static constexpr size_t kHuge = size_t(2) << 20;
+    static size_t hugeRound(size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
+    // A fresh mapping of `bytes` (whole huge pages) starting on a huge-page boundary.
+    static void *mapHuge(size_t bytes)
+    {
+        void *raw = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return MAP_FAILED;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t start = (at + kHuge - 1) / kHuge * kHuge;
+        if (start > at)
+            ::munmap(raw, start - at);
+        if (const size_t tail = (at + bytes + kHuge) - (start + bytes))
+            ::munmap(reinterpret_cast<void *>(start + bytes), tail);
+        void *p = reinterpret_cast<void *>(start);
+        ::madvise(p, bytes, MADV_HUGEPAGE);
+        return p;
+    }
     void grow(size_t need)
     {
         size_t cap = std::max<size_t>({need, m_cap * 2, 64});
@@ -135,32 +159,60 @@ private:
             m_cap = cap;
             return;
         }
-        const size_t mapBytes = pageRound(bytes);
-        void *p = nullptr;
-        if (m_mapped) {
-            p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
-        } else {
-            p = ::mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED && m_p) {
-                std::memcpy(p, m_p, m_n * sizeof(T));
-                std::free(m_p);
+        if (bytes < kHugeFrom) {
+            // A middling column: a mapping of small pages, grown by remapping.
+            const size_t mapBytes = pageRound(bytes);
+            void *p = nullptr;
+            if (m_mapped) {
+                p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
+            } else {
+                p = ::mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (p != MAP_FAILED && m_p) {
+                    std::memcpy(p, m_p, m_n * sizeof(T));
+                    std::free(m_p);
+                }
             }
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            m_p = static_cast<T *>(p);
+            m_cap = mapBytes / sizeof(T);
+            m_mapped = true;
+            m_huge = false;
+            return;
         }
+        // A large column lives in huge pages: where every first write to a
+        // small page costs a fault (dear on a virtual machine), the rows of a
+        // big statement cost a few hundred faults instead of thousands. Only
+        // a column past half a huge page gets them, so the room left over in
+        // its last one (given back at shrink()) stays below what it holds.
+        // Pages already in huge pages move to the new place without copying;
+        // a middling column's small pages are copied, so that the new place
+        // starts on huge pages of its own.
+        const size_t mapBytes = hugeRound(bytes);
+        void *p = mapHuge(mapBytes);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-        // Large columns take huge pages where the system offers them: far
-        // fewer page faults while a million rows are written.
-        if (mapBytes >= (size_t(4) << 20))
-            ::madvise(p, mapBytes, MADV_HUGEPAGE);
+        if (m_huge) {
+            const size_t old = pageRound(m_cap * sizeof(T));
+            if (::mremap(m_p, old, old, MREMAP_MAYMOVE | MREMAP_FIXED, p) == MAP_FAILED) {
+                ::munmap(p, mapBytes);
+                throw std::bad_alloc();
+            }
+        } else if (m_p) {
+            std::memcpy(p, m_p, m_n * sizeof(T));
+            release();
+        }
         m_p = static_cast<T *>(p);
         m_cap = mapBytes / sizeof(T);
         m_mapped = true;
+        m_huge = true;
     }
 
     T *m_p = nullptr;
     size_t m_n = 0;
     size_t m_cap = 0;
     bool m_mapped = false;
+    bool m_huge = false; // the mapping starts on a huge page and was made for them
 };
 
 struct StoredColumn

@@ -154,23 +154,28 @@ int main(int argc, char **argv)
     }
 
     const SqlParams month{{":f", first.toString("yyyy-MM-dd")}, {":t", today.addDays(1).toString("yyyy-MM-dd")}};
+    // The month holds every line of the table, so the cheapest way to its
+    // lines is straight through the table, ordered as the report shows them
+    // (by day, then as entered); the figures are the report's own exact sums.
     benchReport<TFreport_inware>(
         "入库报表: open this month's receipt report", repeat,
-        {QStringLiteral("select count(distinct in_no),count(*),sum(cnt),sum(price*cnt) from bom_in_d "
-                        "where inware_date>=:f and inware_date<:t"),
-         QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from bom_in_d "
-                        "where inware_date>=:f and inware_date<:t"),
+        {QStringLiteral("select count(distinct in_no),count(*),ifnull(sum(cast(round(cnt*100) as integer)),0),"
+                        "ifnull(sum(cast(round(price*100) as integer)*cast(round(cnt*100) as integer)),0) "
+                        "from bom_in_d not indexed where inware_date>=:f and inware_date<:t"),
+         QStringLiteral("select inware_date,mat_name,cat_id,cnt,unit,size,price,supplier from bom_in_d not indexed "
+                        "where inware_date>=:f and inware_date<:t order by inware_date,id"),
          month},
         bare);
     benchReport<TFreport_outware>(
         "出库报表: open this month's issue report", repeat,
-        {QStringLiteral("select count(distinct out_no),count(*),sum(cnt) from bom_out_d where out_date>=:f and out_date<:t"),
-         QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from bom_out_d "
+        {QStringLiteral("select count(distinct out_no),count(*),ifnull(sum(cnt),0) from bom_out_d not indexed "
                         "where out_date>=:f and out_date<:t"),
+         QStringLiteral("select out_date,mat_name,cat_id,cnt,unit,size,supplier,receiptor from bom_out_d not indexed "
+                        "where out_date>=:f and out_date<:t order by out_date,id"),
          month},
         bare);
     benchReport<TFreport_stock>("库存报表: open the stock report", repeat,
-                                {QStringLiteral("select count(*),sum(cnt) from stock_d"),
+                                {QStringLiteral("select count(*),ifnull(sum(cast(round(cnt*100) as integer)),0) from stock_d"),
                                  QStringLiteral("select whse_id,mat_name,cat_id,cnt,unit,size,supplier from stock_d"),
                                  {}},
                                 bare);

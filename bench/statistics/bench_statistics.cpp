@@ -3,9 +3,11 @@
 // --residents N) and 1,000,000 memo rows (or --memos N): opening each window,
 // and a search of the memo log. Beside each figure its limit, measured in the
 // same run and run in turns with it: the window's statements stepped through
-// libsqlite3 alone, plus a bare window holding a QTableView over a minimal
-// model of the same number of rows, shown (opening) or reset and repainted
-// (a search). The reminder's figure includes its lunar conversions.
+// libsqlite3 alone, plus a bare window of the same shape: a QTableView over a
+// minimal model of the same number of rows, shown (opening) or reset and
+// repainted (a search); for the resident statistics a toolbar over a tab
+// widget of four such views; for the referral charts the same pie and bars
+// drawn by Qt Charts alone. The reminder's figure includes its lunar conversions.
 // Each line gives the first (cold) run and the best of --repeat runs (5), the
 // limit's, the ratios and the peak memory.
 //
@@ -20,7 +22,16 @@
 #include "residents/StatisticsStore.h"
 #include "ui/ListGrid.h"
 #include "ui/SearchPanel.h"
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QLineEdit>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QValueAxis>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -92,14 +103,121 @@ void fill(int residents, int memos)
     t.commit();
 }
 
-// The limit of a window of several statements: each stepped alone.
-int sqliteAll(const QList<StoreStatement> &statements)
+// A bare window of the charts' shape: the same pie and stacked bars, drawn by
+// Qt Charts alone from the counts stepped through libsqlite3 (one bar set per
+// channel so each bar has a colour of its own, labels on the slices, the two
+// axes), antialiased, one chart above the other.
+class BareCharts
 {
-    int rows = 0;
-    for (const StoreStatement &s : statements)
-        rows += sqliteRows(s.sql, s.params);
-    return rows;
-}
+public:
+    BareCharts() = default;
+    BareCharts(const BareCharts &) = delete;
+    BareCharts &operator=(const BareCharts &) = delete;
+    ~BareCharts() { delete m_window; }
+
+    void open(const QString &sql, QSize size)
+    {
+        close();
+        QList<QPair<QString, double>> counts;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(handle(), text.constData(), int(text.size()), &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            counts.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                           sqlite3_column_double(st, 0)});
+        sqlite3_finalize(st);
+
+        m_window = new QWidget;
+        auto *lay = new QVBoxLayout(m_window);
+        auto *pieChart = new QChart;
+        auto *pie = new QPieSeries(pieChart);
+        auto *barChart = new QChart;
+        auto *bars = new QStackedBarSeries(barChart);
+        QStringList categories;
+        double most = 1;
+        for (int k = 0; k < counts.size(); ++k) {
+            pie->append(counts[k].first, counts[k].second)->setLabelVisible(true);
+            auto *set = new QBarSet(counts[k].first);
+            for (int i = 0; i < counts.size(); ++i)
+                *set << (i == k ? counts[k].second : 0.0);
+            bars->append(set);
+            categories << counts[k].first;
+            most = std::max(most, counts[k].second);
+        }
+        pieChart->addSeries(pie);
+        barChart->addSeries(bars);
+        auto *x = new QBarCategoryAxis(barChart);
+        x->append(categories);
+        auto *y = new QValueAxis(barChart);
+        y->setRange(0, most);
+        barChart->addAxis(x, Qt::AlignBottom);
+        barChart->addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(x);
+        bars->attachAxis(y);
+        for (QChart *c : {pieChart, barChart}) {
+            auto *v = new QChartView(c, m_window);
+            v->setRenderHint(QPainter::Antialiasing);
+            lay->addWidget(v, 1);
+        }
+        m_window->resize(size);
+        showAndWait(m_window);
+    }
+    void close()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+private:
+    QWidget *m_window = nullptr;
+};
+
+// A bare window of the resident statistics' shape: a toolbar of five actions
+// above a tab widget of four table views over minimal models, the first shown.
+class BareTabs
+{
+public:
+    BareTabs() = default;
+    BareTabs(const BareTabs &) = delete;
+    BareTabs &operator=(const BareTabs &) = delete;
+    ~BareTabs() { close(); }
+
+    void open(const QList<int> &rows, const QList<QList<QStringList>> &samples, QSize size)
+    {
+        close();
+        m_window = new QWidget;
+        auto *lay = new QVBoxLayout(m_window);
+        auto *bar = new QToolBar(m_window);
+        for (const char *a : {"刷新", "打印", "预览", "导出", "关闭"})
+            bar->addAction(QString::fromUtf8(a));
+        lay->addWidget(bar);
+        auto *tabs = new QTabWidget(m_window);
+        for (int i = 0; i < rows.size(); ++i) {
+            auto *model = new MinimalModel;
+            m_models.push_back(model);
+            const QList<QStringList> &sample = samples.at(i);
+            model->set(rows.at(i), sample, sample.isEmpty() ? 2 : int(sample.first().size()));
+            auto *view = new QTableView(tabs);
+            view->verticalHeader()->hide();
+            view->setModel(model);
+            tabs->addTab(view, QStringLiteral("第%1页").arg(i + 1));
+        }
+        lay->addWidget(tabs, 1);
+        m_window->resize(size);
+        showAndWait(m_window);
+    }
+    void close()
+    {
+        delete m_window;
+        m_window = nullptr;
+        qDeleteAll(m_models);
+        m_models.clear();
+    }
+
+private:
+    QWidget *m_window = nullptr;
+    QList<MinimalModel *> m_models;
+};
 } // namespace
 
 int main(int argc, char **argv)
@@ -154,16 +272,21 @@ int main(int argc, char **argv)
         QList<StoreStatement> statements;
         for (const ResidentStatReads::Tab &t : ResidentStatReads::tabs())
             statements << StoreStatement{t.sql, {}};
-        const QList<QStringList> sample = sampleRows(statements.first().sql, {});
+        QList<QList<QStringList>> samples;
+        for (const StoreStatement &s : statements)
+            samples << sampleRows(s.sql, {});
+        BareTabs bareTabs;
         TFelder_stat *stat = nullptr;
         print("老人信息统计: open the four counts",
               inTurns(
                   repeat,
                   [&] {
-                      bare.close();
+                      bareTabs.close();
                       return timed([&] {
-                          sqliteAll(statements);
-                          bare.open(5, sample, 2, size);
+                          QList<int> rows;
+                          for (const StoreStatement &s : statements)
+                              rows << sqliteRows(s.sql, s.params);
+                          bareTabs.open(rows, samples, size);
                       });
                   },
                   [&] {
@@ -175,21 +298,25 @@ int main(int argc, char **argv)
                           showAndWait(stat);
                       });
                   }),
-              "SQLite + bare view");
+              "SQLite + bare tabs");
         delete stat;
     }
 
     // The referral charts over every resident.
     {
         const QString sql = QStringLiteral("select count(1) as num,introduce from elder_base_info group by introduce");
-        const QList<QStringList> sample = sampleRows(sql, {});
+        // Qt Charts' own one-time start (its themes, the first scene) is paid
+        // once here, as the bare view paid Qt's, so neither first run carries it.
+        BareCharts bareCharts;
+        bareCharts.open(sql, size);
+        bareCharts.close();
         TFelder_introduce *charts = nullptr;
         print("老人数量渠道统计: open the charts",
               inTurns(
                   repeat,
                   [&] {
-                      bare.close();
-                      return timed([&] { bare.open(sqliteRows(sql), sample, 2, size); });
+                      bareCharts.close();
+                      return timed([&] { bareCharts.open(sql, size); });
                   },
                   [&] {
                       delete charts;
@@ -200,7 +327,7 @@ int main(int argc, char **argv)
                           showAndWait(charts);
                       });
                   }),
-              "SQLite + bare view");
+              "SQLite + bare charts");
         delete charts;
     }
 

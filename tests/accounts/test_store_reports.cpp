@@ -147,6 +147,68 @@ private slots:
         QCOMPARE(count("select count(*) from sys_op_log"), 0);
     }
 
+    // A period holding few of the lines is read through the date index, one
+    // holding most of them straight through the table; either way the lines
+    // come by day and then as entered (a line entered late for an early day
+    // among them), with the same figures.
+    void reportLinesComeByDayWhicheverWayTheyAreRead_data()
+    {
+        QTest::addColumn<bool>("receipts");
+        QTest::newRow("receipt report") << true;
+        QTest::newRow("issue report") << false;
+    }
+    void reportLinesComeByDayWhicheverWayTheyAreRead()
+    {
+        QFETCH(bool, receipts);
+        Clock::setFixed(QDateTime(QDate(2011, 4, 20), QTime(10, 0)));
+        TestProgramDir dir;
+        // March: five lines, the last entered for its first day; April: one;
+        // February: one. March holds most of the table, April little of it.
+        const QList<std::pair<const char *, const char *>> lines{
+            {"2011-03-31", "床单"}, {"2011-03-01", "毛巾"}, {"2011-03-15", "香皂"}, {"2011-02-28", "茶叶"},
+            {"2011-03-31", "被套"}, {"2011-04-02", "浴巾"}, {"2011-03-01", "枕巾"}};
+        for (const auto &[day, name] : lines) {
+            const QByteArray voucher = QByteArray(receipts ? "dx" : "ck") + QByteArray(day).replace("-", "") + "0001";
+            if (receipts)
+                received(day, voucher.constData(), name, 2, 1);
+            else
+                issued(day, voucher.constData(), name, 1);
+        }
+        std::unique_ptr<TStoreReport> w;
+        if (receipts)
+            w.reset(openTab<TFreport_inware>(QStringLiteral("入库报表")).release());
+        else
+            w.reset(openTab<TFreport_outware>(QStringLiteral("出库报表")).release());
+        QVERIFY(w);
+        const QString day = receipts ? QStringLiteral("inware_date") : QStringLiteral("out_date");
+        const QString plan = [&] {
+            QString text;
+            for (const QSqlRecord &r :
+                 DM.rows(QStringLiteral("explain query plan ") + w->grid->statement(), w->grid->parameters()))
+                text += r.value(3).toString() + QLatin1Char('\n');
+            return text;
+        }();
+        // April: one line of seven, through the index, which gives the order itself.
+        QCOMPARE(columnValues(w->grid, "mat_name"), QStringList{"浴巾"});
+        QVERIFY2(plan.contains(QStringLiteral("INDEX")) && !plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+
+        w->period->choosePeriod(3);
+        w->sb_count->click();
+        QString scanPlan;
+        for (const QSqlRecord &r :
+             DM.rows(QStringLiteral("explain query plan ") + w->grid->statement(), w->grid->parameters()))
+            scanPlan += r.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(!scanPlan.contains(QStringLiteral("INDEX")), qPrintable(scanPlan));
+        QCOMPARE(columnValues(w->grid, "mat_name"), (QStringList{"毛巾", "枕巾", "香皂", "床单", "被套"}));
+        QCOMPARE(columnValues(w->grid, day),
+                 (QStringList{"2011-03-01", "2011-03-01", "2011-03-15", "2011-03-31", "2011-03-31"}));
+        QCOMPARE(w->figure(receipts ? "入库次数:" : "出库次数:"), QStringLiteral("3次"));
+        QCOMPARE(w->figure("物品类型总数:"), QStringLiteral("5种"));
+        QCOMPARE(w->figure("物品总数:"), QStringLiteral("5件"));
+        if (receipts)
+            QCOMPARE(w->figure("入库物品价值:"), QStringLiteral("10元"));
+    }
+
     void issueReport()
     {
         Clock::setFixed(QDateTime(QDate(2011, 3, 15), QTime(10, 0)));

@@ -143,6 +143,52 @@ private slots:
         QCOMPARE(h.value(1, 2).toLongLong(), 2);
     }
 
+    // A statement of many rows outgrows the heap and then its first mappings
+    // several times over: every cell must still read back as SQLite gave it,
+    // after a reload into the same memory, after a smaller statement and a
+    // bigger one again, and in a title sort.
+    void bigListsKeepEveryCell()
+    {
+        TestProgramDir dir;
+        const QString many = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<:n) "
+            "select i as id, '名' || i || substr('xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx', 1, i % 31) as name, "
+            "case when i % 7 = 0 then null else i * 0.25 end as amount from n");
+        ListGrid g;
+        g.setColumns({listColumn("id", u"编号"), listColumn("name", u"名称"), listColumn("amount", u"金额")});
+        auto expectRows = [&g](int n) {
+            QCOMPARE(g.rowCount(), n);
+            // Rows around each power of two (where the columns grow) and the last ones.
+            QList<int> probe{0, 1, n - 2, n - 1};
+            for (int p = 64; p < n; p *= 2)
+                probe << p - 1 << p << p + 1;
+            for (int r : probe) {
+                if (r < 0 || r >= n)
+                    continue;
+                const qlonglong i = r + 1;
+                QCOMPARE(g.value(r, 0).toLongLong(), i);
+                QCOMPARE(g.text(r, 1), QStringLiteral("名%1").arg(i) + QString(int(i % 31), QLatin1Char('x')));
+                if (i % 7 == 0)
+                    QVERIFY(g.value(r, 2).isNull());
+                else
+                    QCOMPARE(g.value(r, 2).toDouble(), double(i) * 0.25);
+            }
+        };
+        g.setStatement(many, {{":n", 400000}});
+        expectRows(400000);
+        g.reload();
+        expectRows(400000);
+        g.setStatement(many, {{":n", 1000}});
+        expectRows(1000);
+        g.setStatement(many, {{":n", 700000}});
+        expectRows(700000);
+        g.titleClicked(0);
+        g.titleClicked(0); // descending
+        QCOMPARE(g.value(0, 0).toLongLong(), 700000);
+        QCOMPARE(g.text(699999, 1), QStringLiteral("名1x"));
+        QCOMPARE(g.footerText(0), QString());
+    }
+
     // Parameters bind as the data module binds them.
     void parametersBindAsTheDataModuleDoes_data()
     {

@@ -358,10 +358,25 @@ void TFelder_report_hand::showRows(const QList<PaymentReads::ReportRow> &rows)
 
 ardvale::PrintTable TFelder_report_hand::printTable() const
 {
+    // The print library takes a table's first row as its field names: the
+    // report's own first row (the contract and the name) must not be spent
+    // on them.
     QList<QStringList> rows;
+    QStringList fields;
+    for (int c = 1; c <= 8; ++c)
+        fields << QStringLiteral("第%1列").arg(c);
+    rows << fields;
     for (const auto &r : m_rows)
         rows << r.cells;
     return ardvale::PrintTable::fromRows(QStringLiteral("老人交费统计"), rows);
+}
+
+QList<ardvale::PrintTable> TFelder_report_hand::printTables() const
+{
+    const QList<QStringList> info{
+        {QStringLiteral("操作员"), QStringLiteral("操作日期"), QStringLiteral("老人姓名"), QStringLiteral("合同号")},
+        {l_operator->text(), l_date->text(), m_resident.name, m_resident.contract}};
+    return {printTable(), ardvale::PrintTable::fromRows(QStringLiteral("报表信息"), info)};
 }
 
 GridSheet TFelder_report_hand::sheet() const
@@ -384,5 +399,5 @@ void TFelder_report_hand::exportReport()
 
 void TFelder_report_hand::printJob(ardvale::PrintJobMode mode)
 {
-    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr, {printTable()}, windowTitle(), mode);
+    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr, printTables(), windowTitle(), mode);
 }

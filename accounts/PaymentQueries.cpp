@@ -117,7 +117,8 @@ QList<PaymentReads::ReportRow> PaymentReads::report(const ResidentChoice &r, int
                      {},
                      false};
     out << ReportRow{{QStringLiteral("房间号"), r.roomCode, QStringLiteral("护理级别"), r.careLevel,
-                      QStringLiteral("月费用"), r.monthFee.toShortString(), QStringLiteral("入住日期"), r.inDate},
+                      QStringLiteral("月费用"), r.id > 0 ? r.monthFee.toShortString() : QString(), QStringLiteral("入住日期"),
+                      r.inDate},
                      {},
                      false};
     out << band(QStringLiteral("亲属情况"));
@@ -286,8 +287,11 @@ TFelder_report_hand::TFelder_report_hand(QWidget *parent) : QWidget(parent)
 
     grid = new LineGrid(this);
     QList<LineColumn> columns;
+    // The last column holds the eighteen characters of the ID number.
+    const int idWidth = QFontMetrics(grid->view()->font()).horizontalAdvance(QStringLiteral("00000000000000000X")) + 16;
     for (int c = 0; c < 8; ++c)
-        columns << LineColumn{.field = QStringLiteral("c%1").arg(c), .title = QString(), .width = 110, .sortable = false};
+        columns << LineColumn{.field = QStringLiteral("c%1").arg(c), .title = QString(),
+                              .width = c == 7 ? qMax(110, idWidth) : 110, .sortable = false};
     grid->setColumns(columns);
     grid->view()->horizontalHeader()->hide();
 

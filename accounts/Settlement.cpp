@@ -56,6 +56,10 @@ TFback_fee::TFback_fee(qint64 elderId, QWidget *parent) : QDialog(parent)
     Edue = lineEdit(false, QStringLiteral("0"));
     Epaid = lineEdit(false, QStringLiteral("0"));
     Ebalance = lineEdit(true);
+    // The resident and the balance are shown, not typed: the focus starts on
+    // the amount to refund.
+    for (QLineEdit *shown : {Econtract, Ename, Ebalance})
+        shown->setFocusPolicy(Qt::ClickFocus);
     NumberKeys::install(Edue, NumberKeys::Point | NumberKeys::Minus);
     NumberKeys::install(Epaid, NumberKeys::Point | NumberKeys::Minus);
 

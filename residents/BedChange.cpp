@@ -37,6 +37,8 @@ TFchg_bed::TFchg_bed(QWidget *parent) : QDialog(parent)
     newroom = value();
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
+    // Shown, not typed: the focus starts on the button that picks the bed.
+    Edit1->setFocusPolicy(Qt::ClickFocus);
     bedButton = new QToolButton(this);
     bedButton->setText(QStringLiteral("..."));
     bedButton->setToolTip(QStringLiteral("选择新床位"));

@@ -37,6 +37,10 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     Edit2->setReadOnly(true);
     Edit3 = new QLineEdit(this);
     Edit3->setReadOnly(true);
+    // The resident's name, contract and room come with the resident: the
+    // focus passes them by, onto the resident button or the first typed field.
+    for (QLineEdit *shown : {Edit1, Edit2, Edit3})
+        shown->setFocusPolicy(Qt::ClickFocus);
     DateTimePicker1 = new QDateEdit(Clock::today(), this);
     DateTimePicker1->setDisplayFormat(kDate);
     DateTimePicker1->setCalendarPopup(true);
@@ -151,6 +155,8 @@ bool TFelderleave_add::openReturn(qint64 leaveId)
     bool ok = false;
     const int days = Text::trim(Edit4->text()).toInt(&ok);
     dteh->setOptionalDate(DateTimePicker1->date().addDays(ok ? days : 0));
+    // A return records the day of return first of all.
+    dteh->setFocus();
     return true;
 }
 

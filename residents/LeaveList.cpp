@@ -1,5 +1,6 @@
 #include "LeaveList.h"
 #include "LeaveEntry.h"
+#include "MomentColumn.h"
 #include "ResidentLifeStore.h"
 #include "codes/LeaveRules.h"
 #include "core/Messages.h"
@@ -88,11 +89,11 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
          << listColumn("leave_flag", u"状态", 60) << listColumn("leave_date", u"请假日期", 85)
          << listColumn("resum_date", u"销假日期", 85) << listColumn("leave_num", u"请假天数", 65)
          << listColumn("cause", u"请假原因", 120) << listColumn("remark", u"备注", 120)
-         << listColumn("input_id", u"录入操作员", 80) << listColumn("input_date", u"录入日期", 150)
+         << listColumn("input_id", u"录入操作员", 80) << listColumn("input_date", u"录入日期", momentColumnWidth(grid()->view()))
          << listColumn("back_flag", u"是否退款", 65) << listColumn("back_sum", u"退款金额", 75);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
     cols.last().format = [](const QVariant &v) { return v.isNull() ? QString() : Money::fromSql(v).toString(); };
-    cols << listColumn("back_id", u"退款操作员", 80) << listColumn("back_time", u"退款时间", 150);
+    cols << listColumn("back_id", u"退款操作员", 80) << listColumn("back_time", u"退款时间", momentColumnWidth(grid()->view()));
     grid()->setColumns(cols);
     grid()->setPickList(QStringLiteral("leave_flag"), pickListOfPositions(LeaveFlag::texts()));
     grid()->setPickList(QStringLiteral("back_flag"), pickListOfPositions({QStringLiteral("未退"), QStringLiteral("已退")}));

@@ -29,6 +29,8 @@ TFelder_quit::TFelder_quit(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
+    // Shown, not typed: the focus starts on the move-out date.
+    Edit1->setFocusPolicy(Qt::ClickFocus);
     DateTimePicker1 = new QDateEdit(Clock::today(), this);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateTimePicker1->setCalendarPopup(true);

@@ -105,13 +105,15 @@ void buildPaymentReport(QWidget *holder, TPrintScene &layout)
     // payments on one page; longer reports run on to further pages.
     grid->SetRowCount(36);
     grid->SetColCount(8);
-    // The widest texts: a ten-character date first, the ID number last.
-    const double widths[] = {24, 22, 22, 26, 16, 24, 18, 34};
+    // The rows carry texts of several kinds in one column: the widths take
+    // the widest of each (a relative's phone number in the third, a work unit
+    // or a fee item in the fourth, a remark in the sixth, the ID number last).
+    const double widths[] = {22, 20, 22, 34, 16, 28, 16, 32};
     for (int i = 0; i < 8; ++i) {
         grid->Column(i).Field = QStringLiteral("第%1列").arg(i + 1);
         grid->Column(i).Width = widths[i];
     }
-    place(grid, 12, 33, 186, 252);
+    place(grid, 10, 33, 190, 252);
     layout.Items.Add(grid);
 }
 } // namespace

@@ -2,6 +2,7 @@
 // main menu opens them and driven through their buttons and the resident picker.
 #include "AccountsTestUtil.h"
 #include "PrintTestKit.h"
+#include "WindowLooks.h"
 #include "accounts/PaymentQueries.h"
 #include "pickers/ResidentPicker.h"
 #include "shell/WindowRegistry.h"
@@ -171,6 +172,10 @@ private slots:
         w->sb_count->click();
         QCOMPARE(log.texts(), QStringList{"请选择要统计的老人"});
         QCOMPARE(w->grid->rowCount(), 3);
+        // Before a resident is chosen the resident's cells are empty, the
+        // monthly fee among them.
+        for (int c : {1, 3, 5, 7})
+            QCOMPARE(w->grid->text(1, c), QString());
 
         const bool picked = runModal([&] { w->sb_pick->click(); },
                                      [&](QWidget *modal) {
@@ -257,6 +262,14 @@ private slots:
         QCOMPARE(rows.at(3).first(), QStringLiteral("交费情况"));
         QCOMPARE(rows.last(), (QStringList{"合计", "", "620", "", "", "", "", ""}));
         QCOMPARE(w->grid->view()->columnSpan(0, 0), 1);
+
+        // An ID number of eighteen characters shows whole.
+        c.ident = QStringLiteral("11010519380412033X");
+        w->setResident(c);
+        w->sb_count->click();
+        QCOMPARE(w->grid->text(0, 7), c.ident);
+        const QStringList cut = looks::cutCells(w->grid->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     // "打印" prints the chosen resident's report on the demo home's layout

@@ -258,6 +258,8 @@ private slots:
                                       auto *w = qobject_cast<TFback_fee *>(modal);
                                       QVERIFY(w);
                                       QCOMPARE(w->windowTitle(), QStringLiteral("退住结算"));
+                                      // The resident is shown, not typed: the focus starts on the amount.
+                                      QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->Edue));
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::RefundAll);
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::Keep);
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::RefundAll);

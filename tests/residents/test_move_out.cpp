@@ -125,6 +125,8 @@ private slots:
         QCOMPARE(o.w->cur_bed_id, h.bedUsed);
         QCOMPARE(o.w->Edit1->text(), QStringLiteral("HT-2李入住"));
         QVERIFY(o.w->Edit1->isReadOnly());
+        // The shown resident is passed by: the focus starts on the date.
+        QTRY_COMPARE(o.w->focusWidget(), static_cast<QWidget *>(o.w->DateTimePicker1));
         QCOMPARE(o.w->DateTimePicker1->date(), QDate(2024, 4, 17));
         QCOMPARE(o.w->DateTimePicker1->displayFormat(), QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(comboTexts(o.w->ComboBox1), (QStringList{"退住", "转院", "死亡"}));

@@ -46,3 +46,14 @@ INSERT INTO elder_health_info(elder_id, height, weight, flood_type, flood_press,
                               sensiti, drug, ill, else_health)
 SELECT id, '158', '55', 'B', '正常', '老花', '一般', '一般', '清醒', '70', '正常', '', '', '00010000000000', ''
 FROM elder_base_info WHERE contract = 'HT2023025';
+
+-- Every resident was entered on the day of admission, and the health record
+-- with it: the period statistics count the month's admissions (and their
+-- illnesses) by that moment, so only this month's admissions count as new.
+UPDATE elder_base_info SET input_date = in_date || ' 09:00:00.000' WHERE contract <> 'HT2023025';
+UPDATE elder_health_info
+SET input_date = (SELECT e.input_date FROM elder_base_info e WHERE e.id = elder_health_info.elder_id)
+WHERE elder_id IN (SELECT id FROM elder_base_info);
+-- 钱淑珍, admitted this month, came with high blood pressure.
+UPDATE elder_health_info SET ill = '00010000000000'
+WHERE elder_id = (SELECT id FROM elder_base_info WHERE contract = 'HT' || strftime('%Y%m', 'now', 'localtime') || '01');

@@ -1,4 +1,5 @@
 #include "LeaveEntry.h"
+#include "LifeDialog.h"
 #include "ResidentLifeStore.h"
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -26,21 +27,14 @@ const QString kDate = QStringLiteral("yyyy-MM-dd");
 TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("老人请假管理"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setReadOnly(true);
-    btnElder = new QToolButton(this);
-    btnElder->setText(QStringLiteral("..."));
-    btnElder->setToolTip(QStringLiteral("选择老人"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->addItems({QStringLiteral("请假"), QStringLiteral("销假")});
-    Edit2 = new QLineEdit(this);
-    Edit2->setReadOnly(true);
-    Edit3 = new QLineEdit(this);
-    Edit3->setReadOnly(true);
     // The resident's name, contract and room come with the resident: the
     // focus passes them by, onto the resident button or the first typed field.
-    for (QLineEdit *shown : {Edit1, Edit2, Edit3})
-        shown->setFocusPolicy(Qt::ClickFocus);
+    Edit1 = LifeDialog::shownField(this);
+    btnElder = LifeDialog::pickerButton(QStringLiteral("选择老人"), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->addItems({QStringLiteral("请假"), QStringLiteral("销假")});
+    Edit2 = LifeDialog::shownField(this);
+    Edit3 = LifeDialog::shownField(this);
     DateTimePicker1 = new QDateEdit(Clock::today(), this);
     DateTimePicker1->setDisplayFormat(kDate);
     DateTimePicker1->setCalendarPopup(true);
@@ -51,11 +45,8 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     Edit6 = new QLineEdit(this);
 
     auto *form = new QGridLayout;
-    auto *elderRow = new QHBoxLayout;
-    elderRow->addWidget(Edit1, 1);
-    elderRow->addWidget(btnElder);
     form->addWidget(new QLabel(QStringLiteral("老人"), this), 0, 0);
-    form->addLayout(elderRow, 0, 1);
+    form->addLayout(LifeDialog::pickerRow(Edit1, btnElder), 0, 1);
     form->addWidget(new QLabel(QStringLiteral("状态"), this), 0, 2);
     form->addWidget(ComboBox1, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("合同号"), this), 1, 0);
@@ -76,19 +67,12 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit5)})
         w->setMinimumWidth(150);
 
-    btnOk = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(buttons);
+    const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnElder, &QToolButton::clicked, this, &TFelderleave_add::chooseResident);
     connect(btnOk, &QPushButton::clicked, this, &TFelderleave_add::confirm);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setDialogFrame(this);
 }
 
 void TFelderleave_add::openAdd()

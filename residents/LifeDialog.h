@@ -1,0 +1,55 @@
+#pragma once
+// The parts the dialogs of a resident's stay share (the bed change, the
+// move-out, the leave): the fields that show what the dialog was opened on,
+// a field with the button that picks it, the "确定" and "取消" row under the
+// form, and the opening of a modeless dialog on one resident.
+#include "shell/WindowRegistry.h"
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace LifeDialog {
+
+// A field that shows, and is not typed: read-only, and passed by when the
+// focus moves through the fields, so the focus starts on the first field
+// the operator types or chooses.
+QLineEdit *shownField(QWidget *parent);
+
+// A "..." button that opens a picker, with its hint.
+QToolButton *pickerButton(const QString &hint, QWidget *parent);
+
+// The field and its picker button side by side, the field taking the room.
+QHBoxLayout *pickerRow(QLineEdit *field, QToolButton *button);
+
+struct Buttons
+{
+    QPushButton *ok = nullptr;     // "确定"
+    QPushButton *cancel = nullptr; // "取消"
+};
+// Lays the form above "确定" and "取消" (at the right), frames the dialog
+// (centred, no maximize button) and hands back the two buttons to connect.
+Buttons finish(QDialog *dialog, QLayout *form);
+
+// Builds a modeless dialog for a resident, presets it from the resident's
+// row, keeps it under its instance name and shows it; nullptr when there is
+// no such resident.
+template <class Dialog>
+Dialog *openOn(qint64 elderId, QWidget *parent, const QString &instance)
+{
+    auto *w = new Dialog(parent);
+    if (!w->preset(elderId)) {
+        delete w;
+        return nullptr;
+    }
+    WindowRegistry::setInstance(instance, w);
+    w->show();
+    return w;
+}
+
+} // namespace LifeDialog

@@ -3,6 +3,7 @@
 // refund, appending a month, the save with its bank row, and what the save
 // re-reads before it writes.
 #include "AccountsTestUtil.h"
+#include "WindowLooks.h"
 #include "accounts/Settlement.h"
 #include "residents/ResidentList.h"
 #include "shell/WindowRegistry.h"
@@ -312,6 +313,11 @@ private slots:
                                          QCOMPARE(g->text(special, g->columnOf("hand_flag")), QStringLiteral("挂账"));
                                          QCOMPARE(g->text(deposit, g->columnOf("remark")), QStringLiteral("押金原路退回"));
                                          QCOMPARE(g->text(deposit, g->columnOf("input_id")), QStringLiteral("系统管理员"));
+                                         // The settlement date shows to the millisecond, whole.
+                                         const QStringList cut = looks::cutCells(g->view());
+                                         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+                                         // The shown resident is passed by: the focus is on the list.
+                                         QTRY_VERIFY(b->focusWidget() && !qobject_cast<QLineEdit *>(b->focusWidget()));
                                          b->btnOk->click();
                                      });
         QVERIFY(listed);

@@ -184,15 +184,8 @@ bool TFelderleave_add::confirm()
     s.remark = Text::trim(Edit5->text());
     s.leaveDate = DateTimePicker1->date();
     s.days = days;
-    for (const auto &[label, text, field] : {std::tuple{QStringLiteral("备注"), s.remark, Edit5},
-                                             std::tuple{QStringLiteral("原因"), s.cause, Edit6}}) {
-        const QString problem = Text::typedTextProblem(label, text);
-        if (!problem.isEmpty()) {
-            Msg::info(problem, this);
-            field->setFocus();
-            return false;
-        }
-    }
+    if (!LifeDialog::typedTextsFit(this, {{QStringLiteral("备注"), s.remark, Edit5}, {QStringLiteral("原因"), s.cause, Edit6}}))
+        return false;
     StoreResult r = StoreResult::gone();
     if (edit_mode == Add) {
         r = ResidentLifeStore::addLeave(s);

@@ -1,4 +1,6 @@
 #include "LifeDialog.h"
+#include "core/Messages.h"
+#include "core/Text.h"
 #include "ui/EntryDialog.h"
 #include <QDialog>
 #include <QHBoxLayout>
@@ -45,6 +47,19 @@ Buttons finish(QDialog *dialog, QLayout *form)
     main->addLayout(buttons);
     setDialogFrame(dialog);
     return b;
+}
+
+bool typedTextsFit(QWidget *dialog, const QList<TypedText> &texts)
+{
+    for (const TypedText &t : texts) {
+        const QString problem = Text::typedTextProblem(t.label, t.text);
+        if (!problem.isEmpty()) {
+            Msg::info(problem, dialog);
+            t.field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace LifeDialog

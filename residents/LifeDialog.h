@@ -4,6 +4,7 @@
 // a field with the button that picks it, the "确定" and "取消" row under the
 // form, and the opening of a modeless dialog on one resident.
 #include "shell/WindowRegistry.h"
+#include <QList>
 #include <QString>
 
 class QDialog;
@@ -35,6 +36,17 @@ struct Buttons
 // Lays the form above "确定" and "取消" (at the right), frames the dialog
 // (centred, no maximize button) and hands back the two buttons to connect.
 Buttons finish(QDialog *dialog, QLayout *form);
+
+// A typed text of a dialog with its label and its field.
+struct TypedText
+{
+    QString label;
+    QString text;
+    QWidget *field = nullptr;
+};
+// True when every typed text can be stored; otherwise the first that cannot
+// is said in a box over the dialog and its field gets the focus.
+bool typedTextsFit(QWidget *dialog, const QList<TypedText> &texts);
 
 // Builds a modeless dialog for a resident, presets it from the resident's
 // row, keeps it under its instance name and shows it; nullptr when there is

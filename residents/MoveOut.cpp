@@ -96,15 +96,8 @@ void TFelder_quit::confirm()
     m.cause = Text::trim(Edit2->text());
     m.memo = Text::trim(Edit3->text());
     m.residentText = Edit1->text();
-    for (const auto &[label, text, field] : {std::tuple{QStringLiteral("退住原因"), m.cause, Edit2},
-                                             std::tuple{QStringLiteral("备注"), m.memo, Edit3}}) {
-        const QString problem = Text::typedTextProblem(label, text);
-        if (!problem.isEmpty()) {
-            Msg::info(problem, this);
-            field->setFocus();
-            return;
-        }
-    }
+    if (!LifeDialog::typedTextsFit(this, {{QStringLiteral("退住原因"), m.cause, Edit2}, {QStringLiteral("备注"), m.memo, Edit3}}))
+        return;
     const StoreResult r = ResidentLifeStore::moveOut(m);
     if (r.isRefused()) {
         Msg::info(r.message(), this);

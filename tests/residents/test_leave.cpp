@@ -263,6 +263,39 @@ private slots:
         QVERIFY(rowWhere(w.grid(), "id", id) >= 0);
     }
 
+    // A typed text the database cannot keep as it is: said, with the focus
+    // on its field, and no leave written.
+    void typedTextsRefused_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("remark too long") << QString(4001, QChar(0x5468)) << "探亲" << "“备注”太长";
+        QTest::newRow("cause too long") << "" << QString(4001, QChar(0x5BB6)) << "“原因”太长";
+    }
+    void typedTextsRefused()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        TestProgramDir dir;
+        Residents r;
+        MessageLog log;
+        TFelder_leave w;
+        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
+            pickResident(d, r.li);
+            d->Edit4->setText(QStringLiteral("3"));
+            d->Edit5->setText(remark);
+            d->Edit6->setText(cause);
+            click([&] { d->btnOk->click(); });
+            QCOMPARE(log.texts().size(), 1);
+            QVERIFY2(log.lastText().startsWith(message), qPrintable(log.lastText()));
+            QTRY_COMPARE(d->focusWidget(), static_cast<QWidget *>(remark.size() > 4000 ? d->Edit5 : d->Edit6));
+            d->reject();
+        }));
+        QCOMPARE(DM.scalar("select count(*) from elder_leave").toInt(), 0);
+    }
+
     // "修改" changes the leave and sets it away again; a double-click only
     // shows it; "销假" presets the return date from the leave's days.
     void editViewAndReturn()

@@ -30,6 +30,10 @@ TFleave_refund::TFleave_refund(QWidget *parent) : QDialog(parent)
     Edit3 = edit(false);
     NumberKeys::install(Edit3, NumberKeys::Point);
     Edit4 = edit(true);
+    // The days away and the balance are shown, not typed: the focus starts
+    // on the amount to refund.
+    for (QLineEdit *shown : {Edit1, Edit4})
+        shown->setFocusPolicy(Qt::ClickFocus);
     auto *means = new QGroupBox(QStringLiteral("退款方式"), this);
     auto *meansRow = new QHBoxLayout(means);
     rbCash = new QRadioButton(PayMeans::text(PayMeans::Cash), means);

@@ -117,7 +117,8 @@ QList<PaymentReads::ReportRow> PaymentReads::report(const ResidentChoice &r, int
                      {},
                      false};
     out << ReportRow{{QStringLiteral("房间号"), r.roomCode, QStringLiteral("护理级别"), r.careLevel,
-                      QStringLiteral("月费用"), r.monthFee.toShortString(), QStringLiteral("入住日期"), r.inDate},
+                      QStringLiteral("月费用"), r.id > 0 ? r.monthFee.toShortString() : QString(), QStringLiteral("入住日期"),
+                      r.inDate},
                      {},
                      false};
     out << band(QStringLiteral("亲属情况"));
@@ -286,8 +287,11 @@ TFelder_report_hand::TFelder_report_hand(QWidget *parent) : QWidget(parent)
 
     grid = new LineGrid(this);
     QList<LineColumn> columns;
+    // The last column holds the eighteen characters of the ID number.
+    const int idWidth = QFontMetrics(grid->view()->font()).horizontalAdvance(QStringLiteral("00000000000000000X")) + 16;
     for (int c = 0; c < 8; ++c)
-        columns << LineColumn{.field = QStringLiteral("c%1").arg(c), .title = QString(), .width = 110, .sortable = false};
+        columns << LineColumn{.field = QStringLiteral("c%1").arg(c), .title = QString(),
+                              .width = c == 7 ? qMax(110, idWidth) : 110, .sortable = false};
     grid->setColumns(columns);
     grid->view()->horizontalHeader()->hide();
 
@@ -358,10 +362,25 @@ void TFelder_report_hand::showRows(const QList<PaymentReads::ReportRow> &rows)
 
 ardvale::PrintTable TFelder_report_hand::printTable() const
 {
+    // The print library takes a table's first row as its field names: the
+    // report's own first row (the contract and the name) must not be spent
+    // on them.
     QList<QStringList> rows;
+    QStringList fields;
+    for (int c = 1; c <= 8; ++c)
+        fields << QStringLiteral("第%1列").arg(c);
+    rows << fields;
     for (const auto &r : m_rows)
         rows << r.cells;
     return ardvale::PrintTable::fromRows(QStringLiteral("老人交费统计"), rows);
+}
+
+QList<ardvale::PrintTable> TFelder_report_hand::printTables() const
+{
+    const QList<QStringList> info{
+        {QStringLiteral("操作员"), QStringLiteral("操作日期"), QStringLiteral("老人姓名"), QStringLiteral("合同号")},
+        {l_operator->text(), l_date->text(), m_resident.name, m_resident.contract}};
+    return {printTable(), ardvale::PrintTable::fromRows(QStringLiteral("报表信息"), info)};
 }
 
 GridSheet TFelder_report_hand::sheet() const
@@ -384,5 +403,5 @@ void TFelder_report_hand::exportReport()
 
 void TFelder_report_hand::printJob(ardvale::PrintJobMode mode)
 {
-    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr, {printTable()}, windowTitle(), mode);
+    ardvale::RunPrintJob(QStringLiteral("qvPrintcrt.dll"), qApp, nullptr, printTables(), windowTitle(), mode);
 }

@@ -90,8 +90,12 @@ public:
     QLabel *l_date = nullptr;
     LineGrid *grid = nullptr;
 
-    // The report as the print job takes it, and as "导出" writes it.
+    // The report as the print job takes it: its rows under the field names
+    // 第1列 to 第8列 (the rows carry their own titles), and "报表信息" with the
+    // operator, the day, the resident's name and contract.
     ardvale::PrintTable printTable() const;
+    QList<ardvale::PrintTable> printTables() const;
+    // The report as "导出" writes it.
     GridSheet sheet() const;
 
 public slots:

@@ -56,6 +56,10 @@ TFback_fee::TFback_fee(qint64 elderId, QWidget *parent) : QDialog(parent)
     Edue = lineEdit(false, QStringLiteral("0"));
     Epaid = lineEdit(false, QStringLiteral("0"));
     Ebalance = lineEdit(true);
+    // The resident and the balance are shown, not typed: the focus starts on
+    // the amount to refund.
+    for (QLineEdit *shown : {Econtract, Ename, Ebalance})
+        shown->setFocusPolicy(Qt::ClickFocus);
     NumberKeys::install(Edue, NumberKeys::Point | NumberKeys::Minus);
     NumberKeys::install(Epaid, NumberKeys::Point | NumberKeys::Minus);
 
@@ -298,8 +302,11 @@ TFelder_balance::TFelder_balance(qint64 elderId, QWidget *parent) : QDialog(pare
     Edit1 = new QLineEdit(this);
     Edit2 = new QLineEdit(this);
     Edit3 = new QLineEdit(this);
-    for (QLineEdit *e : {Edit1, Edit2, Edit3})
+    // Shown, not typed: the focus passes them by, onto the list.
+    for (QLineEdit *e : {Edit1, Edit2, Edit3}) {
         e->setReadOnly(true);
+        e->setFocusPolicy(Qt::ClickFocus);
+    }
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(QStringLiteral("合同号"), this));
     header->addWidget(Edit1);
@@ -310,7 +317,8 @@ TFelder_balance::TFelder_balance(qint64 elderId, QWidget *parent) : QDialog(pare
 
     grid = new ListGrid(this);
     const int em = grid->fontMetrics().horizontalAdvance(QStringLiteral("金"));
-    const int moment = grid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    // The settlement date is stored to the millisecond.
+    const int moment = grid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00.000")) + 16;
     auto column = [](const char *field, const char16_t *title, int width) { return listColumn(field, title, width); };
     auto money = [&](const char *field, const char16_t *title) {
         ListColumn c = listColumn(field, title, 6 * em + 16);

@@ -1,4 +1,5 @@
 #include "BedChange.h"
+#include "LifeDialog.h"
 #include "ResidentLifeStore.h"
 #include "ResidentStore.h"
 #include "core/Database.h"
@@ -30,11 +31,9 @@ TFchg_bed::TFchg_bed(QWidget *parent) : QDialog(parent)
     newzone = value();
     newfloor = value();
     newroom = value();
-    Edit1 = new QLineEdit(this);
-    Edit1->setReadOnly(true);
-    bedButton = new QToolButton(this);
-    bedButton->setText(QStringLiteral("..."));
-    bedButton->setToolTip(QStringLiteral("选择新床位"));
+    // The bed code is shown, the button beside it picks the new bed.
+    Edit1 = LifeDialog::shownField(this);
+    bedButton = LifeDialog::pickerButton(QStringLiteral("选择新床位"), this);
 
     auto *form = new QGridLayout;
     const QList<QPair<const char16_t *, QLabel *>> left = {{u"原楼宇", oldzone}, {u"原楼层", oldfloor}, {u"原房间号", oldroom}};
@@ -45,39 +44,22 @@ TFchg_bed::TFchg_bed(QWidget *parent) : QDialog(parent)
         form->addWidget(new QLabel(QString::fromUtf16(right[i].first), this), i, 2);
         form->addWidget(right[i].second, i, 3);
     }
-    auto *bedRow = new QHBoxLayout;
-    bedRow->addWidget(Edit1);
-    bedRow->addWidget(bedButton);
     form->addWidget(new QLabel(QStringLiteral("床位号"), this), 3, 0);
-    form->addLayout(bedRow, 3, 1, 1, 3);
+    form->addLayout(LifeDialog::pickerRow(Edit1, bedButton), 3, 1, 1, 3);
 
-    btnOk = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(buttons);
-
+    const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(bedButton, &QToolButton::clicked, this, &TFchg_bed::chooseBed);
     connect(btnOk, &QPushButton::clicked, this, &TFchg_bed::confirm);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
-    setDialogFrame(this);
     // Modeless: the operator may look things up in the lists while choosing.
     setWindowModality(Qt::NonModal);
 }
 
 TFchg_bed *TFchg_bed::open(qint64 elderId, QWidget *parent)
 {
-    auto *w = new TFchg_bed(parent);
-    if (!w->preset(elderId)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    return LifeDialog::openOn<TFchg_bed>(elderId, parent);
 }
 
 bool TFchg_bed::preset(qint64 elderId)

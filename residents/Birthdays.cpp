@@ -59,7 +59,13 @@ TFelder_birth::TFelder_birth(QWidget *parent) : QDialog(parent)
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(l_window);
     lay->addWidget(DBGridEh1, 1);
-    setDialogFrame(this, QSize(980, 520));
+    // Wide enough for every column where the screen has the room (the
+    // frame, the row numbers and the scroll bar take the rest).
+    int columnsWidth = 0;
+    for (const ListColumn &c : cols)
+        if (c.visible)
+            columnsWidth += c.width;
+    setDialogFrame(this, QSize(qMax(980, columnsWidth + 80), 520));
 }
 
 void TFelder_birth::showEvent(QShowEvent *e)

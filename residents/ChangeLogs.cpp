@@ -1,4 +1,5 @@
 #include "ChangeLogs.h"
+#include "MomentColumn.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/SearchPanel.h"
@@ -77,7 +78,7 @@ TFelder_chg::TFelder_chg(Log log, QWidget *parent) : TListWindow(parent), m_log(
         cols.last().footer = {FooterKind::Count, {}};
         cols << listColumn("chg_memo", u"变更记录", 420);
     }
-    cols << listColumn("input_id", u"操作员", 80) << listColumn("input_date", u"操作时间", 160);
+    cols << listColumn("input_id", u"操作员", 80) << listColumn("input_date", u"操作时间", momentColumnWidth(grid()->view()));
     grid()->setColumns(cols);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(ChangeLogReads::operatorsStatement()));
 

@@ -1,4 +1,5 @@
 #include "LeaveEntry.h"
+#include "LifeDialog.h"
 #include "ResidentLifeStore.h"
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -26,17 +27,14 @@ const QString kDate = QStringLiteral("yyyy-MM-dd");
 TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("老人请假管理"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setReadOnly(true);
-    btnElder = new QToolButton(this);
-    btnElder->setText(QStringLiteral("..."));
-    btnElder->setToolTip(QStringLiteral("选择老人"));
+    // The resident's name, contract and room come with the resident: the
+    // focus passes them by, onto the resident button or the first typed field.
+    Edit1 = LifeDialog::shownField(this);
+    btnElder = LifeDialog::pickerButton(QStringLiteral("选择老人"), this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->addItems({QStringLiteral("请假"), QStringLiteral("销假")});
-    Edit2 = new QLineEdit(this);
-    Edit2->setReadOnly(true);
-    Edit3 = new QLineEdit(this);
-    Edit3->setReadOnly(true);
+    Edit2 = LifeDialog::shownField(this);
+    Edit3 = LifeDialog::shownField(this);
     DateTimePicker1 = new QDateEdit(Clock::today(), this);
     DateTimePicker1->setDisplayFormat(kDate);
     DateTimePicker1->setCalendarPopup(true);
@@ -47,11 +45,8 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     Edit6 = new QLineEdit(this);
 
     auto *form = new QGridLayout;
-    auto *elderRow = new QHBoxLayout;
-    elderRow->addWidget(Edit1, 1);
-    elderRow->addWidget(btnElder);
     form->addWidget(new QLabel(QStringLiteral("老人"), this), 0, 0);
-    form->addLayout(elderRow, 0, 1);
+    form->addLayout(LifeDialog::pickerRow(Edit1, btnElder), 0, 1);
     form->addWidget(new QLabel(QStringLiteral("状态"), this), 0, 2);
     form->addWidget(ComboBox1, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("合同号"), this), 1, 0);
@@ -72,19 +67,12 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit5)})
         w->setMinimumWidth(150);
 
-    btnOk = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(buttons);
+    const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnElder, &QToolButton::clicked, this, &TFelderleave_add::chooseResident);
     connect(btnOk, &QPushButton::clicked, this, &TFelderleave_add::confirm);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    setDialogFrame(this);
 }
 
 void TFelderleave_add::openAdd()
@@ -151,6 +139,8 @@ bool TFelderleave_add::openReturn(qint64 leaveId)
     bool ok = false;
     const int days = Text::trim(Edit4->text()).toInt(&ok);
     dteh->setOptionalDate(DateTimePicker1->date().addDays(ok ? days : 0));
+    // A return records the day of return first of all.
+    dteh->setFocus();
     return true;
 }
 
@@ -194,15 +184,8 @@ bool TFelderleave_add::confirm()
     s.remark = Text::trim(Edit5->text());
     s.leaveDate = DateTimePicker1->date();
     s.days = days;
-    for (const auto &[label, text, field] : {std::tuple{QStringLiteral("备注"), s.remark, Edit5},
-                                             std::tuple{QStringLiteral("原因"), s.cause, Edit6}}) {
-        const QString problem = Text::typedTextProblem(label, text);
-        if (!problem.isEmpty()) {
-            Msg::info(problem, this);
-            field->setFocus();
-            return false;
-        }
-    }
+    if (!LifeDialog::typedTextsFit(this, {{QStringLiteral("备注"), s.remark, Edit5}, {QStringLiteral("原因"), s.cause, Edit6}}))
+        return false;
     StoreResult r = StoreResult::gone();
     if (edit_mode == Add) {
         r = ResidentLifeStore::addLeave(s);

@@ -1,5 +1,7 @@
 #include "LeaveList.h"
+#include "LifeLists.h"
 #include "LeaveEntry.h"
+#include "MomentColumn.h"
 #include "ResidentLifeStore.h"
 #include "codes/LeaveRules.h"
 #include "core/Messages.h"
@@ -53,23 +55,18 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
     menu->addAction(remove);
 
     QHBoxLayout *s = searchLayout();
-    Edit1 = new QLineEdit(this);
-    Edit1->setMaximumWidth(100);
+    Edit1 = LifeLists::nameField(this);
     ComboBox1 = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("不限"), false, this);
     ComboBox1->toLabel()->setText(QStringLiteral("至"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->addItems(LeaveFlag::texts());
     ComboBox2->setCurrentIndex(-1);
     ComboBox2->setMinimumWidth(80);
-    btnQuery = new QPushButton(QStringLiteral("查询"), this);
-    s->addWidget(new QLabel(QStringLiteral("老人姓名"), this));
-    s->addWidget(Edit1);
-    s->addWidget(new QLabel(QStringLiteral("请假日期范围"), this));
-    s->addWidget(ComboBox1);
-    s->addWidget(new QLabel(QStringLiteral("状态"), this));
-    s->addWidget(ComboBox2);
-    s->addWidget(btnQuery);
-    s->addStretch(1);
+    btnQuery = LifeLists::searchRow(s,
+                                    {{QStringLiteral("老人姓名"), Edit1},
+                                     {QStringLiteral("请假日期范围"), ComboBox1},
+                                     {QStringLiteral("状态"), ComboBox2}},
+                                    this);
     connect(btnQuery, &QPushButton::clicked, this, &TFelder_leave::search);
 
     QList<ListColumn> cols;
@@ -88,11 +85,11 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
          << listColumn("leave_flag", u"状态", 60) << listColumn("leave_date", u"请假日期", 85)
          << listColumn("resum_date", u"销假日期", 85) << listColumn("leave_num", u"请假天数", 65)
          << listColumn("cause", u"请假原因", 120) << listColumn("remark", u"备注", 120)
-         << listColumn("input_id", u"录入操作员", 80) << listColumn("input_date", u"录入日期", 150)
+         << listColumn("input_id", u"录入操作员", 80) << listColumn("input_date", u"录入日期", momentColumnWidth(grid()->view()))
          << listColumn("back_flag", u"是否退款", 65) << listColumn("back_sum", u"退款金额", 75);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
     cols.last().format = [](const QVariant &v) { return v.isNull() ? QString() : Money::fromSql(v).toString(); };
-    cols << listColumn("back_id", u"退款操作员", 80) << listColumn("back_time", u"退款时间", 150);
+    cols << listColumn("back_id", u"退款操作员", 80) << listColumn("back_time", u"退款时间", momentColumnWidth(grid()->view()));
     grid()->setColumns(cols);
     grid()->setPickList(QStringLiteral("leave_flag"), pickListOfPositions(LeaveFlag::texts()));
     grid()->setPickList(QStringLiteral("back_flag"), pickListOfPositions({QStringLiteral("未退"), QStringLiteral("已退")}));
@@ -122,9 +119,7 @@ QAction *TFelder_leave::menuAction(const QString &caption) const
 void TFelder_leave::search()
 {
     SqlFilter f(baseStatement());
-    const QString name = Text::trim(Edit1->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("b.oldername"), name, QStringLiteral("老人姓名"));
+    LifeLists::addName(f, QStringLiteral("b.oldername"), Edit1);
     if (ComboBox2->currentIndex() >= 0)
         f.addEquals(QStringLiteral("a.leave_flag"), ComboBox2->currentIndex());
     f.addDateRange(QStringLiteral("a.leave_date"), *ComboBox1);
@@ -138,46 +133,34 @@ void TFelder_leave::addRecord()
     d.exec();
 }
 
-void TFelder_leave::modifyRecord()
+void TFelder_leave::openOnLeave(qint64 id, const std::function<bool(TFelderleave_add &)> &open)
 {
-    const qint64 id = currentId();
     if (id <= 0)
         return;
     TFelderleave_add d(this);
-    if (!d.openEdit(id)) {
+    // A leave deleted meanwhile is said so, and the list read again.
+    if (!open(d)) {
         Msg::info(StoreResult::goneText(), this);
         refresh();
         return;
     }
     d.exec();
+}
+
+void TFelder_leave::modifyRecord()
+{
+    openOnLeave(currentId(), [id = currentId()](TFelderleave_add &d) { return d.openEdit(id); });
 }
 
 void TFelder_leave::viewRecord(int row)
 {
     const qint64 id = row < 0 ? 0 : grid()->value(row, QStringLiteral("id")).toLongLong();
-    if (id <= 0)
-        return;
-    TFelderleave_add d(this);
-    if (!d.openEdit(id, true)) {
-        Msg::info(StoreResult::goneText(), this);
-        refresh();
-        return;
-    }
-    d.exec();
+    openOnLeave(id, [id](TFelderleave_add &d) { return d.openEdit(id, true); });
 }
 
 void TFelder_leave::returnLeave()
 {
-    const qint64 id = currentId();
-    if (id <= 0)
-        return;
-    TFelderleave_add d(this);
-    if (!d.openReturn(id)) {
-        Msg::info(StoreResult::goneText(), this);
-        refresh();
-        return;
-    }
-    d.exec();
+    openOnLeave(currentId(), [id = currentId()](TFelderleave_add &d) { return d.openReturn(id); });
 }
 
 void TFelder_leave::refund()

@@ -4,8 +4,10 @@
 // food fee refunded ("退费") once it is back and long enough. The leaves of a
 // resident whose bed no longer exists are not listed.
 #include "ui/ListWindow.h"
+#include <functional>
 
 class QComboBox;
+class TFelderleave_add;
 class QLineEdit;
 class QPushButton;
 
@@ -29,4 +31,8 @@ public slots:
     void viewRecord(int row) override; // double-click: the leave, to look at
     void returnLeave();                // "销假"
     void refund();                     // "退费" / "退伙食费"
+
+private:
+    // Opens the entry dialog on a leave in the way given, modal.
+    void openOnLeave(qint64 id, const std::function<bool(TFelderleave_add &)> &open);
 };

@@ -1,4 +1,5 @@
 #include "MoveOut.h"
+#include "LifeDialog.h"
 #include "ResidentLifeStore.h"
 #include "codes/ResidentTypes.h"
 #include "core/Clock.h"
@@ -26,8 +27,8 @@ TFelder_quit::TFelder_quit(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("老人退住"));
     setAttribute(Qt::WA_DeleteOnClose);
-    Edit1 = new QLineEdit(this);
-    Edit1->setReadOnly(true);
+    // The resident is shown: the focus starts on the move-out date.
+    Edit1 = LifeDialog::shownField(this);
     DateTimePicker1 = new QDateEdit(Clock::today(), this);
     DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DateTimePicker1->setCalendarPopup(true);
@@ -50,30 +51,17 @@ TFelder_quit::TFelder_quit(QWidget *parent) : QDialog(parent)
         form->addWidget(new QLabel(rows[i].first, this), i, 0);
         form->addWidget(rows[i].second, i, 1);
     }
-    btnOk = new QPushButton(QStringLiteral("确定"), this);
-    btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addLayout(buttons);
+    const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
+    btnOk = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOk, &QPushButton::clicked, this, &TFelder_quit::confirm);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
-    setDialogFrame(this);
     setWindowModality(Qt::NonModal);
 }
 
 TFelder_quit *TFelder_quit::open(qint64 elderId, QWidget *parent)
 {
-    auto *w = new TFelder_quit(parent);
-    if (!w->preset(elderId)) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    return w;
+    return LifeDialog::openOn<TFelder_quit>(elderId, parent);
 }
 
 bool TFelder_quit::preset(qint64 elderId)
@@ -107,15 +95,8 @@ void TFelder_quit::confirm()
     m.cause = Text::trim(Edit2->text());
     m.memo = Text::trim(Edit3->text());
     m.residentText = Edit1->text();
-    for (const auto &[label, text, field] : {std::tuple{QStringLiteral("退住原因"), m.cause, Edit2},
-                                             std::tuple{QStringLiteral("备注"), m.memo, Edit3}}) {
-        const QString problem = Text::typedTextProblem(label, text);
-        if (!problem.isEmpty()) {
-            Msg::info(problem, this);
-            field->setFocus();
-            return;
-        }
-    }
+    if (!LifeDialog::typedTextsFit(this, {{QStringLiteral("退住原因"), m.cause, Edit2}, {QStringLiteral("备注"), m.memo, Edit3}}))
+        return;
     const StoreResult r = ResidentLifeStore::moveOut(m);
     if (r.isRefused()) {
         Msg::info(r.message(), this);

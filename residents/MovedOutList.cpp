@@ -1,4 +1,5 @@
 #include "MovedOutList.h"
+#include "LifeLists.h"
 #include "core/Text.h"
 #include "shell/WindowRegistry.h"
 #include <QAction>
@@ -31,15 +32,8 @@ TFelder_backlist::TFelder_backlist(QWidget *parent) : TListWindow(parent)
 
     QHBoxLayout *s = searchLayout();
     ComboBox1 = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("本日"), false, this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setMaximumWidth(100);
-    btnQuery = new QPushButton(QStringLiteral("查询"), this);
-    s->addWidget(new QLabel(QStringLiteral("退住日期"), this));
-    s->addWidget(ComboBox1);
-    s->addWidget(new QLabel(QStringLiteral("老人姓名"), this));
-    s->addWidget(Edit1);
-    s->addWidget(btnQuery);
-    s->addStretch(1);
+    Edit1 = LifeLists::nameField(this);
+    btnQuery = LifeLists::searchRow(s, {{QStringLiteral("退住日期"), ComboBox1}, {QStringLiteral("老人姓名"), Edit1}}, this);
     connect(btnQuery, &QPushButton::clicked, this, &TFelder_backlist::search);
 
     QList<ListColumn> cols;
@@ -64,9 +58,7 @@ TFelder_backlist::TFelder_backlist(QWidget *parent) : TListWindow(parent)
 void TFelder_backlist::search()
 {
     SqlFilter f(baseStatement(), SqlFilter::BaseWithWhere);
-    const QString name = Text::trim(Edit1->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("a.oldername"), name, QStringLiteral("老人姓名"));
+    LifeLists::addName(f, QStringLiteral("a.oldername"), Edit1);
     f.addDateRange(QStringLiteral("a.update_date"), *ComboBox1);
     grid()->setStatement(f.sql(), f.params());
 }

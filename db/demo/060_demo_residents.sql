@@ -72,18 +72,22 @@ INSERT INTO elder_handin_fee(elder_id, elder_name, con_code, fee_type, fee_item,
 SELECT e.id, e.oldername, e.contract, 1, f.name, f.price, 1
 FROM elder_base_info e, tini_fee_set f WHERE e.oldername='钱淑珍' ORDER BY f.id;
 
--- Paid items of the others: the initial fees and the last month.
-INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, cash_type)
-SELECT e.id, e.oldername, e.contract, 1, f.name, f.price, 1, 0
+-- Paid items of the others, each on the day it was paid: the initial fees
+-- on the day of admission, the last month on its first day.
+INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, cash_type, input_date)
+SELECT e.id, e.oldername, e.contract, 1, f.name, f.price, 1, 0, e.in_date || ' 10:00:00.000'
 FROM elder_base_info e, tini_fee_set f WHERE e.instate=1 AND e.oldername<>'钱淑珍' ORDER BY e.id, f.id;
 INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, start_date, end_date,
-                             cycle_fee, cash_type, remark)
+                             cycle_fee, cash_type, remark, input_date)
 SELECT id, oldername, contract, 0, '入住月费用', month_fee, 1, date('now', 'localtime', 'start of month', '-1 month'),
-       date('now', 'localtime', 'start of month', '-1 day') || ' 23:59:59.999', month_fee, 1, ''
+       date('now', 'localtime', 'start of month', '-1 day') || ' 23:59:59.999', month_fee, 1, '',
+       date('now', 'localtime', 'start of month', '-1 month') || ' 09:30:00.000'
 FROM elder_base_info WHERE instate=1 AND oldername<>'钱淑珍';
 -- The trial stay of 孙玉珍 is still to be paid; 陈国华's was paid before his admission.
-INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, cycle_fee, cash_type)
-SELECT id, oldername, contract, 5, '试住交费', 350, 1, 50, 0 FROM elder_base_info WHERE contract='HT2024002';
+INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, input_id, cycle_fee, cash_type,
+                             input_date)
+SELECT id, oldername, contract, 5, '试住交费', 350, 1, 50, 0, date(in_date, '-7 days') || ' 10:00:00.000'
+FROM elder_base_info WHERE contract='HT2024002';
 
 -- 郑宝山's move-out is settled; 马秀英's is not yet. A settlement row carries
 -- no means of payment and no balance, as the settlement itself writes it.

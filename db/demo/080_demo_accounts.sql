@@ -29,7 +29,8 @@ INSERT INTO elder_spec_service(elder_id, service_item, service_date, end_date, p
                                valid_flag, cycle, input_id)
 SELECT id, '陪同就医', '2025-12-10', '2025-12-17', 560, '每周复诊', 1, 1, 1, 1 FROM elder_base_info WHERE contract='HT2023007';
 INSERT INTO elder_handin_all(elder_id, elder_name, con_code, fee_type, fee_item, fee_sum, remark, input_id,
-                             start_date, end_date, cycle_fee, cash_type)
-SELECT s.elder_id, e.oldername, e.contract, 2, s.service_item, s.price, '', 1, s.service_date, s.end_date, s.price, 0
+                             start_date, end_date, cycle_fee, cash_type, input_date)
+SELECT s.elder_id, e.oldername, e.contract, 2, s.service_item, s.price, '', 1, s.service_date, s.end_date, s.price, 0,
+       s.service_date || ' 09:00:00.000'
 FROM elder_spec_service s JOIN elder_base_info e ON e.id = s.elder_id
 WHERE s.id = (SELECT max(id) FROM elder_spec_service);

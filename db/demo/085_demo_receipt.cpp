@@ -1,7 +1,9 @@
-// Writes the demo home's receipt layout, one per payment entry, into a
-// folder: the print library's layout file "qvPrint.mdb" and its defaults in
+// Writes the demo home's print layouts into a folder: the receipt, one per
+// payment entry, and the resident's payment report ("老人交费统计"), in the
+// print library's layout file "qvPrint.mdb" with their defaults in
 // "parameter/printcfg.ini". Run at build time into the demo folder, so the
-// payment window previews and prints a real receipt on the demo's first start.
+// payment windows and the payment report preview and print real pages on the
+// demo's first start.
 //
 //   demo_receipt <folder>
 #include "LayoutStore.h"
@@ -32,11 +34,12 @@ TptText *label(QWidget *holder, TPrintScene &layout, const QString &text, double
     return t;
 }
 
-void field(QWidget *holder, TPrintScene &layout, const QString &name, double x, double y, double w)
+void field(QWidget *holder, TPrintScene &layout, const QString &name, double x, double y, double w,
+           const QString &grid = QStringLiteral("基本信息"))
 {
     auto *t = new TptText(holder);
     t->SetTextSource(tsData);
-    t->SetGrid(QStringLiteral("基本信息"));
+    t->SetGrid(grid);
     t->SetField(name);
     place(t, x, y, w, 7);
     layout.Items.Add(t);
@@ -74,6 +77,45 @@ void buildReceipt(QWidget *holder, TPrintScene &layout)
     place(grid, 12, 48, 186, 80);
     layout.Items.Add(grid);
 }
+// The payment report: its rows come as they stand in the window (the
+// resident, "亲属情况" with the relatives, "交费情况" with the year's payments
+// and their total), eight cells a row under the field names 第1列 to 第8列;
+// the operator and the day of the report come in "报表信息".
+void buildPaymentReport(QWidget *holder, TPrintScene &layout)
+{
+    layout.LayoutName = QStringLiteral("交费统计");
+    layout.PageWidth = 210;
+    layout.PageHeight = 297;
+    TptText *title = label(holder, layout, QStringLiteral("老人交费统计"), 75, 10, 60);
+    TItemFont big = title->Font();
+    big.Size = 16;
+    big.Bold = true;
+    title->SetFont(big);
+    place(title, 75, 10, 60, 10);
+    const QString info = QStringLiteral("报表信息");
+    label(holder, layout, QStringLiteral("操作员："), 12, 24, 20);
+    field(holder, layout, QStringLiteral("操作员"), 32, 24, 60, info);
+    label(holder, layout, QStringLiteral("操作日期："), 140, 24, 22);
+    field(holder, layout, QStringLiteral("操作日期"), 162, 24, 36, info);
+
+    auto *grid = new TptGrid(holder);
+    grid->SetGrid(QStringLiteral("老人交费统计"));
+    grid->SetShowHead(false);
+    // Room for a resident with a few relatives and a year of monthly
+    // payments on one page; longer reports run on to further pages.
+    grid->SetRowCount(36);
+    grid->SetColCount(8);
+    // The rows carry texts of several kinds in one column: the widths take
+    // the widest of each (a relative's phone number in the third, a work unit
+    // or a fee item in the fourth, a remark in the sixth, the ID number last).
+    const double widths[] = {22, 20, 22, 34, 16, 28, 16, 32};
+    for (int i = 0; i < 8; ++i) {
+        grid->Column(i).Field = QStringLiteral("第%1列").arg(i + 1);
+        grid->Column(i).Width = widths[i];
+    }
+    place(grid, 10, 33, 190, 252);
+    layout.Items.Add(grid);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,6 +138,13 @@ int main(int argc, char *argv[])
             TPrintScene layout(module);
             buildReceipt(&holder, layout);
             store.SaveLayout(layout, module, QStringLiteral("收据"), PixelsPerMmAtDpi(96, 96), true);
+        }
+        {
+            QWidget holder;
+            const QString module = QStringLiteral("老人交费统计");
+            TPrintScene layout(module);
+            buildPaymentReport(&holder, layout);
+            store.SaveLayout(layout, module, QStringLiteral("交费统计"), PixelsPerMmAtDpi(96, 96), true);
         }
         store.Close();
     } catch (const std::exception &e) {

@@ -1,6 +1,8 @@
 // The payment detail query and the resident payment report, opened as the
 // main menu opens them and driven through their buttons and the resident picker.
 #include "AccountsTestUtil.h"
+#include "PrintTestKit.h"
+#include "WindowLooks.h"
 #include "accounts/PaymentQueries.h"
 #include "pickers/ResidentPicker.h"
 #include "shell/WindowRegistry.h"
@@ -170,6 +172,10 @@ private slots:
         w->sb_count->click();
         QCOMPARE(log.texts(), QStringList{"请选择要统计的老人"});
         QCOMPARE(w->grid->rowCount(), 3);
+        // Before a resident is chosen the resident's cells are empty, the
+        // monthly fee among them.
+        for (int c : {1, 3, 5, 7})
+            QCOMPARE(w->grid->text(1, c), QString());
 
         const bool picked = runModal([&] { w->sb_pick->click(); },
                                      [&](QWidget *modal) {
@@ -222,7 +228,10 @@ private slots:
             QVERIFY2(!near(pixel(4), face), qPrintable(pixel(4).name()));
             QVERIFY2(!near(pixel(0), face), qPrintable(pixel(0).name()));
         }
-        QCOMPARE(tableCells(w->printTable()), expected);
+        // The print job takes the same rows under field names of their own.
+        const QList<QStringList> printed = tableCells(w->printTable());
+        QCOMPARE(printed.first(), (QStringList{"第1列", "第2列", "第3列", "第4列", "第5列", "第6列", "第7列", "第8列"}));
+        QCOMPARE(printed.mid(1), expected);
 
         // "导出" writes the same rows under the report's title.
         FileAnswers files;
@@ -253,6 +262,71 @@ private slots:
         QCOMPARE(rows.at(3).first(), QStringLiteral("交费情况"));
         QCOMPARE(rows.last(), (QStringList{"合计", "", "620", "", "", "", "", ""}));
         QCOMPARE(w->grid->view()->columnSpan(0, 0), 1);
+
+        // An ID number of eighteen characters shows whole.
+        c.ident = QStringLiteral("11010519380412033X");
+        w->setResident(c);
+        w->sb_count->click();
+        QCOMPARE(w->grid->text(0, 7), c.ident);
+        const QStringList cut = looks::cutCells(w->grid->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    // "打印" prints the chosen resident's report on the demo home's layout
+    // through the print dialog; the PDF reads back the resident's first row,
+    // each of this year's payments and their total, and nothing of last year.
+    void reportPrintsOnItsLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("with a relative and three payments")
+            << "张大山" << QStringList{"张小明", "三月月费", "3000", "80.50", "试住交费", "350"} << "3430.50";
+        QTest::newRow("without relatives") << "李小山" << QStringList{"理发", "20", "阶段护理", "600"}
+                                          << "620";
+    }
+    void reportPrintsOnItsLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, total);
+        TestProgramDir dir;
+        printtest::copyLayouts(QStringLiteral(ARDVALE_DEMO_DB_DIR), dir.path());
+        const QString pdf = dir.file(QStringLiteral("report.pdf"));
+        qputenv("QVPRINT_HOST_DIR", dir.path().toUtf8());
+        qputenv("QVPRINT_PDF_PRINTER", pdf.toUtf8());
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+        Payments p;
+        at::addRelative(p.dashan, QStringLiteral("张小明"), QStringLiteral("儿子"));
+        std::unique_ptr<QWidget> page(WindowRegistry::tabFactory(QStringLiteral("老人交费统计"))());
+        auto *w = qobject_cast<TFelder_report_hand *>(page.get());
+        QVERIFY(w);
+        w->show();
+        QVERIFY(runModal([&] { w->sb_pick->click(); },
+                         [&](QWidget *modal) {
+                             auto *picker = qobject_cast<TFelder_select *>(modal);
+                             QVERIFY(picker);
+                             at::clickGridRow(picker->grid, at::rowOf(picker->grid, QStringLiteral("oldername"), name));
+                             picker->sb_ok->click();
+                         }));
+        QString dialogTitle;
+        printtest::ModalAnswerer answer([&](QWidget *d) {
+            dialogTitle = printtest::own(d->windowTitle());
+            printtest::clickChild(d, "BtnOk");
+        });
+        w->sb_print->click();
+        QCOMPARE(dialogTitle, QStringLiteral("打印老人交费统计-[交费统计]"));
+        QCOMPARE(printtest::pdfPages(pdf), 1);
+        const QString text = printtest::pdfText(pdf);
+        for (const QString &s : QStringList{"老人交费统计", "系统管理员", "2026-03-15", name, "亲属情况", "交费情况"} + shown)
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text));
+        // The report's own first row prints as the first line of the grid,
+        // not spent as field names.
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("合同号\\s+HT-\\S*\\s+姓名\\s+") + name)), qPrintable(text));
+        const auto totalLine = QRegularExpression(QStringLiteral("合计\\s+(\\S+)")).match(text);
+        QVERIFY2(totalLine.hasMatch(), qPrintable(text));
+        QCOMPARE(totalLine.captured(1), total);
+        QVERIFY2(!text.contains(QStringLiteral("押金")), qPrintable(text));
     }
 };
 

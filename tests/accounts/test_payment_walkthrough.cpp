@@ -29,12 +29,7 @@ using printtest::ModalAnswerer;
 namespace {
 void copyDemoLayouts(const QString &to)
 {
-    const QString from = QStringLiteral(ARDVALE_DEMO_DB_DIR);
-    QVERIFY2(QFile::copy(from + QStringLiteral("/qvPrint.mdb"), to + QStringLiteral("/qvPrint.mdb")),
-             "the demo receipt layouts are built beside the demo database");
-    QDir().mkpath(to + QStringLiteral("/parameter"));
-    QFile::remove(to + QStringLiteral("/parameter/printcfg.ini"));
-    QVERIFY(QFile::copy(from + QStringLiteral("/parameter/printcfg.ini"), to + QStringLiteral("/parameter/printcfg.ini")));
+    printtest::copyLayouts(QStringLiteral(ARDVALE_DEMO_DB_DIR), to);
 }
 } // namespace
 

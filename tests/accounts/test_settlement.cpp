@@ -3,6 +3,7 @@
 // refund, appending a month, the save with its bank row, and what the save
 // re-reads before it writes.
 #include "AccountsTestUtil.h"
+#include "WindowLooks.h"
 #include "accounts/Settlement.h"
 #include "residents/ResidentList.h"
 #include "shell/WindowRegistry.h"
@@ -258,6 +259,8 @@ private slots:
                                       auto *w = qobject_cast<TFback_fee *>(modal);
                                       QVERIFY(w);
                                       QCOMPARE(w->windowTitle(), QStringLiteral("退住结算"));
+                                      // The resident is shown, not typed: the focus starts on the amount.
+                                      QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->Edue));
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::RefundAll);
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::Keep);
                                       choose(*w, QStringLiteral("入住月费用"), SettleAction::RefundAll);
@@ -310,6 +313,11 @@ private slots:
                                          QCOMPARE(g->text(special, g->columnOf("hand_flag")), QStringLiteral("挂账"));
                                          QCOMPARE(g->text(deposit, g->columnOf("remark")), QStringLiteral("押金原路退回"));
                                          QCOMPARE(g->text(deposit, g->columnOf("input_id")), QStringLiteral("系统管理员"));
+                                         // The settlement date shows to the millisecond, whole.
+                                         const QStringList cut = looks::cutCells(g->view());
+                                         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+                                         // The shown resident is passed by: the focus is on the list.
+                                         QTRY_VERIFY(b->focusWidget() && !qobject_cast<QLineEdit *>(b->focusWidget()));
                                          b->btnOk->click();
                                      });
         QVERIFY(listed);

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -174,6 +176,17 @@ inline std::unique_ptr<ModalAnswerer> answerBox(BoxRecord *record)
             w->close();
         }
     });
+}
+
+// Copies the layouts of a program folder (the layout file and its
+// defaults) into another, the test's own program folder.
+inline void copyLayouts(const QString &from, const QString &to)
+{
+    QVERIFY2(QFile::copy(from + QStringLiteral("/qvPrint.mdb"), to + QStringLiteral("/qvPrint.mdb")),
+             "the demo home's layouts are built beside the demo database");
+    QDir().mkpath(to + QStringLiteral("/parameter"));
+    QFile::remove(to + QStringLiteral("/parameter/printcfg.ini"));
+    QVERIFY(QFile::copy(from + QStringLiteral("/parameter/printcfg.ini"), to + QStringLiteral("/parameter/printcfg.ini")));
 }
 
 inline void clickChild(QWidget *window, const char *name)

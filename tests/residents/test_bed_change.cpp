@@ -101,6 +101,8 @@ private slots:
         QVERIFY(!o.w->isModal());
         QCOMPARE(o.w->cur_elder_id, elder);
         QCOMPARE(o.w->old_bed_id, h.bedUsed);
+        // The shown bed code is passed by: the focus starts on the bed button.
+        QTRY_COMPARE(o.w->focusWidget(), static_cast<QWidget *>(o.w->bedButton));
         QCOMPARE(o.w->new_bed_id, 0);
         QCOMPARE(o.w->cur_contract, QStringLiteral("HT-2"));
         QCOMPARE(o.w->oldzone->text(), QStringLiteral("颐康楼"));

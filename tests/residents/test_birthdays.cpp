@@ -1,5 +1,6 @@
 #include "ResidentTestUtil.h"
 #include "calendar/LunarEngine.h"
+#include "calendar/SolarLunar.h"
 #include "core/Clock.h"
 #include "residents/Birthdays.h"
 #include "residents/ResidentRecord.h"
@@ -266,6 +267,41 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(snapshot({"elder_base_info", "elder_chg"}), before);
         w->hide();
+    }
+
+    // The demo home's residents who keep their birthday by the lunar
+    // calendar were born on that lunar date, and the reminder lists each of
+    // them on the day the lunar date comes round.
+    void demoHomeLunarBirthdays()
+    {
+        TestProgramDir dir;
+        DM.close();
+        QFile::remove(dir.file(QStringLiteral("zadazu.mdb")));
+        QVERIFY(QFile::copy(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb"), dir.file(QStringLiteral("zadazu.mdb"))));
+        QFile(dir.file(QStringLiteral("zadazu.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        DM.connect();
+        const auto rows = DM.rows("select oldername,birth_date,lunar_month from elder_base_info where lunar=1 and instate<=1");
+        QVERIFY(!rows.isEmpty());
+        for (const QSqlRecord &r : rows) {
+            const QString name = r.value(0).toString(), lunarBirthday = r.value(2).toString();
+            const QDate born = QDate::fromString(r.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            int ly = 0, lm = 0, ld = 0, leap = 0;
+            QVERIFY2(SolarToLunar(born.year(), born.month(), born.day(), ly, lm, ld, leap), qPrintable(name));
+            QCOMPARE(QString::asprintf("%02d-%02d", lm, ld), lunarBirthday);
+            // The first day of 2027 on which the lunar date comes round.
+            QDate day(2027, 1, 1);
+            for (; day < QDate(2028, 3, 1); day = day.addDays(1)) {
+                QVERIFY(SolarToLunar(day.year(), day.month(), day.day(), ly, lm, ld, leap));
+                if (!leap && QString::asprintf("%02d-%02d", lm, ld) == lunarBirthday)
+                    break;
+            }
+            Clock::setFixed(QDateTime(day, QTime(9, 0)));
+            setParameter({QStringLiteral("0")});
+            TFelder_birth *w = reminder();
+            w->show();
+            QVERIFY2(columnValues(w->DBGridEh1, QStringLiteral("oldername")).contains(name), qPrintable(name));
+            w->hide();
+        }
     }
 };
 

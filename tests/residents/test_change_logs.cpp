@@ -1,6 +1,7 @@
 #include "ListTestUtil.h"
 #include "ResidentTestUtil.h"
 #include "ShellFixture.h"
+#include "WindowLooks.h"
 #include "core/Clock.h"
 #include "residents/ChangeLogs.h"
 #include "shell/WindowRegistry.h"
@@ -124,6 +125,9 @@ private slots:
         for (int c : g->visibleColumns())
             titles << g->columns().at(c).title;
         QCOMPARE(titles, (QStringList{"合同编号", "老人姓名", "变更记录", "操作员", "操作时间"}));
+        // The moments of entry show to the millisecond, whole.
+        QStringList cut = looks::cutCells(g->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         const int li = rowWhere(g, "elder_con", "HT-2");
         QCOMPARE(g->text(li, g->columnOf("input_id")), QStringLiteral("操作员clerk"));
         QCOMPARE(g->text(li, g->columnOf("chg_memo")), QStringLiteral("姓名由甲改变为李四"));
@@ -321,6 +325,8 @@ private slots:
             titles << w->grid()->columns().at(c).title;
         QCOMPARE(titles, (QStringList{"合同编号", "老人姓名", "原床位号", "新床位号", "原房间", "新房间", "原楼层", "新楼层", "原楼宇",
                                       "新楼宇", "操作员", "操作时间"}));
+        const QStringList cut = looks::cutCells(w->grid()->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         QVERIFY(w->cb_zone->isEditable());
         w->range->choose(QStringLiteral("不限"));
         w->cb_zone->setEditText(zone);

@@ -1,4 +1,5 @@
 #include "GridHands.h"
+#include "WindowLooks.h"
 #include "ResidentTestUtil.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/LeaveRefund.h"
@@ -143,9 +144,14 @@ private slots:
         const qint64 away = addLeave(r.li, "2024-04-10", 10, 0);
         const qint64 back = addLeave(r.zhao, "2024-03-01", 8, 1);
         addLeave(r.gone, "2024-04-01", 3, 0);
-        DM.execute("update elder_leave set back_flag=1,back_sum=96.77,back_id=1 where id=:id", {{":id", back}});
+        // Moments as the program stores them, to the millisecond.
+        DM.execute("update elder_leave set back_flag=1,back_sum=96.77,back_id=1,back_time='2024-03-10 16:45:12.345',"
+                   "input_date='2024-02-28 18:30:59.999' where id=:id",
+                   {{":id", back}});
         TFelder_leave w;
         QCOMPARE(w.windowTitle(), QStringLiteral("老人请假外出"));
+        const QStringList cut = looks::cutCells(w.grid()->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         QCOMPARE(w.grid()->rowCount(), 2);
         QStringList titles;
         for (int c : w.grid()->visibleColumns())
@@ -231,6 +237,8 @@ private slots:
             QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("请假"));
             QVERIFY(!d->dteh->isEnabled());
             QCOMPARE(d->DateTimePicker1->date(), QDate(2024, 4, 17));
+            // The shown name is passed by: the focus starts on the resident button.
+            QTRY_COMPARE(d->focusWidget(), static_cast<QWidget *>(d->btnElder));
             click([&] { d->btnOk->click(); });
             QCOMPARE(log.lastText(), QStringLiteral("请选择老人"));
             pickResident(d, r.li);
@@ -253,6 +261,39 @@ private slots:
         QCOMPARE(leaveRow(id), (QVariantList{r.li, 0, "回家探亲", "2024-04-18", QVariant(), 10, "儿子接送", 1, 0}));
         QCOMPARE(opLog().last(), QStringLiteral("老人请假管理:增加老人李入住的记录"));
         QVERIFY(rowWhere(w.grid(), "id", id) >= 0);
+    }
+
+    // A typed text the database cannot keep as it is: said, with the focus
+    // on its field, and no leave written.
+    void typedTextsRefused_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("remark too long") << QString(4001, QChar(0x5468)) << "探亲" << "“备注”太长";
+        QTest::newRow("cause too long") << "" << QString(4001, QChar(0x5BB6)) << "“原因”太长";
+    }
+    void typedTextsRefused()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, cause);
+        QFETCH(QString, message);
+        TestProgramDir dir;
+        Residents r;
+        MessageLog log;
+        TFelder_leave w;
+        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
+            pickResident(d, r.li);
+            d->Edit4->setText(QStringLiteral("3"));
+            d->Edit5->setText(remark);
+            d->Edit6->setText(cause);
+            click([&] { d->btnOk->click(); });
+            QCOMPARE(log.texts().size(), 1);
+            QVERIFY2(log.lastText().startsWith(message), qPrintable(log.lastText()));
+            QTRY_COMPARE(d->focusWidget(), static_cast<QWidget *>(remark.size() > 4000 ? d->Edit5 : d->Edit6));
+            d->reject();
+        }));
+        QCOMPARE(DM.scalar("select count(*) from elder_leave").toInt(), 0);
     }
 
     // "修改" changes the leave and sets it away again; a double-click only
@@ -287,6 +328,7 @@ private slots:
                                  static_cast<QWidget *>(d->Edit6), static_cast<QWidget *>(d->DateTimePicker1)})
                 QVERIFY(!off->isEnabled());
             QVERIFY(d->dteh->isEnabled());
+            QTRY_VERIFY(d->focusWidget() == d->dteh || d->dteh->isAncestorOf(d->focusWidget()));
             QCOMPARE(d->dteh->optionalDate(), QDate(2024, 2, 2));
             d->Edit4->setText(QStringLiteral("6"));
             d->dteh->setDate(QDate(2024, 2, 3));
@@ -415,6 +457,8 @@ private slots:
             QCOMPARE(d->cur_elder_id, r.li);
             QCOMPARE(d->cur_contract, QStringLiteral("HT-2"));
             QVERIFY(d->rbCash->isChecked());
+            // The days away are shown, not typed: the focus starts on the amount.
+            QTRY_COMPARE(d->focusWidget(), static_cast<QWidget *>(d->Edit2));
             d->reject();
         }));
     }

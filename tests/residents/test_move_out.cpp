@@ -127,6 +127,8 @@ private slots:
         QCOMPARE(o.w->cur_bed_id, h.bedUsed);
         QCOMPARE(o.w->Edit1->text(), QStringLiteral("HT-2李入住"));
         QVERIFY(o.w->Edit1->isReadOnly());
+        // The shown resident is passed by: the focus starts on the date.
+        QTRY_COMPARE(o.w->focusWidget(), static_cast<QWidget *>(o.w->DateTimePicker1));
         QCOMPARE(o.w->DateTimePicker1->date(), QDate(2024, 4, 17));
         QCOMPARE(o.w->DateTimePicker1->displayFormat(), QStringLiteral("yyyy-MM-dd"));
         QCOMPARE(comboTexts(o.w->ComboBox1), (QStringList{"退住", "转院", "死亡"}));
@@ -179,6 +181,40 @@ private slots:
         QCOMPARE(log.texts(), QStringList{"请选择退住类型"});
         QCOMPARE(snapshot(moveOutTables()), before);
         QVERIFY(o.w && o.w->isVisible());
+    }
+
+    // A typed text the database cannot keep as it is: said, with the focus
+    // on its field, and nothing written.
+    void typedTextsRefused_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("cause too long") << QString(4001, QChar(0x5BB6)) << "" << "“退住原因”太长" << "Edit2";
+        QTest::newRow("memo too long") << "回家" << QString(4001, QChar(0x5468)) << "“备注”太长" << "Edit3";
+    }
+    void typedTextsRefused()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, memo);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        TestProgramDir dir;
+        Home h;
+        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
+        MessageLog log;
+        Opened o(elder);
+        QVERIFY(o.w);
+        chooseType(o.w, QStringLiteral("退住"));
+        o.w->Edit2->setText(cause);
+        o.w->Edit3->setText(memo);
+        const QStringList before = snapshot(moveOutTables());
+        click([&] { o.w->btnOk->click(); });
+        QCOMPARE(log.texts().size(), 1);
+        QVERIFY2(log.lastText().startsWith(message), qPrintable(log.lastText()));
+        QCOMPARE(snapshot(moveOutTables()), before);
+        QTRY_COMPARE(o.w->focusWidget(), field == "Edit2" ? o.w->Edit2 : o.w->Edit3);
     }
 
     // Another program changed the resident after the dialog opened: refused,

@@ -130,7 +130,9 @@ void TFlogin::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     m_failures = 0;
-    Epswd->setFocus();
+    // Typing starts where it is needed: the account while it is empty (as at
+    // start-up), otherwise the password.
+    (Euser->text().trimmed().isEmpty() ? Euser : Epswd)->setFocus();
     if (g_animated) {
         // Grows from its centre to full size over 300 ms.
         const QRect full = geometry();

@@ -25,6 +25,22 @@ class TestLogin : public QObject
 {
     Q_OBJECT
 private slots:
+    // Shown with an empty account, typing starts there; shown again with an
+    // account typed, it starts at the password.
+    void focusStartsWhereTypingIsNeeded()
+    {
+        TestProgramDir dir;
+        TFlogin w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::focusWidget(), w.Euser);
+        w.Euser->setText(QStringLiteral("admin"));
+        w.hide();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(QApplication::focusWidget(), w.Epswd);
+    }
+
     void threeFailuresEndTheProgram()
     {
         TestProgramDir dir;

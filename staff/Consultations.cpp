@@ -113,8 +113,8 @@ TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
     c.last().footer = {FooterKind::Count, {}};
     c << listColumn("receptionst", u"接待员工", 70) << listColumn("rec_date", u"接待时间", 140)
       << listColumn("purpose", u"来访目的", 70) << listColumn("introducer", u"媒介渠道", 90)
-      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 110)
-      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 140)
+      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 200)
+      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 180)
       << listColumn("sflag", u"已转入住", 60) << listColumn("input_id", u"操作员", 70)
       << listColumn("input_date", u"操作日期", 140);
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
@@ -274,7 +274,10 @@ TFrec_add::TFrec_add(QWidget *parent) : TEntryDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOut(sb_ok, sb_back);
-    setDialogFrame(this, QSize(420, 0));
+    // The width is a floor; the height follows the fields, so the frame is
+    // centred on its final size.
+    setMinimumWidth(420);
+    setDialogFrame(this);
     connect(sb_pick, &QToolButton::clicked, this, &TFrec_add::pickReceptionist);
 }
 
@@ -286,6 +289,8 @@ bool TFrec_add::openRecord(EntryMode mode, qint64 id)
     Edit2->clear();
     if (!TEntryDialog::openRecord(mode, id))
         return false;
+    // The resident's name is what the receptionist types first.
+    Edit1->setFocus(Qt::OtherFocusReason);
     if (mode == EntryMode::Add) {
         dt_rec->setDateTime(Clock::now());
         e_count->setText(QStringLiteral("1"));

@@ -167,7 +167,10 @@ TFp_overtimeadd::TFp_overtimeadd(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(400, 0));
+    // The width is a floor; the height follows the fields, so the frame is
+    // centred on its final size.
+    setMinimumWidth(400);
+    setDialogFrame(this);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_overtimeadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }

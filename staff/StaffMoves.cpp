@@ -179,7 +179,10 @@ TFpeople_add::TFpeople_add(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(380, 0));
+    // The width is a floor; the height follows the fields, so the frame is
+    // centred on its final size.
+    setMinimumWidth(440);
+    setDialogFrame(this);
     connect(sb_pick, &QPushButton::clicked, this, &TFpeople_add::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }
@@ -313,7 +316,10 @@ TFp_leaveadd::TFp_leaveadd(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(380, 0));
+    // The width is a floor; the height follows the fields, so the frame is
+    // centred on its final size.
+    setMinimumWidth(440);
+    setDialogFrame(this);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_leaveadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }

@@ -89,7 +89,7 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
     c << listColumn("zone_name", u"楼宇名称", 90);
     c.last().footer = {FooterKind::Count, {}};
     c << listColumn("visit_room", u"房间号", 60) << listColumn("visitor", u"来访人", 80)
-      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 110)
+      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 200)
       << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 150)
       << listColumn("leave_time", u"离开时间", 150) << listColumn("remark", u"备注", 160)
       << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 150);
@@ -198,7 +198,10 @@ TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
-    setDialogFrame(this, QSize(400, 0));
+    // The width is a floor; the height follows the fields, so the frame is
+    // centred on its final size.
+    setMinimumWidth(400);
+    setDialogFrame(this);
     connect(sb_pick, &QToolButton::clicked, this, &TFcall_add::pickResident);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }

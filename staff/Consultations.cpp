@@ -107,16 +107,16 @@ TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);
     c.last().visible = false;
-    c << listColumn("visitor", u"咨询人", 70) << listColumn("name", u"老人姓名", 80);
+    c << listColumn("visitor", u"咨询人", 70) << listColumn("name", u"老人姓名", 70);
     c.last().footer = {FooterKind::Text, QStringLiteral("合计(人)：")};
-    c << listColumn("relation", u"与老人关系", 80);
+    c << listColumn("relation", u"与老人关系", 75);
     c.last().footer = {FooterKind::Count, {}};
-    c << listColumn("receptionst", u"接待员工", 70) << listColumn("rec_date", u"接待时间", 140)
-      << listColumn("purpose", u"来访目的", 70) << listColumn("introducer", u"媒介渠道", 90)
-      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 200)
-      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 180)
+    c << listColumn("receptionst", u"接待员工", 70) << listColumn("rec_date", u"接待时间", 135)
+      << listColumn("purpose", u"来访目的", 70) << listColumn("introducer", u"媒介渠道", 80)
+      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 190)
+      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 170)
       << listColumn("sflag", u"已转入住", 60) << listColumn("input_id", u"操作员", 70)
-      << listColumn("input_date", u"操作日期", 140);
+      << listColumn("input_date", u"操作日期", 135);
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));

@@ -89,10 +89,10 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
     c << listColumn("zone_name", u"楼宇名称", 90);
     c.last().footer = {FooterKind::Count, {}};
     c << listColumn("visit_room", u"房间号", 60) << listColumn("visitor", u"来访人", 80)
-      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 200)
-      << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 150)
-      << listColumn("leave_time", u"离开时间", 150) << listColumn("remark", u"备注", 160)
-      << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 150);
+      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 190)
+      << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 140)
+      << listColumn("leave_time", u"离开时间", 140) << listColumn("remark", u"备注", 160)
+      << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 140);
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));

@@ -179,6 +179,11 @@ private slots:
         QCOMPARE(list->grid()->rowCount(), 1);
         const QStringList cut = looks::cutCells(list->grid()->view());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        // And the whole row fits the main window on a 1440-pixel screen, beside a scroll bar.
+        int width = 0;
+        for (int c : list->grid()->visibleColumns())
+            width += list->grid()->view()->columnWidth(c);
+        QVERIFY2(width <= 1440 - 24, qPrintable(QString::number(width)));
     }
 };
 

@@ -117,7 +117,7 @@ TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
     c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
       << listColumn("oldpos", u"原职务", 90) << listColumn("olddept", u"原部门", 90) << listColumn("movestate", u"是否调动", 70)
       << listColumn("newpos", u"现任职务", 90) << listColumn("newdept", u"调往部门", 90)
-      << listColumn("movereason", u"调动原因", 200) << listColumn("movedate", u"调动日期", 90);
+      << listColumn("movereason", u"调动原因", 320) << listColumn("movedate", u"调动日期", 90);
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("gender"), codes(StaffCodes::genderTexts()));
     grid()->setPickList(QStringLiteral("movestate"), {{0, QStringLiteral("否")}, {1, QStringLiteral("调动")}});
@@ -254,7 +254,7 @@ TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
     c.last().visible = false;
     c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
       << listColumn("pos", u"职务", 90) << listColumn("dept", u"部门", 90) << listColumn("dimission_date", u"离职日期", 90)
-      << listColumn("dimission_cause", u"离职原因", 240);
+      << listColumn("dimission_cause", u"离职原因", 320);
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("gender"), codes(StaffCodes::genderTexts()));
     grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));

@@ -153,6 +153,8 @@ private slots:
         QTest::newRow("consultations") << "咨询接待管理" << "接待管理";
         QTest::newRow("visits") << "来访登记" << "来访登记";
         QTest::newRow("leave and overtime") << "请假/加班管理" << "请假加班";
+        QTest::newRow("transfers") << "员工调动" << "员工调动";
+        QTest::newRow("departures") << "员工离职" << "员工离职";
     }
     void listsShowLongTextsWhole()
     {
@@ -171,6 +173,13 @@ private slots:
         DM.insert("insert into emp_leave(emp_id,cause,remark,state,leave_date,resum_date) values(:e,'夜间接收新入住老人',"
                   "'院长批准，次日补休',1,'2026-12-18 18:00:00','2026-12-18 22:00:00')",
                   {{":e", s.nurse}});
+        // A reason of a sentence and a half for a transfer and for a departure.
+        DM.execute("update emp_base_info set movestate=1,olddept='膳食部',oldpos='厨师',update_date='2026-12-17',"
+                   "movereason='护理部缺护理组长，本人申请调入，院务会同意' where id=:id",
+                   {{":id", s.nurse}});
+        DM.execute("update emp_base_info set dimission_date='2026-12-17',dimission_cause='试用期未满，个人原因辞职，已办完交接' "
+                   "where id=:id",
+                   {{":id", s.left}});
         auto login = loginAsAdmin();
         TFmain *m = login->mainWindow();
         click([&] { m->runMenuCaption(menu); });

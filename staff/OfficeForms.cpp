@@ -121,13 +121,9 @@ DateRangeBox *dateSearch(TListWindow *w, const QString &caption, QPushButton **f
 
 void searchByDays(ListGrid *grid, const QString &statement, const QString &column, const DateRangeBox *range)
 {
-    if (range->unrestricted()) {
-        grid->setStatement(statement);
-        return;
-    }
-    grid->setStatement(statement + QStringLiteral(" and %1 between :date1 and :date2").arg(column),
-                       {{QStringLiteral(":date1"), range->from().toString(kDay)},
-                        {QStringLiteral(":date2"), range->to().toString(kDay)}});
+    SqlFilter filter(statement, SqlFilter::BaseWithWhere);
+    filter.addDateRange(column, *range);
+    grid->setStatement(filter.sql(), filter.params());
 }
 
 EmployeeRows EmployeeRows::create(QWidget *owner, QLineEdit *&name, QPushButton *&pick, QLineEdit *&fileNo,

@@ -23,17 +23,6 @@ const QString kVisits = QStringLiteral(
     "select id,elder_id,visit_date,leave_time,visitor,head_count,id_code,telephone,visit_room,zone_name,remark,"
     "input_id,input_date,eldername from rec_visit_reg");
 const QString kOperators = QStringLiteral("select id,name from dict_op");
-
-QString escapeLike(const QString &s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
 }
 
 TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
@@ -91,21 +80,16 @@ void TFcall_in::find()
 {
     const QString f = Text::trim(cb_field->currentText());
     const QString v = Text::trim(cb_value->currentText());
-    auto like = [&](const char *column) {
-        grid()->setStatement(kVisits + QStringLiteral(" where %1 like :v escape '\\'").arg(QLatin1String(column)),
-                             {{QStringLiteral(":v"), QLatin1Char('%') + escapeLike(v) + QLatin1Char('%')}});
-    };
-    if (f == QStringLiteral("受访老人"))
-        like("eldername");
-    else if (f == QStringLiteral("楼宇名称") && !v.isEmpty())
-        like("zone_name");
-    else if (f == QStringLiteral("房间号") && !v.isEmpty())
-        like("visit_room");
+    static const QHash<QString, QString> texts{{QStringLiteral("受访老人"), QStringLiteral("eldername")},
+                                               {QStringLiteral("楼宇名称"), QStringLiteral("zone_name")},
+                                               {QStringLiteral("房间号"), QStringLiteral("visit_room")}};
+    SqlFilter filter(kVisits);
+    // An empty value asks for no condition; the operator only when chosen from the list.
+    if (texts.contains(f) && !v.isEmpty())
+        filter.addContains(texts.value(f), v, QStringLiteral("值"));
     else if (f == QStringLiteral("操作员") && OfficeForms::chosenKey(cb_value).isValid())
-        grid()->setStatement(kVisits + QStringLiteral(" where input_id=:v"),
-                             {{QStringLiteral(":v"), OfficeForms::chosenKey(cb_value)}});
-    else
-        grid()->setStatement(kVisits);
+        filter.addEquals(QStringLiteral("input_id"), OfficeForms::chosenKey(cb_value));
+    grid()->setStatement(filter.sql(), filter.params());
 }
 
 void TFcall_in::addRecord()

@@ -37,8 +37,6 @@ bool TFbaseparameter::isSecret(int catId, const QString &name) { return Paramete
 TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("基本参数管理"));
-    setDialogFrame(this);
-    resize(720, 560);
 
     auto *group = new QGroupBox(QStringLiteral("基本参数管理"), this);
     edit1 = new QLineEdit(group);
@@ -68,13 +66,16 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
     id.visible = false;
     ListColumn cat = listColumn("cat_id", u"cat_id", 40, false);
     cat.visible = false;
-    q_parameters->setColumns({id, cat, listColumn("remark", u"名称", 160), listColumn("value", u"值", 160),
-                              listColumn("comment", u"说明", 300)});
+    // Wide enough for the service's address and the longest explanation shipped.
+    q_parameters->setColumns({id, cat, listColumn("remark", u"名称", 130), listColumn("value", u"值", 300),
+                              listColumn("comment", u"说明", 640)});
 
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(group);
     lay->addWidget(q_parameters, 1);
     Admin::noDefaultButtons(this);
+    // Centred once its final size is known.
+    setDialogFrame(this, QSize(1120, 560));
 
     // A row chosen by the mouse or the keys fills the fields.
     // With no row chosen, "修改" and "删除" have nothing to act on.

@@ -57,8 +57,9 @@ TFpeople_select::TFpeople_select(QWidget *parent) : QDialog(parent)
     connect(sb_ok, &QPushButton::clicked, this, &TFpeople_select::confirm);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { confirm(); });
     // The row the operator chose, by mouse or keys; the hand-over reads this same row.
-    connect(grid, &ListGrid::currentRowChanged, this, [this] {
-        const int row = grid->currentRow();
+    // A mouse press moves the current cell before it selects the row, so the
+    // choice is taken once the selection has settled.
+    connect(grid, &ListGrid::rowChosen, this, [this](int row) {
         chosen_staff_id = row < 0 ? 0 : grid->value(row, QStringLiteral("id")).toLongLong();
     });
 

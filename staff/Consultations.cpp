@@ -1,4 +1,5 @@
 #include "Consultations.h"
+#include "OfficeForms.h"
 #include "ConsultationStore.h"
 #include "codes/ReadRules.h"
 #include "codes/StaffCodes.h"
@@ -19,19 +20,11 @@
 #include <QToolButton>
 
 namespace {
-const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+using OfficeForms::kMoment;
 const QString kOperators = QStringLiteral("select id,name from dict_op");
 const QString kActiveStaff = QStringLiteral("select id,name from emp_base_info where state<>2");
 
-PickList codes(const QStringList &texts)
-{
-    PickList p;
-    for (int i = 0; i < texts.size(); ++i)
-        p.append({i, texts.at(i)});
-    return p;
-}
-
-PickList admittedTexts() { return codes({QStringLiteral("否"), QStringLiteral("是")}); }
+PickList admittedTexts() { return pickListOfPositions({QStringLiteral("否"), QStringLiteral("是")}); }
 
 QVariant value(const ColumnValues &values, const QString &column)
 {
@@ -64,16 +57,7 @@ QString TFreceiver::baseStatement()
 TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("接待管理"));
-    addTool(ListTool::Add, QStringLiteral("接待"));
-    addTool(ListTool::Modify);
-    addTool(ListTool::Delete);
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    OfficeForms::standardTools(this, QStringLiteral("接待"));
     // The popup menu: 增加 修改 删除 刷新 转入住.
     QMenu *menu = gridMenu();
     menu->clear();
@@ -83,22 +67,13 @@ TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
     menu->addAction(toolAction(ListTool::Refresh));
     menu->addAction(QStringLiteral("转入住"), this, [this] { turnIntoAdmission(); });
 
+    const OfficeForms::FieldSearch search = OfficeForms::fieldSearch(
+        this, {QStringLiteral("来访目的"), QStringLiteral("操作员"), QStringLiteral("接待员"), QStringLiteral("老人姓名"),
+               QStringLiteral("是否转入住")});
+    cb_field = search.field;
+    cb_value = search.value;
+    sb_find = search.find;
     QHBoxLayout *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("按"), this));
-    cb_field = new QComboBox(this);
-    cb_field->addItems({QStringLiteral("来访目的"), QStringLiteral("操作员"), QStringLiteral("接待员"),
-                        QStringLiteral("老人姓名"), QStringLiteral("是否转入住")});
-    cb_field->setCurrentIndex(-1);
-    cb_field->setMinimumWidth(100);
-    s->addWidget(cb_field);
-    s->addWidget(new QLabel(QStringLiteral("值"), this));
-    cb_value = new QComboBox(this);
-    cb_value->setEditable(true);
-    cb_value->setMinimumWidth(150);
-    s->addWidget(cb_value);
-    sb_find = new QPushButton(QStringLiteral("查找"), this);
-    sb_find->setAutoDefault(false);
-    s->addWidget(sb_find);
     sb_turn = new QPushButton(QStringLiteral("咨询转入住"), this);
     sb_turn->setAutoDefault(false);
     s->addWidget(sb_turn);
@@ -107,21 +82,21 @@ TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);
     c.last().visible = false;
-    c << listColumn("visitor", u"咨询人", 70) << listColumn("name", u"老人姓名", 80);
+    c << listColumn("visitor", u"咨询人", 70) << listColumn("name", u"老人姓名", 70);
     c.last().footer = {FooterKind::Text, QStringLiteral("合计(人)：")};
-    c << listColumn("relation", u"与老人关系", 80);
+    c << listColumn("relation", u"与老人关系", 75);
     c.last().footer = {FooterKind::Count, {}};
-    c << listColumn("receptionst", u"接待员工", 70) << listColumn("rec_date", u"接待时间", 140)
-      << listColumn("purpose", u"来访目的", 70) << listColumn("introducer", u"媒介渠道", 90)
-      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 110)
-      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 140)
+    c << listColumn("receptionst", u"接待员工", 70) << listColumn("rec_date", u"接待时间", 135)
+      << listColumn("purpose", u"来访目的", 70) << listColumn("introducer", u"媒介渠道", 80)
+      << listColumn("head_count", u"接待人数", 70) << listColumn("telephone", u"联系电话", 190)
+      << listColumn("addr", u"联系地址", 150) << listColumn("remark", u"备注", 170)
       << listColumn("sflag", u"已转入住", 60) << listColumn("input_id", u"操作员", 70)
-      << listColumn("input_date", u"操作日期", 140);
+      << listColumn("input_date", u"操作日期", 135);
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
     grid()->setPickList(QStringLiteral("receptionst"), pickListFromQuery(kActiveStaff));
-    grid()->setPickList(QStringLiteral("purpose"), codes(ConsultPurpose::texts()));
+    grid()->setPickList(QStringLiteral("purpose"), pickListOfPositions(ConsultPurpose::texts()));
     grid()->setPickList(QStringLiteral("sflag"), admittedTexts());
     setExportName(QStringLiteral("接待情况表"));
     setEntryDialog<TFrec_add>();
@@ -157,21 +132,17 @@ void TFreceiver::viewRecord(int row)
 void TFreceiver::fieldChosen(int index)
 {
     cb_field->setCurrentIndex(index);
-    cb_value->clear();
     const QString f = cb_field->currentText();
     PickList items;
     if (f == QStringLiteral("来访目的"))
-        items = codes(ConsultPurpose::texts());
+        items = pickListOfPositions(ConsultPurpose::texts());
     else if (f == QStringLiteral("操作员"))
         items = pickListFromQuery(kOperators);
     else if (f == QStringLiteral("接待员"))
         items = pickListFromQuery(kActiveStaff);
     else if (f == QStringLiteral("是否转入住"))
         items = admittedTexts();
-    for (const auto &i : items)
-        cb_value->addItem(i.second, i.first);
-    cb_value->setCurrentIndex(-1);
-    cb_value->setEditText(QString());
+    OfficeForms::offerValues(cb_value, items);
 }
 
 void TFreceiver::find()
@@ -184,9 +155,9 @@ void TFreceiver::find()
     SqlFilter filter(baseStatement());
     if (keyed.contains(f)) {
         // Only an entry chosen from the list counts; a typed text does not.
-        const int i = cb_value->currentIndex();
-        if (i >= 0 && cb_value->itemText(i) == cb_value->currentText())
-            filter.addEquals(keyed.value(f), cb_value->itemData(i));
+        const QVariant key = OfficeForms::chosenKey(cb_value);
+        if (key.isValid())
+            filter.addEquals(keyed.value(f), key);
     } else {
         const QString name = Text::trim(cb_value->currentText());
         if (!name.isEmpty())
@@ -274,7 +245,7 @@ TFrec_add::TFrec_add(QWidget *parent) : TEntryDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOut(sb_ok, sb_back);
-    setDialogFrame(this, QSize(420, 0));
+    OfficeForms::frame(this, 420);
     connect(sb_pick, &QToolButton::clicked, this, &TFrec_add::pickReceptionist);
 }
 
@@ -286,6 +257,8 @@ bool TFrec_add::openRecord(EntryMode mode, qint64 id)
     Edit2->clear();
     if (!TEntryDialog::openRecord(mode, id))
         return false;
+    // The resident's name is what the receptionist types first.
+    Edit1->setFocus(Qt::OtherFocusReason);
     if (mode == EntryMode::Add) {
         dt_rec->setDateTime(Clock::now());
         e_count->setText(QStringLiteral("1"));

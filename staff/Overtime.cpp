@@ -1,4 +1,5 @@
 #include "Overtime.h"
+#include "OfficeForms.h"
 #include "LeaveStore.h"
 #include "codes/FrontDeskCodes.h"
 #include "codes/ReadRules.h"
@@ -16,34 +17,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-const QString kDay = QStringLiteral("yyyy-MM-dd");
-const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+using namespace OfficeForms;
 
+namespace {
 // Entries with their employee: an entry whose employee was deleted drops out.
 const QString kEntries = QStringLiteral(
     "select l.id as leave_id,l.emp_id,l.cause,l.leave_date,l.resum_date,l.remark,l.state,l.input_date,"
     "e.file_no,e.name as namei,e.dept,e.pos from emp_leave l join emp_base_info e on e.id=l.emp_id");
 
-PickList dictionary(const QString &category)
-{
-    return pickListFromQuery(DictionaryReads::statement(), {{QStringLiteral(":cat"), category}});
-}
-
-QDateTimeEdit *momentEdit(QWidget *owner, const QDateTime &t)
-{
-    auto *e = new QDateTimeEdit(t, owner);
-    e->setDisplayFormat(kMoment);
-    e->setCalendarPopup(true);
-    return e;
-}
-
-QLineEdit *readOnlyText(QWidget *owner)
-{
-    auto *e = new QLineEdit(owner);
-    e->setReadOnly(true);
-    return e;
-}
+EmployeeRows employeeOf(const TFp_overtimeadd *d) { return {d->e_name, d->sb_pick, d->e_fileno, d->e_dept, d->e_pos}; }
 }
 
 TFpeople_overtime::TFpeople_overtime(QWidget *parent) : TListWindow(parent)
@@ -77,10 +59,7 @@ TFpeople_overtime::TFpeople_overtime(QWidget *parent) : TListWindow(parent)
     // The moment of entry to the second, as the other moments show.
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
     grid()->setColumns(c);
-    PickList kinds;
-    for (int i = 0; i < FrontDeskCodes::leaveKindTexts().size(); ++i)
-        kinds.append({i, FrontDeskCodes::leaveKindTexts().at(i)});
-    grid()->setPickList(QStringLiteral("state"), kinds);
+    grid()->setPickList(QStringLiteral("state"), pickListOfPositions(FrontDeskCodes::leaveKindTexts()));
     grid()->setPickList(QStringLiteral("dept"), dictionary(QStringLiteral("dept")));
     grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));
     setExportName(QStringLiteral("请假加班情况表"));
@@ -120,26 +99,13 @@ void TFpeople_overtime::addRecord()
 
 void TFpeople_overtime::modifyRecord()
 {
-    const int row = grid()->currentRow();
-    if (row < 0)
-        return;
-    const qint64 id = grid()->value(row, QStringLiteral("leave_id")).toLongLong();
-    if (id <= 0)
-        return;
-    TFp_overtimeadd dlg(this);
-    dlg.loadEntry(id);
-    dlg.exec();
+    openCurrent<TFp_overtimeadd>(this, QStringLiteral("leave_id"), &TFp_overtimeadd::loadEntry);
 }
 
 TFp_overtimeadd::TFp_overtimeadd(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("请假/加班管理"));
-    e_name = new QLineEdit(this);
-    sb_pick = new QPushButton(QStringLiteral("...."), this);
-    sb_pick->setAutoDefault(false);
-    e_fileno = readOnlyText(this);
-    e_dept = readOnlyText(this);
-    e_pos = readOnlyText(this);
+    const EmployeeRows employee = EmployeeRows::create(this, e_name, sb_pick, e_fileno, e_dept, e_pos);
     const QDate tomorrow = Clock::today().addDays(1);
     dt_from = momentEdit(this, QDateTime(tomorrow, QTime(8, 0)));
     dt_to = momentEdit(this, QDateTime(tomorrow, QTime(18, 0)));
@@ -155,10 +121,7 @@ TFp_overtimeadd::TFp_overtimeadd(QWidget *parent) : QDialog(parent)
     kl->addWidget(rb_overtime);
     kl->addStretch();
     FormRows rows(this);
-    rows.add(QStringLiteral("员工姓名"), e_name, sb_pick);
-    rows.add(QStringLiteral("档案编号"), e_fileno);
-    rows.add(QStringLiteral("部门"), e_dept);
-    rows.add(QStringLiteral("职务"), e_pos);
+    employee.addTo(rows, QStringLiteral("部门"), QStringLiteral("职务"));
     rows.add(QStringLiteral("时间从"), dt_from);
     rows.add(QStringLiteral("到"), dt_to);
     rows.add(QStringLiteral("原因"), e_cause);
@@ -167,7 +130,7 @@ TFp_overtimeadd::TFp_overtimeadd(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(400, 0));
+    frame(this, 400, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_overtimeadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }
@@ -183,9 +146,7 @@ void TFp_overtimeadd::loadEntry(qint64 entryId)
     entry_id = entryId;
     emp_id = r.value(QStringLiteral("emp_id")).toLongLong();
     (r.value(QStringLiteral("state")).toInt() != 0 ? rb_overtime : rb_leave)->setChecked(true);
-    e_name->setText(Text::trim(r.value(QStringLiteral("namei")).toString()));
-    e_name->setReadOnly(true);
-    sb_pick->setEnabled(false);
+    employeeOf(this).keep(r.value(QStringLiteral("namei")).toString());
     e_fileno->setText(r.value(QStringLiteral("file_no")).toString());
     auto name = [](const QVariant &id) {
         return DM.scalar(QStringLiteral("select name from dict_comm where id=:id"), {{QStringLiteral(":id"), id}}).toString();
@@ -200,19 +161,13 @@ void TFp_overtimeadd::loadEntry(qint64 entryId)
 
 void TFp_overtimeadd::pickStaff()
 {
-    const auto c = TFpeople_select::choose(StaffCallerKind::LeaveOvertime, this);
-    if (!c)
-        return;
-    e_name->setText(c->name);
-    e_fileno->setText(c->fileNo);
-    e_dept->setText(c->deptName);
-    e_pos->setText(c->posName);
-    emp_id = c->id;
+    if (const auto c = employeeOf(this).choose(StaffCallerKind::LeaveOvertime, this))
+        emp_id = c->id;
 }
 
 bool TFp_overtimeadd::save()
 {
-    if (!TEntryDialog::require(!Text::trim(e_name->text()).isEmpty() && emp_id > 0, e_name, QStringLiteral("请选择员工")))
+    if (!employeeOf(this).required(emp_id > 0))
         return false;
     LeaveStore::Entry e;
     e.empId = emp_id;

@@ -20,12 +20,20 @@ using namespace QuestionnaireStore;
 namespace {
 QPointer<TFcountdetail> g_detail;
 
-QLabel *label(const QString &text, QWidget *box, int left, int top, int width)
+// One line of the box's font, with a little room above and below.
+int lineHeight(const QWidget *box) { return std::max(16, box->fontMetrics().height() + 2); }
+
+// A label in line `line` (0 the first) of a group box: below the frame's
+// caption, whatever height the style gives the caption, and one line high.
+QLabel *label(const QString &text, QGroupBox *box, int left, int line, int width)
 {
     auto *l = new QLabel(text, box);
-    l->setGeometry(left, top, width, 13);
+    l->setGeometry(left, box->contentsRect().top() + 2 + line * lineHeight(box), width, lineHeight(box));
     return l;
 }
+
+// The height of a box holding `lines` lines of labels.
+int boxHeight(const QGroupBox *box, int lines) { return box->contentsRect().top() + 2 + lines * lineHeight(box) + 8; }
 
 void colour(QLabel *l, const QColor &c)
 {
@@ -112,27 +120,24 @@ TFcountquestion::TFcountquestion(qint64 titleId, QWidget *parent) : QDialog(pare
         auto *box = new QGroupBox(c.name, body);
         box->setObjectName(QStringLiteral("gen_grpbox%1").arg(++boxes));
         auto *head = label((c.style == QuestionStyle::SingleChoice ? QStringLiteral("单选:") : QStringLiteral("多选:")) + c.script,
-                           box, 16, 16, 540);
+                           box, 16, 0, 540);
         colour(head, Qt::red);
         const QStringList opts = c.optionList();
         const QStringList given = answers(c.id);
         for (int r = 0; r < opts.size(); ++r) {
             const int n = chosenCount(given, opts[r]);
-            const int top = 32 + 16 * r;
-            label(opts[r], box, 16, top, 192)->setObjectName(QStringLiteral("option"));
-            label(QStringLiteral("选择人数:%1").arg(n), box, 220, top, 192)->setObjectName(QStringLiteral("chosen"));
-            label(shareText(n, m_times) + QStringLiteral("% 的人选择"), box, 420, top, 120)->setObjectName(QStringLiteral("share"));
+            label(opts[r], box, 16, r + 1, 192)->setObjectName(QStringLiteral("option"));
+            label(QStringLiteral("选择人数:%1").arg(n), box, 220, r + 1, 192)->setObjectName(QStringLiteral("chosen"));
+            label(shareText(n, m_times) + QStringLiteral("% 的人选择"), box, 420, r + 1, 120)->setObjectName(QStringLiteral("share"));
         }
-        // The rows of many options need more than the usual height.
-        const int n = int(opts.size());
-        box->setFixedHeight(std::max(15 * (n + 1) + 26, 16 * n + 36));
+        box->setFixedHeight(boxHeight(box, int(opts.size()) + 1));
         lay->addWidget(box);
     }
     for (const Question &t : freeTextQuestions(titleId)) {
         auto *box = new QGroupBox(t.name, body);
         box->setObjectName(QStringLiteral("gen_grpbox%1").arg(++boxes));
-        box->setFixedHeight(50);
-        QLabel *l = label(QStringLiteral("简答:") + t.script, box, 16, 24, 540);
+        box->setFixedHeight(boxHeight(box, 1));
+        QLabel *l = label(QStringLiteral("简答:") + t.script, box, 16, 0, 540);
         l->setProperty("questionId", t.id);
         l->setCursor(Qt::PointingHandCursor);
         l->setMouseTracking(true);

@@ -1,4 +1,5 @@
 #include "StaffMoves.h"
+#include "OfficeForms.h"
 #include "StaffMoveStore.h"
 #include "StaffStore.h"
 #include "codes/ReadRules.h"
@@ -19,82 +20,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace OfficeForms;
+
 namespace {
-// The standard tools with the window's own caption for the add button; the
-// grid's popup menu carries the same actions.
-void standardTools(TListWindow *w, const QString &addCaption)
-{
-    w->addTool(ListTool::Add, addCaption);
-    w->addTool(ListTool::Modify);
-    w->addTool(ListTool::Delete);
-    w->addTool(ListTool::Refresh);
-    w->addToolDivider();
-    w->addTool(ListTool::Print);
-    w->addTool(ListTool::Preview);
-    w->addTool(ListTool::Export);
-    w->addToolDivider();
-    w->addTool(ListTool::Close);
-}
-const QString kDay = QStringLiteral("yyyy-MM-dd");
-
-PickList codes(const QStringList &texts)
-{
-    PickList p;
-    for (int i = 0; i < texts.size(); ++i)
-        p.append({i, texts.at(i)});
-    return p;
-}
-
-PickList dictionary(const QString &category)
-{
-    return pickListFromQuery(DictionaryReads::statement(), {{QStringLiteral(":cat"), category}});
-}
-
-// The search line of both lists: a caption, the date range (default "不限") and "查找".
-DateRangeBox *dateSearch(TListWindow *w, const QString &caption, QPushButton **find)
-{
-    QHBoxLayout *s = w->searchLayout();
-    s->addWidget(new QLabel(caption, w));
-    auto *range = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("不限"), false, w);
-    s->addWidget(range);
-    *find = new QPushButton(QStringLiteral("查找"), w);
-    (*find)->setAutoDefault(false);
-    s->addWidget(*find);
-    s->addStretch();
-    return range;
-}
-
-qint64 currentEmployee(const TListWindow *w)
-{
-    const int row = w->grid()->currentRow();
-    return row < 0 ? 0 : w->grid()->value(row, QStringLiteral("id")).toLongLong();
-}
-
-QLineEdit *readOnlyText(QWidget *owner)
-{
-    auto *e = new QLineEdit(owner);
-    e->setReadOnly(true);
-    return e;
-}
-
-QDateEdit *dayEdit(QWidget *owner)
-{
-    auto *d = new QDateEdit(Clock::today(), owner);
-    d->setDisplayFormat(kDay);
-    d->setCalendarPopup(true);
-    return d;
-}
-
-void setMoveDateSearch(ListGrid *grid, const QString &base, const QString &column, const DateRangeBox *range)
-{
-    if (range->unrestricted()) {
-        grid->setStatement(base);
-        return;
-    }
-    grid->setStatement(base + QStringLiteral(" and %1 between :date1 and :date2").arg(column),
-                       {{QStringLiteral(":date1"), range->from().toString(kDay)},
-                        {QStringLiteral(":date2"), range->to().toString(kDay)}});
-}
+// The employee rows of each dialog, as the picker and the checks see them.
+EmployeeRows employeeOf(const TFpeople_add *d) { return {d->e_name, d->sb_pick, d->e_fileno, d->e_olddept, d->e_oldpos}; }
+EmployeeRows employeeOf(const TFp_leaveadd *d) { return {d->e_name, d->sb_pick, d->e_fileno, d->e_dept, d->e_pos}; }
 
 const QString kTransfers = QStringLiteral(
     "select id,file_no,name,gender,oldpos,olddept,movestate,pos as newpos,dept as newdept,movereason,"
@@ -117,9 +48,9 @@ TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
     c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
       << listColumn("oldpos", u"原职务", 90) << listColumn("olddept", u"原部门", 90) << listColumn("movestate", u"是否调动", 70)
       << listColumn("newpos", u"现任职务", 90) << listColumn("newdept", u"调往部门", 90)
-      << listColumn("movereason", u"调动原因", 200) << listColumn("movedate", u"调动日期", 90);
+      << listColumn("movereason", u"调动原因", 320) << listColumn("movedate", u"调动日期", 90);
     grid()->setColumns(c);
-    grid()->setPickList(QStringLiteral("gender"), codes(StaffCodes::genderTexts()));
+    grid()->setPickList(QStringLiteral("gender"), pickListOfPositions(StaffCodes::genderTexts()));
     grid()->setPickList(QStringLiteral("movestate"), {{0, QStringLiteral("否")}, {1, QStringLiteral("调动")}});
     grid()->setPickList(QStringLiteral("newpos"), dictionary(QStringLiteral("pos")));
     grid()->setPickList(QStringLiteral("newdept"), dictionary(QStringLiteral("dept")));
@@ -130,7 +61,7 @@ TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
     grid()->setStatement(kTransfers);
 }
 
-void TFpeople_remove::find() { setMoveDateSearch(grid(), kTransfers, QStringLiteral("update_date"), range); }
+void TFpeople_remove::find() { searchByDays(grid(), kTransfers, QStringLiteral("update_date"), range); }
 
 void TFpeople_remove::addRecord()
 {
@@ -138,25 +69,12 @@ void TFpeople_remove::addRecord()
     dlg.exec();
 }
 
-void TFpeople_remove::modifyRecord()
-{
-    const qint64 id = currentEmployee(this);
-    if (id <= 0)
-        return;
-    TFpeople_add dlg(this);
-    dlg.loadTransfer(id);
-    dlg.exec();
-}
+void TFpeople_remove::modifyRecord() { openCurrent<TFpeople_add>(this, QStringLiteral("id"), &TFpeople_add::loadTransfer); }
 
 TFpeople_add::TFpeople_add(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("员工调动"));
-    e_name = new QLineEdit(this);
-    sb_pick = new QPushButton(QStringLiteral("...."), this);
-    sb_pick->setAutoDefault(false);
-    e_fileno = readOnlyText(this);
-    e_olddept = readOnlyText(this);
-    e_oldpos = readOnlyText(this);
+    const EmployeeRows employee = EmployeeRows::create(this, e_name, sb_pick, e_fileno, e_olddept, e_oldpos);
     cb_dept = new QComboBox(this);
     Combos::fillFromDictionary(cb_dept, QStringLiteral("dept"));
     Combos::choiceOnly(cb_dept);
@@ -165,13 +83,10 @@ TFpeople_add::TFpeople_add(QWidget *parent) : QDialog(parent)
     Combos::fillFromDictionary(cb_pos, QStringLiteral("pos"));
     Combos::choiceOnly(cb_pos);
     cb_pos->setCurrentIndex(-1);
-    dt_move = dayEdit(this);
+    dt_move = dayEdit(this, Clock::today());
     e_reason = new QLineEdit(this);
     FormRows rows(this);
-    rows.add(QStringLiteral("员工姓名"), e_name, sb_pick);
-    rows.add(QStringLiteral("档案编号"), e_fileno);
-    rows.add(QStringLiteral("原部门"), e_olddept);
-    rows.add(QStringLiteral("原职务"), e_oldpos);
+    employee.addTo(rows, QStringLiteral("原部门"), QStringLiteral("原职务"));
     rows.add(QStringLiteral("调往部门"), cb_dept);
     rows.add(QStringLiteral("现任职务"), cb_pos);
     rows.add(QStringLiteral("调动日期"), dt_move);
@@ -179,7 +94,7 @@ TFpeople_add::TFpeople_add(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(380, 0));
+    frame(this, 440, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFpeople_add::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }
@@ -191,9 +106,7 @@ void TFpeople_add::loadTransfer(qint64 empId)
                 QStringLiteral("dept"), QStringLiteral("pos"), QStringLiteral("movereason"), QStringLiteral("update_date")});
     edit_flag = 1;
     row_id = empId;
-    e_name->setText(Text::trim(r.value(QStringLiteral("name")).toString()));
-    e_name->setReadOnly(true);
-    sb_pick->setEnabled(false);
+    employeeOf(this).keep(r.value(QStringLiteral("name")).toString());
     e_fileno->setText(r.value(QStringLiteral("file_no")).toString());
     e_olddept->setText(r.value(QStringLiteral("olddept")).toString());
     e_oldpos->setText(r.value(QStringLiteral("oldpos")).toString());
@@ -207,22 +120,14 @@ void TFpeople_add::loadTransfer(qint64 empId)
 
 void TFpeople_add::pickStaff()
 {
-    const auto c = TFpeople_select::choose(StaffCallerKind::Transfer, this);
-    if (!c)
-        return;
-    e_name->setText(c->name);
-    e_fileno->setText(c->fileNo);
-    e_olddept->setText(c->deptName);
-    e_oldpos->setText(c->posName);
-    chosen_id = c->id;
+    if (const auto c = employeeOf(this).choose(StaffCallerKind::Transfer, this))
+        chosen_id = c->id;
 }
 
 bool TFpeople_add::save()
 {
-    // A typed name is not a chosen employee.
     const bool changing = edit_flag == 1 && row_id > 0;
-    if (!TEntryDialog::require(!Text::trim(e_name->text()).isEmpty() && (changing || chosen_id > 0), e_name,
-                               QStringLiteral("请选择员工")))
+    if (!employeeOf(this).required(changing || chosen_id > 0))
         return false;
     if (!TEntryDialog::require(Combos::chosenId(cb_dept) > 0, cb_dept, QStringLiteral("请选择部门"))
         || !TEntryDialog::require(Combos::chosenId(cb_pos) > 0, cb_pos, QStringLiteral("请选择职务")))
@@ -251,9 +156,9 @@ TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
     c.last().visible = false;
     c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
       << listColumn("pos", u"职务", 90) << listColumn("dept", u"部门", 90) << listColumn("dimission_date", u"离职日期", 90)
-      << listColumn("dimission_cause", u"离职原因", 240);
+      << listColumn("dimission_cause", u"离职原因", 320);
     grid()->setColumns(c);
-    grid()->setPickList(QStringLiteral("gender"), codes(StaffCodes::genderTexts()));
+    grid()->setPickList(QStringLiteral("gender"), pickListOfPositions(StaffCodes::genderTexts()));
     grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));
     grid()->setPickList(QStringLiteral("dept"), dictionary(QStringLiteral("dept")));
     setExportName(QStringLiteral("离职员工表"));
@@ -263,7 +168,7 @@ TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
     grid()->setStatement(kDepartures);
 }
 
-void TFpeople_leave::find() { setMoveDateSearch(grid(), kDepartures, QStringLiteral("dimission_date"), range); }
+void TFpeople_leave::find() { searchByDays(grid(), kDepartures, QStringLiteral("dimission_date"), range); }
 
 void TFpeople_leave::addRecord()
 {
@@ -271,27 +176,14 @@ void TFpeople_leave::addRecord()
     dlg.exec();
 }
 
-void TFpeople_leave::modifyRecord()
-{
-    const qint64 id = currentEmployee(this);
-    if (id <= 0)
-        return;
-    TFp_leaveadd dlg(this);
-    dlg.loadDeparture(id);
-    dlg.exec();
-}
+void TFpeople_leave::modifyRecord() { openCurrent<TFp_leaveadd>(this, QStringLiteral("id"), &TFp_leaveadd::loadDeparture); }
 
 TFp_leaveadd::TFp_leaveadd(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("员工离职"));
-    e_name = new QLineEdit(this);
-    sb_pick = new QPushButton(QStringLiteral("...."), this);
-    sb_pick->setAutoDefault(false);
-    e_fileno = readOnlyText(this);
-    e_dept = readOnlyText(this);
-    e_pos = readOnlyText(this);
+    const EmployeeRows employee = EmployeeRows::create(this, e_name, sb_pick, e_fileno, e_dept, e_pos);
     // A new departure starts at today, as a transfer does.
-    dt_leave = dayEdit(this);
+    dt_leave = dayEdit(this, Clock::today());
     e_cause = new QLineEdit(this);
     rb_regular = new QRadioButton(QStringLiteral("正式"), this);
     rb_probation = new QRadioButton(QStringLiteral("试用"), this);
@@ -303,17 +195,14 @@ TFp_leaveadd::TFp_leaveadd(QWidget *parent) : QDialog(parent)
         sl->addWidget(b);
     sl->addStretch();
     FormRows rows(this);
-    rows.add(QStringLiteral("员工姓名"), e_name, sb_pick);
-    rows.add(QStringLiteral("档案编号"), e_fileno);
-    rows.add(QStringLiteral("部门"), e_dept);
-    rows.add(QStringLiteral("职务"), e_pos);
+    employee.addTo(rows, QStringLiteral("部门"), QStringLiteral("职务"));
     rows.add(QStringLiteral("离职日期"), dt_leave);
     rows.add(QStringLiteral("离职原因"), e_cause);
     rows.add(QStringLiteral("状态"), states);
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
-    setDialogFrame(this, QSize(380, 0));
+    frame(this, 440, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_leaveadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }
@@ -330,9 +219,7 @@ void TFp_leaveadd::loadDeparture(qint64 empId)
     const QSqlRecord &r = rows.first();
     edit_flag = 1;
     row_id = empId;
-    e_name->setText(Text::trim(r.value(QStringLiteral("name")).toString()));
-    e_name->setReadOnly(true);
-    sb_pick->setEnabled(false);
+    employeeOf(this).keep(r.value(QStringLiteral("name")).toString());
     e_fileno->setText(r.value(QStringLiteral("file_no")).toString());
     e_dept->setText(r.value(QStringLiteral("dname")).toString());
     e_pos->setText(r.value(QStringLiteral("pname")).toString());
@@ -345,13 +232,9 @@ void TFp_leaveadd::loadDeparture(qint64 empId)
 
 void TFp_leaveadd::pickStaff()
 {
-    const auto c = TFpeople_select::choose(StaffCallerKind::Departure, this);
+    const auto c = employeeOf(this).choose(StaffCallerKind::Departure, this);
     if (!c)
         return;
-    e_name->setText(c->name);
-    e_fileno->setText(c->fileNo);
-    e_dept->setText(c->deptName);
-    e_pos->setText(c->posName);
     chosen_id = c->id;
     (c->state == int(StaffState::Regular) ? rb_regular : c->state == int(StaffState::Probation) ? rb_probation : rb_left)
         ->setChecked(true);
@@ -359,10 +242,8 @@ void TFp_leaveadd::pickStaff()
 
 bool TFp_leaveadd::save()
 {
-    // A typed name is not a chosen employee.
     const bool changing = edit_flag == 1 && row_id > 0;
-    if (!TEntryDialog::require(!Text::trim(e_name->text()).isEmpty() && (changing || chosen_id > 0), e_name,
-                               QStringLiteral("请选择员工")))
+    if (!employeeOf(this).required(changing || chosen_id > 0))
         return false;
     if (!StaffMoveStore::depart(changing ? row_id : chosen_id, dt_leave->date(), Text::trim(e_cause->text()))) {
         Msg::info(QStringLiteral("该员工资料已不存在"), this);

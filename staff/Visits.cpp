@@ -1,4 +1,5 @@
 #include "Visits.h"
+#include "OfficeForms.h"
 #include "VisitStore.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
@@ -15,69 +16,26 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using OfficeForms::kMoment;
+
 namespace {
-// The standard tools with the window's own caption for the add button; the
-// grid's popup menu carries the same actions.
-void standardTools(TListWindow *w, const QString &addCaption)
-{
-    w->addTool(ListTool::Add, addCaption);
-    w->addTool(ListTool::Modify);
-    w->addTool(ListTool::Delete);
-    w->addTool(ListTool::Refresh);
-    w->addToolDivider();
-    w->addTool(ListTool::Print);
-    w->addTool(ListTool::Preview);
-    w->addTool(ListTool::Export);
-    w->addToolDivider();
-    w->addTool(ListTool::Close);
-}
-const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kVisits = QStringLiteral(
     "select id,elder_id,visit_date,leave_time,visitor,head_count,id_code,telephone,visit_room,zone_name,remark,"
     "input_id,input_date,eldername from rec_visit_reg");
 const QString kOperators = QStringLiteral("select id,name from dict_op");
-
-QString escapeLike(const QString &s)
-{
-    QString out;
-    for (QChar c : s) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-QDateTimeEdit *momentEdit(QWidget *owner)
-{
-    auto *e = new QDateTimeEdit(Clock::now(), owner);
-    e->setDisplayFormat(kMoment);
-    e->setCalendarPopup(true);
-    return e;
-}
 }
 
 TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("来访登记"));
-    standardTools(this, QStringLiteral("来访"));
+    OfficeForms::standardTools(this, QStringLiteral("来访"));
     toolAction(ListTool::Add)->setToolTip(QStringLiteral("来访登记"));
-    QHBoxLayout *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("按"), this));
-    cb_field = new QComboBox(this);
-    cb_field->addItems({QStringLiteral("受访老人"), QStringLiteral("楼宇名称"), QStringLiteral("房间号"), QStringLiteral("操作员")});
-    cb_field->setCurrentIndex(-1);
-    cb_field->setMinimumWidth(100);
-    s->addWidget(cb_field);
-    s->addWidget(new QLabel(QStringLiteral("值"), this));
-    cb_value = new QComboBox(this);
-    cb_value->setEditable(true);
-    cb_value->setMinimumWidth(150);
-    s->addWidget(cb_value);
-    sb_find = new QPushButton(QStringLiteral("查找"), this);
-    sb_find->setAutoDefault(false);
-    s->addWidget(sb_find);
-    s->addStretch();
+    const OfficeForms::FieldSearch search = OfficeForms::fieldSearch(
+        this, {QStringLiteral("受访老人"), QStringLiteral("楼宇名称"), QStringLiteral("房间号"), QStringLiteral("操作员")});
+    cb_field = search.field;
+    cb_value = search.value;
+    sb_find = search.find;
+    searchLayout()->addStretch();
 
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);
@@ -89,10 +47,10 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
     c << listColumn("zone_name", u"楼宇名称", 90);
     c.last().footer = {FooterKind::Count, {}};
     c << listColumn("visit_room", u"房间号", 60) << listColumn("visitor", u"来访人", 80)
-      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 110)
-      << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 150)
-      << listColumn("leave_time", u"离开时间", 150) << listColumn("remark", u"备注", 160)
-      << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 150);
+      << listColumn("id_code", u"证件号", 160) << listColumn("telephone", u"联系方式", 190)
+      << listColumn("head_count", u"来访人数", 70) << listColumn("visit_date", u"来访时间", 140)
+      << listColumn("leave_time", u"离开时间", 140) << listColumn("remark", u"备注", 160)
+      << listColumn("input_id", u"操作员", 70) << listColumn("input_date", u"录入日期", 140);
     c.last().format = [](const QVariant &v) { return v.toString().left(19); };
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
@@ -107,7 +65,6 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
 void TFcall_in::fieldChosen(int index)
 {
     cb_field->setCurrentIndex(index);
-    cb_value->clear();
     const QString f = cb_field->currentText();
     PickList items;
     if (f == QStringLiteral("楼宇名称"))
@@ -116,32 +73,23 @@ void TFcall_in::fieldChosen(int index)
         items = pickListFromQuery(QStringLiteral("select code,code from dict_room"));
     else if (f == QStringLiteral("操作员"))
         items = pickListFromQuery(kOperators);
-    for (const auto &i : items)
-        cb_value->addItem(i.second, i.first);
-    cb_value->setCurrentIndex(-1);
-    cb_value->setEditText(QString());
+    OfficeForms::offerValues(cb_value, items);
 }
 
 void TFcall_in::find()
 {
     const QString f = Text::trim(cb_field->currentText());
     const QString v = Text::trim(cb_value->currentText());
-    auto like = [&](const char *column) {
-        grid()->setStatement(kVisits + QStringLiteral(" where %1 like :v escape '\\'").arg(QLatin1String(column)),
-                             {{QStringLiteral(":v"), QLatin1Char('%') + escapeLike(v) + QLatin1Char('%')}});
-    };
-    if (f == QStringLiteral("受访老人"))
-        like("eldername");
-    else if (f == QStringLiteral("楼宇名称") && !v.isEmpty())
-        like("zone_name");
-    else if (f == QStringLiteral("房间号") && !v.isEmpty())
-        like("visit_room");
-    else if (f == QStringLiteral("操作员") && cb_value->currentIndex() >= 0
-             && cb_value->itemText(cb_value->currentIndex()) == cb_value->currentText())
-        grid()->setStatement(kVisits + QStringLiteral(" where input_id=:v"),
-                             {{QStringLiteral(":v"), cb_value->currentData()}});
-    else
-        grid()->setStatement(kVisits);
+    static const QHash<QString, QString> texts{{QStringLiteral("受访老人"), QStringLiteral("eldername")},
+                                               {QStringLiteral("楼宇名称"), QStringLiteral("zone_name")},
+                                               {QStringLiteral("房间号"), QStringLiteral("visit_room")}};
+    SqlFilter filter(kVisits);
+    // An empty value asks for no condition; the operator only when chosen from the list.
+    if (texts.contains(f) && !v.isEmpty())
+        filter.addContains(texts.value(f), v, QStringLiteral("值"));
+    else if (f == QStringLiteral("操作员") && OfficeForms::chosenKey(cb_value).isValid())
+        filter.addEquals(QStringLiteral("input_id"), OfficeForms::chosenKey(cb_value));
+    grid()->setStatement(filter.sql(), filter.params());
 }
 
 void TFcall_in::addRecord()
@@ -179,8 +127,8 @@ TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)
     Edit9 = new QLineEdit(this);
     Edit10 = new QLineEdit(QStringLiteral("1"), this);
     NumberKeys::install(Edit10);
-    dt_visit = momentEdit(this);
-    dt_leave = momentEdit(this);
+    dt_visit = OfficeForms::momentEdit(this, Clock::now());
+    dt_leave = OfficeForms::momentEdit(this, Clock::now());
     dt_leave->setEnabled(false);
     m_remark = new QPlainTextEdit(this);
     m_remark->setFixedHeight(60);
@@ -198,7 +146,7 @@ TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
     layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
-    setDialogFrame(this, QSize(400, 0));
+    OfficeForms::frame(this, 400, Edit1);
     connect(sb_pick, &QToolButton::clicked, this, &TFcall_add::pickResident);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }

@@ -1,4 +1,5 @@
 #include "AdminTestUtil.h"
+#include "WindowLooks.h"
 #include "admin/BaseParameter.h"
 #include "core/Clock.h"
 #include "core/Text.h"
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 namespace {
 TFbaseparameter *openParams() { return openMenuDialog<TFbaseparameter>(QStringLiteral("系统参数维护")); }
@@ -95,6 +97,19 @@ private slots:
         // A user's row whose key happens to begin with "p" is not the upload password.
         QVERIFY(!TFbaseparameter::isSecret(2, "price"));
         QVERIFY(TFbaseparameter::isSecret(1, "passwd"));
+    }
+
+    // The window opens in the middle of the screen, and every shipped
+    // parameter, the service's address and the longest explanation included,
+    // reads whole in the list.
+    void opensCentredWithEveryParameterWhole()
+    {
+        TestProgramDir dir;
+        TFbaseparameter *w = openParams();
+        const QPoint off = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(QStringLiteral("centre off by %1,%2").arg(off.x()).arg(off.y())));
+        const QStringList cut = looks::cutCells(w->q_parameters->view());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
     void adding_data()

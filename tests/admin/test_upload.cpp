@@ -1,4 +1,5 @@
 #include "AdminTestUtil.h"
+#include "WindowLooks.h"
 #include "admin/BaseParameter.h"
 #include "admin/SoapClient.h"
 #include "admin/StatisticsUpload.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -207,6 +209,22 @@ private slots:
         QCOMPARE(w->ed_number->text(), QStringLiteral("JG-0001"));
         QVERIFY(!w->ed_number->isEnabled());
         QCOMPARE(log.boxes.size(), 0);
+    }
+
+    // The window opens in the middle of the screen at its full size, the
+    // first figure ready for a correction, every label and figure whole.
+    void opensCentredWithTheFirstFigureReady()
+    {
+        TestProgramDir dir;
+        fillHome();
+        setAccount("ardvale", "secret", "JG-0001");
+        TFclient *w = openUpload();
+        QVERIFY(w);
+        const QPoint off = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(QStringLiteral("centre off by %1,%2").arg(off.x()).arg(off.y())));
+        QVERIFY(w->height() >= w->sizeHint().height());
+        QCOMPARE(w->focusWidget(), w->findChild<QLineEdit *>(QStringLiteral("building_area")));
+        QCOMPARE(looks::cutTexts(w), QStringList());
     }
 
     void areasThatAreNoWholeNumberShowEmpty_data()

@@ -3,6 +3,7 @@
 // free-text question, and the end of the survey with its report in code page
 // 936 ("结束问卷调查").
 #include "SurveyTestUtil.h"
+#include "WindowLooks.h"
 #include "core/Clock.h"
 #include "core/Messages.h"
 #include "core/Text.h"
@@ -339,6 +340,13 @@ private slots:
                              QCOMPARE(c->lb_title->text(), QStringLiteral("入住满意度"));
                              QCOMPARE(c->lb_times->text(), QStringLiteral("已统计问卷%1份.").arg(sheets));
                              QCOMPARE(countFigures(c), figures);
+                             // Every line lies inside its box's frame, below the caption, and is read whole.
+                             for (QGroupBox *box : c->findChildren<QGroupBox *>())
+                                 for (QLabel *l : box->findChildren<QLabel *>()) {
+                                     QVERIFY2(box->contentsRect().contains(l->geometry()), qPrintable(l->text()));
+                                     QVERIFY2(l->height() >= l->fontMetrics().height(), qPrintable(l->text()));
+                                 }
+                             QCOMPARE(looks::cutTexts(c), QStringList());
                              c->reject();
                          }));
         QCOMPARE(log.texts(), QStringList());

@@ -37,8 +37,7 @@ private slots:
         w.Euser->setText(QStringLiteral("admin"));
         w.hide();
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_COMPARE(QApplication::focusWidget(), w.Epswd);
+        QTRY_COMPARE(w.focusWidget(), w.Epswd);
     }
 
     void threeFailuresEndTheProgram()

@@ -125,7 +125,9 @@ TFrecivepay::TFrecivepay(QWidget *parent) : TListWindow(parent)
     setEntryDialog<TFeditrecivepay>(EntryMode::Edit);
     setDelete([](int) { return QStringLiteral("确定要删除吗?"); }, CashierStore::remove);
     watchTable(CashierStore::Table);
-    grid()->setStatement(baseStatement());
+    // The journal opens on what its search panel says ("本日": today's
+    // entries), as "查询" would show it; "全部" lists every entry.
+    search();
 }
 
 void TFrecivepay::search()

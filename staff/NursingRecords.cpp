@@ -8,6 +8,7 @@
 #include "ui/Combos.h"
 #include "ui/GridExport.h"
 #include "ui/SearchPanel.h"
+#include "ui/SpareRoom.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -260,6 +261,7 @@ TFtend_record::TFtend_record(QWidget *parent) : TListWindow(parent)
       << listColumn("input_id", u"操作员", 80) << enteredColumn();
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
+    giveSpareRoom(grid(), {QStringLiteral("health_memo"), QStringLiteral("tend_memo")});
     setExportName(QStringLiteral("护理记录表"));
     setEntryDialog<TFtend_recordadd>();
     setDelete({}, CareStore::remove);
@@ -311,6 +313,7 @@ TFaccident_record::TFaccident_record(QWidget *parent) : TListWindow(parent)
         types.append({i, NursingCodes::accidentTypeTexts().at(i)});
     grid()->setPickList(QStringLiteral("health_memo"), types);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
+    giveSpareRoom(grid(), {QStringLiteral("tend_memo")});
     setExportName(QStringLiteral("事故记录表"));
     setEntryDialog<TFaccident_recordadd>();
     setDelete({}, AccidentStore::remove);

@@ -412,6 +412,11 @@ private slots:
         QVERIFY(book(*w, CashierPayway::Card, QStringLiteral("收费"), {"", "", "90", ""}, QDate(2011, 3, 2)));
         const qint64 id = lastEntry();
         const QSqlRecord was = entry(id);
+        // Booked on an earlier day: today's journal leaves it out until the range takes it in.
+        QCOMPARE(w->grid()->rowCount(), 0);
+        w->range->choose(QStringLiteral("本月"));
+        click([&] { w->sb_search->click(); });
+        QCOMPARE(w->grid()->rowCount(), 1);
         w->grid()->setCurrentRow(0);
         MessageLog log;
         QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
@@ -486,7 +491,9 @@ private slots:
             QVERIFY(CashierStore::add(c).isDone());
         }
         auto w = openJournal();
-        QCOMPARE(w->grid()->rowCount(), 6); // the whole journal at the start
+        // It opens on what its range says: today's entries under "本日".
+        QCOMPARE(w->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(w->grid(), "project"), (QStringList{"今天50%", "今天500"}));
         w->range->choose(preset);
         w->cb_payway->setCurrentIndex(payway);
         w->e_project->setText(project);

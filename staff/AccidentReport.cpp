@@ -89,7 +89,6 @@ TFaccident::TFaccident(QWidget *parent) : QWidget(parent)
     connect(sb_print, &QPushButton::clicked, this, &TFaccident::print);
     connect(sb_export, &QPushButton::clicked, this, [this] { exportReport(); });
     connect(sb_close, &QPushButton::clicked, this, [this] { closeTabPage(this); });
-    connect(period, &PeriodChooser::periodChosen, this, [this] { l_subtitle->setText(subtitle()); });
 }
 
 bool TFaccident::isLabelCell(int row, int column)

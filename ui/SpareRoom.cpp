@@ -51,13 +51,18 @@ private:
         for (int i = 0; i < m_columns.size(); ++i)
             if (!h->isSectionHidden(m_columns[i]))
                 shown << i;
+        // The view's own measure of the rows it shows (public on the item view).
+        const QAbstractItemView *v = m_grid->view();
         int given = 0;
         for (int k = 0; k < shown.size(); ++k) {
             const int i = shown[k];
             // The last one takes what rounding left, so the row ends at the view's edge.
-            const int width = k + 1 == shown.size() ? room - given : room * m_least[i] / least;
-            given += width;
-            h->resizeSection(m_columns[i], width);
+            const int share = k + 1 == shown.size() ? room - given : room * m_least[i] / least;
+            given += share;
+            // Without room to spare (the list scrolls anyway) a text still
+            // shows whole up to half the view's width.
+            const int text = std::min(v->sizeHintForColumn(m_columns[i]), v->viewport()->width() / 2);
+            h->resizeSection(m_columns[i], std::max(share, text));
         }
         m_fitting = false;
     }

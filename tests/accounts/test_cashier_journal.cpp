@@ -586,8 +586,10 @@ private slots:
         QCOMPARE(p->periodCombo()->currentText(), QStringLiteral("11周"));
         QCOMPARE(p->from(), QDate(2011, 3, 14));
         QCOMPARE(p->to(), QDate(2011, 3, 20));
-        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年11周"));
+        // The subtitle names what is counted: the month until 统计 counts the week.
+        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年3月"));
         click([&] { w->sb_count->click(); });
+        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年11周"));
         QCOMPARE(columnValues(g, "project"), (QStringList{"周一", "周日"}));
         QCOMPARE(w->l_entries->text(), QStringLiteral("2"));
         p->periodCombo()->setCurrentIndex(1);

@@ -91,11 +91,12 @@ private slots:
             QCOMPARE(w->period->yearEdit()->text(), weekYear);
             QCOMPARE(w->period->periodCombo()->currentText(), lastWeek);
             QCOMPARE(range(), weekRange);
-            // The labels follow only 统计; the subtitle stays as shown first.
+            // The labels and the subtitle follow only 统计, and then name the week counted.
             QCOMPARE(w->l_from->text() + ' ' + w->l_to->text(), monthRange);
+            QCOMPARE(w->l_subtitle->text(), subtitle);
             w->sb_count->click();
             QCOMPARE(w->l_from->text() + ' ' + w->l_to->text(), weekRange);
-            QCOMPARE(w->l_subtitle->text(), subtitle);
+            QCOMPARE(w->l_subtitle->text(), weekYear + QStringLiteral("年") + lastWeek);
         }
     }
 

@@ -105,7 +105,10 @@ private slots:
         auto w = openReport();
         QVERIFY(w);
         if (weeks) {
+            // The subtitle names what the grid holds: the month, until 统计 counts the week.
+            const QString month = w->l_subtitle->text();
             w->period->chooseKind(PeriodChooser::Kind::Week);
+            QCOMPARE(w->l_subtitle->text(), month);
             click([&] { w->sb_count->click(); });
         }
         QCOMPARE(w->l_subtitle->text(), title);

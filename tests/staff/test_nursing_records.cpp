@@ -194,65 +194,69 @@ private slots:
 
     // A free text (the cause, the health and care notes) takes the room the
     // list has beside its other columns, so it shows whole while there is
-    // room; in a narrow window it keeps its own width and the list scrolls.
+    // room; in a window too narrow for the list it never gets narrower than
+    // its own width, and widens to its text (the list scrolls anyway).
     void freeTextTakesTheSpareRoom_data()
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("width");
-        QTest::addColumn<QStringList>("memos");
-        QTest::addColumn<bool>("whole");
-        const QStringList cause{"tend_memo"};
-        const QStringList notes{"health_memo", "tend_memo"};
-        QTest::newRow("accident, wide window") << "事故记录" << 1400 << cause << true;
-        QTest::newRow("accident, narrow window") << "事故记录" << 700 << cause << false;
-        QTest::newRow("care, wide window") << "护理记录" << 1400 << notes << true;
-        QTest::newRow("care, narrow window") << "护理记录" << 700 << notes << false;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        const QString longCause = QStringLiteral("起身时不慎碰到床头柜，左小腿轻微淤青，已涂药观察，通知家属");
+        const QString cause = QStringLiteral("左小腿淤青处每日观察，注意防跌倒");
+        QTest::newRow("accident, wide window") << "事故记录" << 1400 << longCause << false;
+        QTest::newRow("accident, narrow window") << "事故记录" << 700 << cause << true;
+        QTest::newRow("accident, narrow window, short text") << "事故记录" << 700 << QStringLiteral("碰伤") << true;
+        QTest::newRow("care, wide window") << "护理记录" << 1400 << longCause << false;
+        QTest::newRow("care, narrow window") << "护理记录" << 700 << cause << true;
     }
     void freeTextTakesTheSpareRoom()
     {
         QFETCH(QString, caption);
         QFETCH(int, width);
-        QFETCH(QStringList, memos);
-        QFETCH(bool, whole);
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
         TestProgramDir dir;
         Ward ward;
-        const QString longText = QStringLiteral("起身时不慎碰到床头柜，左小腿轻微淤青，已涂药观察，通知家属");
         DM.execute("insert into accident_record(elder_id,elder_name,con_code,tend_date,health_memo,tend_memo,duty_man,input_id) "
                    "values(:e,'张德明','HT001','2026-12-15 09:40:00',3,:t,'王秀兰',1)",
-                   {{":e", ward.zhang}, {":t", longText}});
+                   {{":e", ward.zhang}, {":t", text}});
         DM.execute("insert into tend_record(elder_id,elder_name,con_code,tend_date,health_memo,tend_memo,input_id) "
                    "values(:e,'张德明','HT001','2026-12-15',:t,:t,1)",
-                   {{":e", ward.zhang}, {":t", longText}});
+                   {{":e", ward.zhang}, {":t", text}});
         auto w = openAny(caption);
         QVERIFY(w);
         w->resize(width, 500);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTableView *v = w->grid()->view();
         QCOMPARE(w->grid()->rowCount(), 1);
-        int used = 0, least = 0, given = 0;
-        for (int c : w->grid()->visibleColumns())
-            used += v->columnWidth(c);
+        const QStringList memos = caption == QStringLiteral("事故记录") ? QStringList{"tend_memo"}
+                                                                         : QStringList{"health_memo", "tend_memo"};
+        auto widths = [&] {
+            int used = 0, given = 0;
+            for (int c : w->grid()->visibleColumns())
+                used += v->columnWidth(c);
+            for (const QString &m : memos)
+                given += v->columnWidth(w->grid()->columnOf(m));
+            return qMakePair(used, given);
+        };
+        QCOMPARE(looks::cutCells(v), QStringList());
         for (const QString &m : memos) {
             const int c = w->grid()->columnOf(m);
-            least += w->grid()->columns().at(c).width;
-            given += v->columnWidth(c);
+            QVERIFY(v->columnWidth(c) >= w->grid()->columns().at(c).width);
         }
-        if (whole) {
-            QCOMPARE(looks::cutCells(v), QStringList());
-            // The row ends at the view's edge: no room is left beside the text.
-            QCOMPARE(used, v->viewport()->width());
-        } else {
-            QCOMPARE(given, least);
-            QVERIFY(used > v->viewport()->width());
+        if (scrolls) {
+            QVERIFY(widths().first > v->viewport()->width());
+            return;
         }
+        // The row ends at the view's edge: no room is left beside the text.
+        QCOMPARE(widths().first, v->viewport()->width());
         // A column the operator widens takes its room from the free text.
         const int other = w->grid()->columnOf(QStringLiteral("con_code"));
-        const int before = given;
+        const int before = widths().second;
         v->horizontalHeader()->resizeSection(other, v->columnWidth(other) + 50);
-        given = 0;
-        for (const QString &m : memos)
-            given += v->columnWidth(w->grid()->columnOf(m));
-        QCOMPARE(given, whole ? before - 50 : least);
+        QCOMPARE(widths().second, before - 50);
+        QCOMPARE(widths().first, v->viewport()->width());
     }
 
     // Adding asks for a resident first; the record keeps the resident's name

@@ -76,7 +76,8 @@ TFoutware::TFoutware(QWidget *parent) : TListWindow(parent)
     setExportName(QStringLiteral("出库记录"));
     watchTable(QStringLiteral("bom_out_d"));
     connect(grid(), &ListGrid::rowDoubleClicked, this, &TFoutware::showDetail);
-    grid()->setStatement(baseStatement());
+    // The list opens on what its search panel says ("本日": today's issues), as "查询" would show it.
+    search();
 }
 
 void TFoutware::issue()

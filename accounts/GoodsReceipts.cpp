@@ -106,7 +106,8 @@ TFinware::TFinware(QWidget *parent) : TListWindow(parent)
     setExportName(QStringLiteral("入库记录"));
     watchTable(QStringLiteral("bom_in_d"));
     connect(grid(), &ListGrid::rowDoubleClicked, this, &TFinware::showDetail);
-    grid()->setStatement(baseStatement());
+    // The list opens on what its search panel says ("本日": today's receipts), as "查询" would show it.
+    search();
 }
 
 void TFinware::receive()

@@ -53,7 +53,8 @@ TFstock::TFstock(QWidget *parent) : TListWindow(parent)
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::All, QStringLiteral("本日"), false, this));
+    // The stock on hand is of every receipt date: the list opens on "全部" and shows it all.
+    s->addWidget(range = new DateRangeBox(DateRangeBox::All, QStringLiteral("全部"), false, this));
     s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
     s->addWidget(cb_cat = new QComboBox(this));
     StoreText::fillNames(cb_cat, QStringLiteral("matcat"));

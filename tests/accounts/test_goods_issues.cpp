@@ -376,7 +376,9 @@ private slots:
         add("2010-10-31", "生活用品", "毛巾");
         auto list = openTab<TFoutware>(QStringLiteral("出库管理"));
         QVERIFY(list);
-        QCOMPARE(list->grid()->rowCount(), 4);
+        // It opens on what its range says: today's issues under "本日".
+        QCOMPARE(list->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(list->grid(), "mat_name"), QStringList{"毛巾刷"});
         list->range->choose(QStringLiteral("本月"));
         choose(list->cb_cat, QStringLiteral("生活用品"));
         list->e_name->setText(QStringLiteral("巾"));

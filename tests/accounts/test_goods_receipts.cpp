@@ -444,8 +444,9 @@ private slots:
         add("2010-10-31", "生活用品", "毛巾", 3);
         auto list = openTab<TFinware>(QStringLiteral("入库管理"));
         QVERIFY(list);
-        QCOMPARE(list->grid()->rowCount(), 5);
+        // It opens on what its range says: today's receipts under "本日".
         QCOMPARE(list->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(list->grid(), "mat_name"), (QStringList{"浴巾", "毛巾", "毛巾刷"}));
         QCOMPARE(comboTexts(list->range->combo()),
                  (QStringList{"本日", "本周", "本月", "本年", "时间段"}));
         list->range->choose(QStringLiteral("本月"));

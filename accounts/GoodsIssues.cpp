@@ -197,8 +197,9 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
     connect(sb_sum, &QPushButton::clicked, this, &TFn_outware::summarize);
     connect(sb_save, &QPushButton::clicked, this, &TFn_outware::save);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_save->setAutoDefault(false);
-    sb_add->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this, QSize(860, 520));
     placeOver(this, parent);
 }

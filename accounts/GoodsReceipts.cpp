@@ -223,8 +223,9 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     connect(sb_sum, &QPushButton::clicked, this, &TFn_inware::summarize);
     connect(sb_save, &QPushButton::clicked, this, &TFn_inware::save);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_save->setAutoDefault(false);
-    sb_add->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this, QSize(860, 520));
     placeOver(this, parent);
 }
@@ -399,7 +400,9 @@ TFaddmat::TFaddmat(TFn_inware *receipt, QWidget *parent) : QDialog(parent), m_re
     connect(sb_clear, &QPushButton::clicked, this, &TFaddmat::clearFields);
     connect(sb_ok, &QPushButton::clicked, this, &TFaddmat::addLine);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_ok->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this);
     placeOver(this, parent);
 }

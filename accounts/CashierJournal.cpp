@@ -178,6 +178,9 @@ TCashierForm::TCashierForm(QWidget *parent, const QString &groupCaption, Cashier
     cb_payway->setCurrentIndex(-1);
     e_project = new QLineEdit(this);
     e_remark = new QLineEdit(this);
+    // Room for a project or a remark of a few words without scrolling them out of sight.
+    for (QLineEdit *e : {e_project, e_remark})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
     e_cdebit = amountEdit(this);
     e_ccredit = amountEdit(this);
     e_bdebit = amountEdit(this);

@@ -4,6 +4,7 @@
 // every save all or nothing, the correction, the count, the search, the
 // journal's print and export with their log rows, and the period report.
 #include "AccountsTestUtil.h"
+#include "WindowLooks.h"
 #include "accounts/CashierJournal.h"
 #include "accounts/CashierReport.h"
 #include "accounts/CashierStore.h"
@@ -234,6 +235,25 @@ private slots:
                              QCOMPARE(d->l_bank->text(), QStringLiteral("800.50"));
                              QCOMPARE(d->l_entries->text(), QStringLiteral("2"));
                              d->sb_ok->click();
+                         }));
+    }
+
+    // The entry dialog opens over the journal with a project and a remark of
+    // a few words shown whole.
+    void entryShowsItsTextsWhole()
+    {
+        auto w = openJournal();
+        w->setGeometry(0, 0, 900, 560);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](QWidget *wd) {
+                             auto *d = qobject_cast<TFaddrecivepay *>(wd);
+                             QVERIFY(d);
+                             fill(d, CashierPayway::Cash, QStringLiteral("支付入库物品款（毛巾、香皂）"), {"", "495", "", ""},
+                                  QStringLiteral("送货单CS-30112，两张入库单"));
+                             QCOMPARE(looks::cutTexts(d), QStringList());
+                             QVERIFY(looks::opensOver(d, w.get()));
+                             d->reject();
                          }));
     }
 

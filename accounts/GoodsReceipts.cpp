@@ -61,30 +61,26 @@ QString TFinware::baseStatement()
                           "inware_date,in_no from bom_in_d");
 }
 
-TFinware::TFinware(QWidget *parent) : TListWindow(parent)
+TFinware::TFinware(QWidget *parent)
+    : TVoucherList({.caption = QStringLiteral("入库管理"),
+                    .action = QStringLiteral("入库"),
+                    .dateLabel = QStringLiteral("入库日期"),
+                    .statement = baseStatement(),
+                    .dateColumn = QStringLiteral("inware_date"),
+                    .voucherColumn = QStringLiteral("in_no"),
+                    .record = QStringLiteral("入库记录"),
+                    .detail = {{"采购员:", "buyer", {}},
+                               {"物资名称:", "mat_name", {}},
+                               {"物资分类:", "cat_id", {}},
+                               {"规格:", "size", {}},
+                               {"单位:", "unit", {}},
+                               {"数量:", "cnt", {}},
+                               {"总金额:", "sum", "元"},
+                               {"所在仓库:", "whse_id", {}},
+                               {"供应商:", "supplier", {}},
+                               {"入库时间:", "inware_date", {}}}},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("入库管理"));
-    addTool(QStringLiteral("入库"), [this] { receive(); });
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
-
-    auto *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
-    s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
-    s->addWidget(cb_cat = new QComboBox(this));
-    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
-    s->addWidget(new QLabel(QStringLiteral("物资名称"), this));
-    s->addWidget(e_name = new QLineEdit(this));
-    s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
-    s->addStretch();
-    connect(sb_search, &QPushButton::clicked, this, &TFinware::search);
-
     const auto number = [](const QVariant &v) { return StoreText::number(v); };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     grid()->setColumns({
@@ -103,11 +99,7 @@ TFinware::TFinware(QWidget *parent) : TListWindow(parent)
         {.field = "inware_date", .title = "入库时间", .width = 90},
         {.field = "in_no", .title = "in_no", .visible = false},
     });
-    setExportName(QStringLiteral("入库记录"));
-    watchTable(QStringLiteral("bom_in_d"));
-    connect(grid(), &ListGrid::rowDoubleClicked, this, &TFinware::showDetail);
-    // The list opens on what its search panel says ("本日": today's receipts), as "查询" would show it.
-    search();
+    open(QStringLiteral("bom_in_d"));
 }
 
 void TFinware::receive()
@@ -115,48 +107,6 @@ void TFinware::receive()
     TFn_inware w(this);
     connect(&w, &TFn_inware::received, this, &TFinware::showVoucherLines);
     w.exec();
-}
-
-void TFinware::search()
-{
-    SqlFilter f(baseStatement());
-    if (!range->unrestricted())
-        f.addDateRange(QStringLiteral("inware_date"), *range);
-    if (cb_cat->currentIndex() >= 0)
-        f.addEquals(QStringLiteral("cat_id"), cb_cat->currentText());
-    const QString name = Text::trim(e_name->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("mat_name"), name, QStringLiteral("物资名称"));
-    grid()->setStatement(f.sql(), f.params());
-}
-
-void TFinware::showVoucherLines(const QString &voucher)
-{
-    grid()->setStatement(baseStatement() + QStringLiteral(" where in_no=:no"), {{":no", voucher}});
-}
-
-void TFinware::printList()
-{
-    printGrid();
-    Session::log(QStringLiteral("入库记录"), QStringLiteral("打印清单成功"));
-}
-
-void TFinware::exportList()
-{
-    if (GridExport::exportGrid(*grid(), QStringLiteral("入库记录"), this))
-        Session::log(QStringLiteral("入库记录"), QStringLiteral("导出清单成功"));
-}
-
-void TFinware::showDetail(int row)
-{
-    if (row < 0 || row >= grid()->rowCount())
-        return;
-    TStoreDetail d(QStringLiteral("入库记录"), *grid(), row,
-                   {{"采购员:", "buyer", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
-                    {"规格:", "size", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"总金额:", "sum", "元"},
-                    {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"入库时间:", "inware_date", {}}},
-                   this);
-    d.exec();
 }
 
 // -------------------------------------------------------- the receipt window

@@ -1,16 +1,20 @@
 #pragma once
 // What the store's windows share: the detail window that shows one row as
-// label pairs, the number form of quantities and amounts, and the lists of
-// dictionary names the store keeps by name.
+// label pairs, the list of a voucher table's lines, the number form of
+// quantities and amounts, and the lists of dictionary names the store keeps
+// by name.
 #include "core/Money.h"
+#include "ui/ListWindow.h"
 #include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
+class DateRangeBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class ListGrid;
 
@@ -47,4 +51,51 @@ public:
 
 private:
     QList<QPair<QString, QLabel *>> m_values;
+};
+
+// The lines of one voucher table ("入库管理" over the received lines,
+// "出库管理" over the issued ones): the action that opens the voucher window,
+// 刷新, 打印, 预览, 导出 and 关闭; the search by date, category and name; the
+// lines of one voucher after its save; the detail of a row on a double click.
+class TVoucherList : public TListWindow
+{
+    Q_OBJECT
+public:
+    // What tells one voucher list from the other.
+    struct Shape
+    {
+        QString caption;       // "入库管理"
+        QString action;        // the tool that opens the voucher window: "入库"
+        QString dateLabel;     // "入库日期"
+        QString statement;     // every line of the table, its columns
+        QString dateColumn;    // "inware_date"
+        QString voucherColumn; // "in_no"
+        QString record;        // the detail's caption, the export's name and the log's menu text: "入库记录"
+        QList<TStoreDetail::Pair> detail;
+    };
+
+    DateRangeBox *range = nullptr;
+    QComboBox *cb_cat = nullptr;
+    QLineEdit *e_name = nullptr;
+    QPushButton *sb_search = nullptr;
+
+public slots:
+    void search();
+    // Every line of one voucher, without the search's conditions.
+    void showVoucherLines(const QString &voucher);
+    void printList();
+    void exportList();
+    // The detail window of a row (a double click).
+    void showDetail(int row);
+
+protected:
+    TVoucherList(const Shape &shape, QWidget *parent);
+    // The voucher window of the list's action.
+    virtual void openVoucher() = 0;
+    // Once the columns are set: the list watches its table and opens on what
+    // its search panel says ("本日": today's lines), as "查询" would show it.
+    void open(const QString &table);
+
+private:
+    Shape m_shape;
 };

@@ -199,27 +199,11 @@ void TFn_outware::openPicker()
     d.exec();
 }
 
-void TFn_outware::deleteLine()
-{
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->rowCount())
-        return;
-    clearSummary();
-    grid->removeRow(row);
-    grid->setCurrentRow(-1);
-}
+void TFn_outware::deleteLine() { VoucherLines::deleteChosen(grid); }
 
-void TFn_outware::clearLines()
-{
-    clearSummary();
-    grid->setRows(QList<QVariantList>());
-}
+void TFn_outware::clearLines() { VoucherLines::clearAll(grid); }
 
-void TFn_outware::clearSummary()
-{
-    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
-        grid->setFooterText(QString::fromLatin1(f), QString());
-}
+void TFn_outware::clearSummary() { VoucherLines::clearSummary(grid); }
 
 void TFn_outware::summarize()
 {

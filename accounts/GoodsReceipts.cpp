@@ -213,28 +213,11 @@ void TFn_inware::openLineDialog()
     d.exec();
 }
 
-void TFn_inware::deleteLine()
-{
-    // Only a line the operator chose; no row chosen, nothing goes.
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->rowCount())
-        return;
-    clearSummary();
-    grid->removeRow(row);
-    grid->setCurrentRow(-1);
-}
+void TFn_inware::deleteLine() { VoucherLines::deleteChosen(grid); }
 
-void TFn_inware::clearLines()
-{
-    clearSummary();
-    grid->setRows(QList<QVariantList>());
-}
+void TFn_inware::clearLines() { VoucherLines::clearAll(grid); }
 
-void TFn_inware::clearSummary()
-{
-    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
-        grid->setFooterText(QString::fromLatin1(f), QString());
-}
+void TFn_inware::clearSummary() { VoucherLines::clearSummary(grid); }
 
 void TFn_inware::summarize()
 {

@@ -5,6 +5,7 @@
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include "ui/GridExport.h"
+#include "ui/LineGrid.h"
 #include "ui/ListGrid.h"
 #include "ui/SearchPanel.h"
 #include "ui/WindowPlace.h"
@@ -141,4 +142,26 @@ void TVoucherList::showDetail(int row)
         return;
     TStoreDetail d(m_shape.record, *grid(), row, m_shape.detail, this);
     d.exec();
+}
+
+void VoucherLines::deleteChosen(LineGrid *grid)
+{
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    clearSummary(grid);
+    grid->removeRow(row);
+    grid->setCurrentRow(-1);
+}
+
+void VoucherLines::clearAll(LineGrid *grid)
+{
+    clearSummary(grid);
+    grid->setRows(QList<QVariantList>());
+}
+
+void VoucherLines::clearSummary(LineGrid *grid)
+{
+    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
+        grid->setFooterText(QString::fromLatin1(f), QString());
 }

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class LineGrid;
 class ListGrid;
 
 namespace StoreText {
@@ -27,6 +28,19 @@ QString money(Money m);
 // Fills a drop-down with the item names of a dictionary category, in their
 // order, none chosen; `typing` lets the operator type a name of his own.
 void fillNames(QComboBox *box, const QString &category, bool typing = false);
+}
+
+// The lines of a voucher window (a receipt or an issue), kept in its line
+// grid until the save; the summary row 统计 writes sits under the first four
+// columns' footers.
+namespace VoucherLines {
+// 删除物品: the line the operator chose, and only that one; none chosen (or
+// the summary below the last line), nothing goes.
+void deleteChosen(LineGrid *grid);
+// 清空物品: every line.
+void clearAll(LineGrid *grid);
+// The summary is out of date once a line comes or goes.
+void clearSummary(LineGrid *grid);
 }
 
 // The detail window of a store list ("入库记录", "出库记录", "库存记录"):

@@ -116,6 +116,14 @@ void TResidentNoteEntry::layOutNote()
     body->addLayout(row, 0, 1);
     QGridLayout *form = fields().form(this);
     body->addLayout(form, 1, 0, 1, 2);
+    // The resident's field lines up with the fields under it: both label
+    // columns as wide as the widest label.
+    int labels = body->itemAtPosition(0, 0)->widget()->sizeHint().width();
+    for (int r = 0; r < form->rowCount(); ++r)
+        if (QLayoutItem *item = form->itemAtPosition(r, 0); item && item->widget())
+            labels = std::max(labels, item->widget()->sizeHint().width());
+    body->setColumnMinimumWidth(0, labels);
+    form->setColumnMinimumWidth(0, labels);
     TEntryForm::layOut(body, sb_ok, sb_cancel);
     connect(sb_ok, &QPushButton::clicked, this, &TResidentNoteEntry::confirm);
 }

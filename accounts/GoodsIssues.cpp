@@ -322,6 +322,12 @@ TFdelmat::TFdelmat(TFn_outware *issue, QWidget *parent) : QDialog(parent), m_iss
     connect(sb_ok, &QPushButton::clicked, this, &TFdelmat::chooseRow);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { chooseRow(); });
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
+    // It opens on every stock row, and its range says so: "时间段" from the
+    // first receipt still in stock to today (or the last, if later).
+    const QDate today = Clock::today();
+    const auto days = StoreStore::stockDays();
+    range->choose(QStringLiteral("时间段"));
+    range->setRange(days ? std::min(days->first, today) : today, days ? std::max(days->second, today) : today);
     load(false);
     setDialogFrame(this, QSize(900, 480));
     placeOver(this, parent);

@@ -125,7 +125,9 @@ TFrecivepay::TFrecivepay(QWidget *parent) : TListWindow(parent)
     setEntryDialog<TFeditrecivepay>(EntryMode::Edit);
     setDelete([](int) { return QStringLiteral("确定要删除吗?"); }, CashierStore::remove);
     watchTable(CashierStore::Table);
-    grid()->setStatement(baseStatement());
+    // The journal opens on what its search panel says ("本日": today's
+    // entries), as "查询" would show it; "全部" lists every entry.
+    search();
 }
 
 void TFrecivepay::search()
@@ -176,6 +178,9 @@ TCashierForm::TCashierForm(QWidget *parent, const QString &groupCaption, Cashier
     cb_payway->setCurrentIndex(-1);
     e_project = new QLineEdit(this);
     e_remark = new QLineEdit(this);
+    // Room for a project or a remark of a few words without scrolling them out of sight.
+    for (QLineEdit *e : {e_project, e_remark})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
     e_cdebit = amountEdit(this);
     e_ccredit = amountEdit(this);
     e_bdebit = amountEdit(this);

@@ -106,7 +106,6 @@ TFreport_cashier::TFreport_cashier(QWidget *parent) : TListWindow(parent)
     setExportName(QStringLiteral("出纳统计"));
     watchTable(CashierStore::Table);
 
-    connect(period, &PeriodChooser::periodChosen, this, [this] { l_subtitle->setText(period->title()); });
     connect(sb_count, &QPushButton::clicked, this, [this] { count(); });
     connect(sb_preview, &QPushButton::clicked, this, [this] { GridPrinter::preview(*grid(), kTitle, this); });
     connect(sb_print, &QPushButton::clicked, this, [this] { GridPrinter::print(*grid(), kTitle, this); });
@@ -123,12 +122,13 @@ void TFreport_cashier::showEvent(QShowEvent *e)
         return;
     m_prepared = true;
     period->chooseKind(PeriodChooser::Kind::Month);
-    l_subtitle->setText(period->title());
     count();
 }
 
 void TFreport_cashier::count()
 {
+    // The subtitle names the period counted, so it never disagrees with the entries below it.
+    l_subtitle->setText(period->title());
     const CashierBalance b = CashierStore::balance();
     l_cash->setText(b.cash.toShortString());
     l_bank->setText(b.bank.toShortString());

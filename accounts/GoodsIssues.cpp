@@ -34,30 +34,26 @@ QString TFoutware::baseStatement()
                           "from bom_out_d");
 }
 
-TFoutware::TFoutware(QWidget *parent) : TListWindow(parent)
+TFoutware::TFoutware(QWidget *parent)
+    : TVoucherList({.caption = QStringLiteral("出库管理"),
+                    .action = QStringLiteral("出库"),
+                    .dateLabel = QStringLiteral("出库日期"),
+                    .statement = baseStatement(),
+                    .dateColumn = QStringLiteral("out_date"),
+                    .voucherColumn = QStringLiteral("out_no"),
+                    .record = QStringLiteral("出库记录"),
+                    .detail = {{"领物人:", "receiptor", {}},
+                               {"物资名称:", "mat_name", {}},
+                               {"物资分类:", "cat_id", {}},
+                               {"规格:", "size", {}},
+                               {"单位:", "unit", {}},
+                               {"数量:", "cnt", {}},
+                               {"部门:", "dept", {}},
+                               {"所在仓库:", "whse_id", {}},
+                               {"供应商:", "supplier", {}},
+                               {"出库时间:", "out_date", {}}}},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("出库管理"));
-    addTool(QStringLiteral("出库"), [this] { issue(); });
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
-
-    auto *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("出库日期"), this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
-    s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
-    s->addWidget(cb_cat = new QComboBox(this));
-    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
-    s->addWidget(new QLabel(QStringLiteral("物资名称"), this));
-    s->addWidget(e_name = new QLineEdit(this));
-    s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
-    s->addStretch();
-    connect(sb_search, &QPushButton::clicked, this, &TFoutware::search);
-
     grid()->setColumns({
         {.field = "id", .title = "id", .visible = false},
         {.field = "receiptor", .title = "领物人", .width = 80, .footer = {FooterKind::Text, "合计"}},
@@ -73,10 +69,7 @@ TFoutware::TFoutware(QWidget *parent) : TListWindow(parent)
         {.field = "out_no", .title = "out_no", .visible = false},
         {.field = "cat_id", .title = "cat_id", .visible = false},
     });
-    setExportName(QStringLiteral("出库记录"));
-    watchTable(QStringLiteral("bom_out_d"));
-    connect(grid(), &ListGrid::rowDoubleClicked, this, &TFoutware::showDetail);
-    grid()->setStatement(baseStatement());
+    open(QStringLiteral("bom_out_d"));
 }
 
 void TFoutware::issue()
@@ -84,48 +77,6 @@ void TFoutware::issue()
     TFn_outware w(this);
     connect(&w, &TFn_outware::issued, this, &TFoutware::showVoucherLines);
     w.exec();
-}
-
-void TFoutware::search()
-{
-    SqlFilter f(baseStatement());
-    if (!range->unrestricted())
-        f.addDateRange(QStringLiteral("out_date"), *range);
-    if (cb_cat->currentIndex() >= 0)
-        f.addEquals(QStringLiteral("cat_id"), cb_cat->currentText());
-    const QString name = Text::trim(e_name->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("mat_name"), name, QStringLiteral("物资名称"));
-    grid()->setStatement(f.sql(), f.params());
-}
-
-void TFoutware::showVoucherLines(const QString &voucher)
-{
-    grid()->setStatement(baseStatement() + QStringLiteral(" where out_no=:no"), {{":no", voucher}});
-}
-
-void TFoutware::printList()
-{
-    printGrid();
-    Session::log(QStringLiteral("出库记录"), QStringLiteral("打印清单成功"));
-}
-
-void TFoutware::exportList()
-{
-    if (GridExport::exportGrid(*grid(), QStringLiteral("出库记录"), this))
-        Session::log(QStringLiteral("出库记录"), QStringLiteral("导出清单成功"));
-}
-
-void TFoutware::showDetail(int row)
-{
-    if (row < 0 || row >= grid()->rowCount())
-        return;
-    TStoreDetail d(QStringLiteral("出库记录"), *grid(), row,
-                   {{"领物人:", "receiptor", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
-                    {"规格:", "size", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"部门:", "dept", {}},
-                    {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"出库时间:", "out_date", {}}},
-                   this);
-    d.exec();
 }
 
 // ---------------------------------------------------------- the issue window
@@ -196,8 +147,9 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
     connect(sb_sum, &QPushButton::clicked, this, &TFn_outware::summarize);
     connect(sb_save, &QPushButton::clicked, this, &TFn_outware::save);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_save->setAutoDefault(false);
-    sb_add->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this, QSize(860, 520));
     placeOver(this, parent);
 }
@@ -247,27 +199,11 @@ void TFn_outware::openPicker()
     d.exec();
 }
 
-void TFn_outware::deleteLine()
-{
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->rowCount())
-        return;
-    clearSummary();
-    grid->removeRow(row);
-    grid->setCurrentRow(-1);
-}
+void TFn_outware::deleteLine() { VoucherLines::deleteChosen(grid); }
 
-void TFn_outware::clearLines()
-{
-    clearSummary();
-    grid->setRows(QList<QVariantList>());
-}
+void TFn_outware::clearLines() { VoucherLines::clearAll(grid); }
 
-void TFn_outware::clearSummary()
-{
-    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
-        grid->setFooterText(QString::fromLatin1(f), QString());
-}
+void TFn_outware::clearSummary() { VoucherLines::clearSummary(grid); }
 
 void TFn_outware::summarize()
 {
@@ -386,6 +322,12 @@ TFdelmat::TFdelmat(TFn_outware *issue, QWidget *parent) : QDialog(parent), m_iss
     connect(sb_ok, &QPushButton::clicked, this, &TFdelmat::chooseRow);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { chooseRow(); });
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
+    // It opens on every stock row, and its range says so: "时间段" from the
+    // first receipt still in stock to today (or the last, if later).
+    const QDate today = Clock::today();
+    const auto days = StoreStore::stockDays();
+    range->choose(QStringLiteral("时间段"));
+    range->setRange(days ? std::min(days->first, today) : today, days ? std::max(days->second, today) : today);
     load(false);
     setDialogFrame(this, QSize(900, 480));
     placeOver(this, parent);

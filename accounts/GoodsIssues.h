@@ -1,8 +1,8 @@
 #pragma once
 // Goods issues (出库): the issue list, the issue window with its lines and
 // the stock picker that hands it stock rows.
+#include "StoreParts.h"
 #include "StoreStore.h"
-#include "ui/ListWindow.h"
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -15,26 +15,19 @@ class QLineEdit;
 class QPushButton;
 
 // "出库管理": every issued line, searched by date, category and name.
-class TFoutware : public TListWindow
+class TFoutware : public TVoucherList
 {
     Q_OBJECT
 public:
     explicit TFoutware(QWidget *parent = nullptr);
     static QString baseStatement();
 
-    DateRangeBox *range = nullptr;
-    QComboBox *cb_cat = nullptr;
-    QLineEdit *e_name = nullptr;
-    QPushButton *sb_search = nullptr;
-
 public slots:
     // 出库: the issue window; after its save this list shows the voucher's lines.
     void issue();
-    void search();
-    void showVoucherLines(const QString &voucher);
-    void printList();
-    void exportList();
-    void showDetail(int row);
+
+protected:
+    void openVoucher() override { issue(); }
 };
 
 // "物品出库": one issue, its lines kept in the window until 确定.

@@ -61,30 +61,26 @@ QString TFinware::baseStatement()
                           "inware_date,in_no from bom_in_d");
 }
 
-TFinware::TFinware(QWidget *parent) : TListWindow(parent)
+TFinware::TFinware(QWidget *parent)
+    : TVoucherList({.caption = QStringLiteral("入库管理"),
+                    .action = QStringLiteral("入库"),
+                    .dateLabel = QStringLiteral("入库日期"),
+                    .statement = baseStatement(),
+                    .dateColumn = QStringLiteral("inware_date"),
+                    .voucherColumn = QStringLiteral("in_no"),
+                    .record = QStringLiteral("入库记录"),
+                    .detail = {{"采购员:", "buyer", {}},
+                               {"物资名称:", "mat_name", {}},
+                               {"物资分类:", "cat_id", {}},
+                               {"规格:", "size", {}},
+                               {"单位:", "unit", {}},
+                               {"数量:", "cnt", {}},
+                               {"总金额:", "sum", "元"},
+                               {"所在仓库:", "whse_id", {}},
+                               {"供应商:", "supplier", {}},
+                               {"入库时间:", "inware_date", {}}}},
+                   parent)
 {
-    setWindowTitle(QStringLiteral("入库管理"));
-    addTool(QStringLiteral("入库"), [this] { receive(); });
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
-
-    auto *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
-    s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
-    s->addWidget(cb_cat = new QComboBox(this));
-    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
-    s->addWidget(new QLabel(QStringLiteral("物资名称"), this));
-    s->addWidget(e_name = new QLineEdit(this));
-    s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
-    s->addStretch();
-    connect(sb_search, &QPushButton::clicked, this, &TFinware::search);
-
     const auto number = [](const QVariant &v) { return StoreText::number(v); };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     grid()->setColumns({
@@ -103,10 +99,7 @@ TFinware::TFinware(QWidget *parent) : TListWindow(parent)
         {.field = "inware_date", .title = "入库时间", .width = 90},
         {.field = "in_no", .title = "in_no", .visible = false},
     });
-    setExportName(QStringLiteral("入库记录"));
-    watchTable(QStringLiteral("bom_in_d"));
-    connect(grid(), &ListGrid::rowDoubleClicked, this, &TFinware::showDetail);
-    grid()->setStatement(baseStatement());
+    open(QStringLiteral("bom_in_d"));
 }
 
 void TFinware::receive()
@@ -114,48 +107,6 @@ void TFinware::receive()
     TFn_inware w(this);
     connect(&w, &TFn_inware::received, this, &TFinware::showVoucherLines);
     w.exec();
-}
-
-void TFinware::search()
-{
-    SqlFilter f(baseStatement());
-    if (!range->unrestricted())
-        f.addDateRange(QStringLiteral("inware_date"), *range);
-    if (cb_cat->currentIndex() >= 0)
-        f.addEquals(QStringLiteral("cat_id"), cb_cat->currentText());
-    const QString name = Text::trim(e_name->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("mat_name"), name, QStringLiteral("物资名称"));
-    grid()->setStatement(f.sql(), f.params());
-}
-
-void TFinware::showVoucherLines(const QString &voucher)
-{
-    grid()->setStatement(baseStatement() + QStringLiteral(" where in_no=:no"), {{":no", voucher}});
-}
-
-void TFinware::printList()
-{
-    printGrid();
-    Session::log(QStringLiteral("入库记录"), QStringLiteral("打印清单成功"));
-}
-
-void TFinware::exportList()
-{
-    if (GridExport::exportGrid(*grid(), QStringLiteral("入库记录"), this))
-        Session::log(QStringLiteral("入库记录"), QStringLiteral("导出清单成功"));
-}
-
-void TFinware::showDetail(int row)
-{
-    if (row < 0 || row >= grid()->rowCount())
-        return;
-    TStoreDetail d(QStringLiteral("入库记录"), *grid(), row,
-                   {{"采购员:", "buyer", {}}, {"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}},
-                    {"规格:", "size", {}}, {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"总金额:", "sum", "元"},
-                    {"所在仓库:", "whse_id", {}}, {"供应商:", "supplier", {}}, {"入库时间:", "inware_date", {}}},
-                   this);
-    d.exec();
 }
 
 // -------------------------------------------------------- the receipt window
@@ -222,8 +173,9 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     connect(sb_sum, &QPushButton::clicked, this, &TFn_inware::summarize);
     connect(sb_save, &QPushButton::clicked, this, &TFn_inware::save);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_save->setAutoDefault(false);
-    sb_add->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this, QSize(860, 520));
     placeOver(this, parent);
 }
@@ -261,28 +213,11 @@ void TFn_inware::openLineDialog()
     d.exec();
 }
 
-void TFn_inware::deleteLine()
-{
-    // Only a line the operator chose; no row chosen, nothing goes.
-    const int row = grid->currentRow();
-    if (row < 0 || row >= grid->rowCount())
-        return;
-    clearSummary();
-    grid->removeRow(row);
-    grid->setCurrentRow(-1);
-}
+void TFn_inware::deleteLine() { VoucherLines::deleteChosen(grid); }
 
-void TFn_inware::clearLines()
-{
-    clearSummary();
-    grid->setRows(QList<QVariantList>());
-}
+void TFn_inware::clearLines() { VoucherLines::clearAll(grid); }
 
-void TFn_inware::clearSummary()
-{
-    for (const char *f : {"mat_name", "cat_id", "size", "unit"})
-        grid->setFooterText(QString::fromLatin1(f), QString());
-}
+void TFn_inware::clearSummary() { VoucherLines::clearSummary(grid); }
 
 void TFn_inware::summarize()
 {
@@ -398,7 +333,9 @@ TFaddmat::TFaddmat(TFn_inware *receipt, QWidget *parent) : QDialog(parent), m_re
     connect(sb_clear, &QPushButton::clicked, this, &TFaddmat::clearFields);
     connect(sb_ok, &QPushButton::clicked, this, &TFaddmat::addLine);
     connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    sb_ok->setAutoDefault(false);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     setDialogFrame(this);
     placeOver(this, parent);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Goods receipts (入库): the receipt list, the receipt window with its lines,
 // the line dialog and the detail of one received line.
+#include "StoreParts.h"
 #include "StoreStore.h"
-#include "ui/ListWindow.h"
 #include <QDialog>
 #include <QPointer>
 
@@ -14,28 +14,19 @@ class QLineEdit;
 class QPushButton;
 
 // "入库管理": every received line, searched by date, category and name.
-class TFinware : public TListWindow
+class TFinware : public TVoucherList
 {
     Q_OBJECT
 public:
     explicit TFinware(QWidget *parent = nullptr);
     static QString baseStatement();
 
-    DateRangeBox *range = nullptr;
-    QComboBox *cb_cat = nullptr;
-    QLineEdit *e_name = nullptr;
-    QPushButton *sb_search = nullptr;
-
 public slots:
     // 入库: the receipt window; after its save this list shows the voucher's lines.
     void receive();
-    void search();
-    // Every line of one voucher, without the search's conditions.
-    void showVoucherLines(const QString &voucher);
-    void printList();
-    void exportList();
-    // The detail window of a row (a double click).
-    void showDetail(int row);
+
+protected:
+    void openVoucher() override { receive(); }
 };
 
 // "物品入库": one receipt, its lines kept in the window until 确定入库.

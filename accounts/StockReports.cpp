@@ -68,7 +68,8 @@ TFstock::TFstock(QWidget *parent) : TListWindow(parent)
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::All, QStringLiteral("本日"), false, this));
+    // The stock on hand is of every receipt date: the list opens on "全部" and shows it all.
+    s->addWidget(range = new DateRangeBox(DateRangeBox::All, QStringLiteral("全部"), false, this));
     s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
     s->addWidget(cb_cat = new QComboBox(this));
     StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
@@ -185,7 +186,11 @@ TStoreReport::TStoreReport(const QString &caption, const QString &title, const Q
     grid->view()->verticalHeader()->setDefaultSectionSize(2 * grid->view()->fontMetrics().height() + 6);
     main->addWidget(panel, 1);
 
-    connect(sb_count, &QPushButton::clicked, this, &TStoreReport::compute);
+    // The subtitle names the period counted, so it never disagrees with the figures below it.
+    connect(sb_count, &QPushButton::clicked, this, [this] {
+        l_subtitle->setText(period->title());
+        compute();
+    });
     connect(sb_preview, &QPushButton::clicked, this, &TStoreReport::preview);
     connect(sb_print, &QPushButton::clicked, this, &TStoreReport::print);
     connect(sb_export, &QPushButton::clicked, this, &TStoreReport::exportGrid);
@@ -197,7 +202,7 @@ void TStoreReport::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     if (m_shown)
         return;
-    // The first showing: this month, its title kept as the subtitle, the figures counted.
+    // The first showing: this month, its title as the subtitle, the figures counted.
     m_shown = true;
     l_subtitle->setText(period->title());
     compute();

@@ -149,3 +149,13 @@ StoreResult StoreStore::issue(GoodsIssue &is)
     is.voucher = voucher;
     return StoreResult::done();
 }
+
+std::optional<QPair<QDate, QDate>> StoreStore::stockDays()
+{
+    const auto r = DM.rows(QStringLiteral("select min(in_date),max(in_date) from stock_d")).first();
+    const QDate first = QDate::fromString(r.value(0).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QDate last = QDate::fromString(r.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!first.isValid() || !last.isValid())
+        return std::nullopt;
+    return qMakePair(first, last);
+}

@@ -9,6 +9,7 @@
 #include "core/StoreResult.h"
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -82,5 +83,8 @@ StoreResult issue(GoodsIssue &issue);
 
 // A stock row as it is now; nothing when it is gone.
 std::optional<StockRow> stockRow(qint64 id);
+
+// The receipt days of the stock on hand, first and last; nothing without stock.
+std::optional<QPair<QDate, QDate>> stockDays();
 
 } // namespace StoreStore

@@ -89,7 +89,6 @@ TFaccident::TFaccident(QWidget *parent) : QWidget(parent)
     connect(sb_print, &QPushButton::clicked, this, &TFaccident::print);
     connect(sb_export, &QPushButton::clicked, this, [this] { exportReport(); });
     connect(sb_close, &QPushButton::clicked, this, [this] { closeTabPage(this); });
-    connect(period, &PeriodChooser::periodChosen, this, [this] { l_subtitle->setText(subtitle()); });
 }
 
 bool TFaccident::isLabelCell(int row, int column)
@@ -169,12 +168,21 @@ void TFaccident::draw(QPrinter &printer) const
     p.setFont(body);
     const int line = p.fontMetrics().height();
     const int pad = p.fontMetrics().averageCharWidth() / 2 + 1;
-    double total = 0;
+    // A label ("发生时间") keeps its line whole: its column is as wide as the
+    // longest label needs; the value columns share the rest as on screen.
+    int label = 0;
+    for (int r = 0; r < std::min(grid->rowCount(), 2); ++r)
+        for (int c = 0; c < Columns; ++c)
+            if (isLabelCell(r, c))
+                label = std::max(label, p.fontMetrics().horizontalAdvance(grid->text(r, c)) + 2 * pad + 2);
+    double labels = 0, values = 0;
     for (int c = 0; c < Columns; ++c)
-        total += grid->view()->columnWidth(c);
+        (isLabelCell(0, c) ? labels : values) += grid->view()->columnWidth(c);
+    const double labelScale = std::max(area.width() / (labels + values), double(label) / grid->view()->columnWidth(0));
+    const double valueScale = (area.width() - labels * labelScale) / values;
     QList<int> x{area.left()};
     for (int c = 0; c < Columns; ++c)
-        x << x.last() + int(area.width() * grid->view()->columnWidth(c) / total);
+        x << x.last() + int(grid->view()->columnWidth(c) * (isLabelCell(0, c) ? labelScale : valueScale));
     int y = area.top();
     auto heading = [&] {
         p.setFont(big);

@@ -5,6 +5,7 @@
 #include "pickers/ResidentPicker.h"
 #include "ui/Combos.h"
 #include "ui/SearchPanel.h"
+#include "ui/SpareRoom.h"
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -325,6 +326,13 @@ THandoverList::THandoverList(const HandoverShape &shape_, QWidget *parent) : TLi
     c << listColumn("elder_text", u"老人", 120) << listColumn("ser_date", u"交班时间", 150);
     c << shape.columns;
     grid()->setColumns(c);
+    // The free texts (mood, points to watch) take the room the list has to spare.
+    QStringList memos;
+    for (const HandoverTab &tab : shape.tabs)
+        for (const HandoverItem &item : tab.items)
+            if (item.kind == HandoverItem::Memo)
+                memos << item.column;
+    giveSpareRoom(grid(), memos);
     setExportName(shape.exportName);
     setEntryDialog([&shape = shape](QWidget *p) -> std::unique_ptr<TEntryDialog> {
         return std::make_unique<THandoverEntry>(shape, p);

@@ -8,6 +8,7 @@
 #include "ui/Combos.h"
 #include "ui/GridExport.h"
 #include "ui/SearchPanel.h"
+#include "ui/SpareRoom.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -115,6 +116,14 @@ void TResidentNoteEntry::layOutNote()
     body->addLayout(row, 0, 1);
     QGridLayout *form = fields().form(this);
     body->addLayout(form, 1, 0, 1, 2);
+    // The resident's field lines up with the fields under it: both label
+    // columns as wide as the widest label.
+    int labels = body->itemAtPosition(0, 0)->widget()->sizeHint().width();
+    for (int r = 0; r < form->rowCount(); ++r)
+        if (QLayoutItem *item = form->itemAtPosition(r, 0); item && item->widget())
+            labels = std::max(labels, item->widget()->sizeHint().width());
+    body->setColumnMinimumWidth(0, labels);
+    form->setColumnMinimumWidth(0, labels);
     TEntryForm::layOut(body, sb_ok, sb_cancel);
     connect(sb_ok, &QPushButton::clicked, this, &TResidentNoteEntry::confirm);
 }
@@ -260,6 +269,7 @@ TFtend_record::TFtend_record(QWidget *parent) : TListWindow(parent)
       << listColumn("input_id", u"操作员", 80) << enteredColumn();
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
+    giveSpareRoom(grid(), {QStringLiteral("health_memo"), QStringLiteral("tend_memo")});
     setExportName(QStringLiteral("护理记录表"));
     setEntryDialog<TFtend_recordadd>();
     setDelete({}, CareStore::remove);
@@ -311,6 +321,7 @@ TFaccident_record::TFaccident_record(QWidget *parent) : TListWindow(parent)
         types.append({i, NursingCodes::accidentTypeTexts().at(i)});
     grid()->setPickList(QStringLiteral("health_memo"), types);
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(kOperators));
+    giveSpareRoom(grid(), {QStringLiteral("tend_memo")});
     setExportName(QStringLiteral("事故记录表"));
     setEntryDialog<TFaccident_recordadd>();
     setDelete({}, AccidentStore::remove);

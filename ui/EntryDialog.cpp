@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include "core/Messages.h"
 #include "core/Text.h"
+#include "WindowPlace.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -241,18 +242,43 @@ void install(QLineEdit *edit, Extras extras) { edit->installEventFilter(new Numb
 int beeps() { return g_beeps; }
 }
 
+namespace {
+// Puts a dialog over the window it was opened from the first time it is
+// shown, unless its own code placed it: only then is its size known, its
+// layout complete (a dialog is often framed in a base constructor, before its
+// fields exist) and its caller where the operator sees it.
+class PlaceOnFirstShow : public QObject
+{
+public:
+    explicit PlaceOnFirstShow(QDialog *dialog) : QObject(dialog) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && watched == parent()) {
+            auto *dialog = static_cast<QDialog *>(parent());
+            // A dialog that put itself somewhere (beside another window, say) stays there.
+            if (!dialog->testAttribute(Qt::WA_Moved))
+                placeOver(dialog, dialog->parentWidget());
+            dialog->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+}
+
 void setDialogFrame(QDialog *dialog, const QSize &size)
 {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     dialog->setWindowModality(Qt::ApplicationModal);
-    // Centred on the screen once its size is known.
     if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect g = s->availableGeometry();
         if (size.isValid())
-            dialog->resize(size.boundedTo(g.size()));
-        else
+            dialog->resize(size.boundedTo(s->availableGeometry().size()));
+        else if (dialog->layout())
             dialog->adjustSize();
-        dialog->move(g.center() - dialog->rect().center());
+        // Without a layout yet the dialog keeps no size of its own: showing it
+        // sizes it to its finished layout.
     }
+    if (!dialog->findChild<PlaceOnFirstShow *>(QString(), Qt::FindDirectChildrenOnly))
+        dialog->installEventFilter(new PlaceOnFirstShow(dialog));
 }

@@ -143,8 +143,9 @@ int beeps();
 }
 Q_DECLARE_OPERATORS_FOR_FLAGS(NumberKeys::Extras)
 
-// A dialog centred on the screen with the system menu and minimise buttons only.
-// It takes its layout's natural size unless given one (a grid has no natural size).
+// A dialog with the system menu and minimise buttons only, opening over the
+// window it was opened from (unless its own code places it elsewhere). It
+// takes its layout's natural size unless given one (a grid has no natural size).
 void setDialogFrame(QDialog *dialog, const QSize &size = QSize());
 
 class QGridLayout;

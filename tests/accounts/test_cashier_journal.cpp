@@ -4,6 +4,7 @@
 // every save all or nothing, the correction, the count, the search, the
 // journal's print and export with their log rows, and the period report.
 #include "AccountsTestUtil.h"
+#include "WindowLooks.h"
 #include "accounts/CashierJournal.h"
 #include "accounts/CashierReport.h"
 #include "accounts/CashierStore.h"
@@ -237,6 +238,25 @@ private slots:
                          }));
     }
 
+    // The entry dialog opens over the journal with a project and a remark of
+    // a few words shown whole.
+    void entryShowsItsTextsWhole()
+    {
+        auto w = openJournal();
+        w->setGeometry(0, 0, 900, 560);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](QWidget *wd) {
+                             auto *d = qobject_cast<TFaddrecivepay *>(wd);
+                             QVERIFY(d);
+                             fill(d, CashierPayway::Cash, QStringLiteral("支付入库物品款（毛巾、香皂）"), {"", "495", "", ""},
+                                  QStringLiteral("送货单CS-30112，两张入库单"));
+                             QCOMPARE(looks::cutTexts(d), QStringList());
+                             QVERIFY(looks::opensOver(d, w.get()));
+                             d->reject();
+                         }));
+    }
+
     // The dialog's checks, in their order: each stops the save with its
     // message, the dialog stays open and nothing is written.
     void entryChecks_data()
@@ -412,6 +432,11 @@ private slots:
         QVERIFY(book(*w, CashierPayway::Card, QStringLiteral("收费"), {"", "", "90", ""}, QDate(2011, 3, 2)));
         const qint64 id = lastEntry();
         const QSqlRecord was = entry(id);
+        // Booked on an earlier day: today's journal leaves it out until the range takes it in.
+        QCOMPARE(w->grid()->rowCount(), 0);
+        w->range->choose(QStringLiteral("本月"));
+        click([&] { w->sb_search->click(); });
+        QCOMPARE(w->grid()->rowCount(), 1);
         w->grid()->setCurrentRow(0);
         MessageLog log;
         QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
@@ -486,7 +511,9 @@ private slots:
             QVERIFY(CashierStore::add(c).isDone());
         }
         auto w = openJournal();
-        QCOMPARE(w->grid()->rowCount(), 6); // the whole journal at the start
+        // It opens on what its range says: today's entries under "本日".
+        QCOMPARE(w->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(w->grid(), "project"), (QStringList{"今天50%", "今天500"}));
         w->range->choose(preset);
         w->cb_payway->setCurrentIndex(payway);
         w->e_project->setText(project);
@@ -579,8 +606,10 @@ private slots:
         QCOMPARE(p->periodCombo()->currentText(), QStringLiteral("11周"));
         QCOMPARE(p->from(), QDate(2011, 3, 14));
         QCOMPARE(p->to(), QDate(2011, 3, 20));
-        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年11周"));
+        // The subtitle names what is counted: the month until 统计 counts the week.
+        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年3月"));
         click([&] { w->sb_count->click(); });
+        QCOMPARE(w->l_subtitle->text(), QStringLiteral("2011年11周"));
         QCOMPARE(columnValues(g, "project"), (QStringList{"周一", "周日"}));
         QCOMPARE(w->l_entries->text(), QStringLiteral("2"));
         p->periodCombo()->setCurrentIndex(1);

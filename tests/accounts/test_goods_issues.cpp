@@ -116,6 +116,12 @@ private slots:
                              QCOMPARE(comboTexts(w->cb_name), QStringList{"李慧敏"});
                              withPicker(*w, [&](TFdelmat &p) {
                                  QCOMPARE(p.grid->rowCount(), 2);
+                                 // Every stock row, and the range says so: from the first receipt in stock to today.
+                                 QCOMPARE(p.range->presetText(), QStringLiteral("时间段"));
+                                 QCOMPARE(p.range->from(), QDate(2010, 11, 10));
+                                 QCOMPARE(p.range->to(), QDate(2010, 11, 15));
+                                 p.sb_search->click();
+                                 QCOMPARE(p.grid->rowCount(), 2);
                                  pick(p, towels, QStringLiteral("4"));
                                  QCOMPARE(shownCnt(p, towels), QStringLiteral("6"));
                                  pick(p, towels, QStringLiteral("7"));
@@ -376,7 +382,9 @@ private slots:
         add("2010-10-31", "生活用品", "毛巾");
         auto list = openTab<TFoutware>(QStringLiteral("出库管理"));
         QVERIFY(list);
-        QCOMPARE(list->grid()->rowCount(), 4);
+        // It opens on what its range says: today's issues under "本日".
+        QCOMPARE(list->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(list->grid(), "mat_name"), QStringList{"毛巾刷"});
         list->range->choose(QStringLiteral("本月"));
         choose(list->cb_cat, QStringLiteral("生活用品"));
         list->e_name->setText(QStringLiteral("巾"));
@@ -403,6 +411,9 @@ private slots:
         withPicker(w, [&](TFdelmat &p) {
             QCOMPARE(p.grid->rowCount(), 3);
             p.e_name->setText(QStringLiteral("毛"));
+            p.sb_search->click(); // the range it opened on holds every stock row
+            QCOMPARE(p.grid->rowCount(), 3);
+            p.range->choose(QStringLiteral("本日"));
             p.sb_search->click(); // today's receipts only
             QCOMPARE(columnValues(p.grid, "id"), (QStringList{QString::number(a), QString::number(b)}));
             choose(p.cb_whse, QStringLiteral("护理用品库"));

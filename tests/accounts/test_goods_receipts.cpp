@@ -51,6 +51,46 @@ private slots:
         DM.setStatementHook({});
     }
 
+    // Enter typed in a field presses no button: in the line dialog it leaves
+    // what was typed (清空 stays unpressed) and adds nothing; in the receipt
+    // window it deletes no chosen line and clears nothing.
+    void enterInAFieldPressesNoButton()
+    {
+        TestProgramDir dir;
+        auto list = openTab<TFinware>(QStringLiteral("入库管理"));
+        QVERIFY(list);
+        withReceiptWindow(*list, [&](TFn_inware &w) {
+            addLines(w, {kTowels, kSoap});
+            QVERIFY(runModal([&] { w.sb_add->click(); },
+                             [&](QWidget *m) {
+                                 auto *d = qobject_cast<TFaddmat *>(m);
+                                 QVERIFY(d);
+                                 d->e_name->setText(QStringLiteral("浴巾"));
+                                 QTest::keyClicks(d->e_cnt, QStringLiteral("3"));
+                                 for (QLineEdit *e : {d->e_name, d->e_cnt}) {
+                                     e->setFocus();
+                                     QTest::keyClick(e, Qt::Key_Return);
+                                     QTest::keyClick(e, Qt::Key_Enter);
+                                 }
+                                 QCOMPARE(d->e_name->text(), QStringLiteral("浴巾"));
+                                 QCOMPARE(d->e_cnt->text(), QStringLiteral("3"));
+                                 QVERIFY(d->isVisible());
+                                 d->sb_exit->click();
+                             }));
+            QCOMPARE(w.lineCount(), 2);
+            w.grid->setCurrentRow(0);
+            w.e_buyer->setText(QStringLiteral("王采购"));
+            for (QLineEdit *e : {w.e_buyer, w.e_delivery, w.e_check}) {
+                e->setFocus();
+                QTest::keyClick(e, Qt::Key_Return);
+            }
+            QCOMPARE(w.lineCount(), 2);
+            QVERIFY(w.isVisible());
+            w.sb_exit->click();
+        });
+        QCOMPARE(count("select count(*) from bom_in_d"), 0);
+    }
+
     void voucherNumbers_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -444,8 +484,9 @@ private slots:
         add("2010-10-31", "生活用品", "毛巾", 3);
         auto list = openTab<TFinware>(QStringLiteral("入库管理"));
         QVERIFY(list);
-        QCOMPARE(list->grid()->rowCount(), 5);
+        // It opens on what its range says: today's receipts under "本日".
         QCOMPARE(list->range->presetText(), QStringLiteral("本日"));
+        QCOMPARE(columnValues(list->grid(), "mat_name"), (QStringList{"浴巾", "毛巾", "毛巾刷"}));
         QCOMPARE(comboTexts(list->range->combo()),
                  (QStringList{"本日", "本周", "本月", "本年", "时间段"}));
         list->range->choose(QStringLiteral("本月"));

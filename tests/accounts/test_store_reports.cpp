@@ -91,11 +91,12 @@ private slots:
             QCOMPARE(w->period->yearEdit()->text(), weekYear);
             QCOMPARE(w->period->periodCombo()->currentText(), lastWeek);
             QCOMPARE(range(), weekRange);
-            // The labels follow only 统计; the subtitle stays as shown first.
+            // The labels and the subtitle follow only 统计, and then name the week counted.
             QCOMPARE(w->l_from->text() + ' ' + w->l_to->text(), monthRange);
+            QCOMPARE(w->l_subtitle->text(), subtitle);
             w->sb_count->click();
             QCOMPARE(w->l_from->text() + ' ' + w->l_to->text(), weekRange);
-            QCOMPARE(w->l_subtitle->text(), subtitle);
+            QCOMPARE(w->l_subtitle->text(), weekYear + QStringLiteral("年") + lastWeek);
         }
     }
 
@@ -246,8 +247,9 @@ private slots:
         QCOMPARE(w->grid->text(1, w->grid->columnOf("cnt")), QStringLiteral("2.5"));
     }
 
-    // The stock list: today's receipts by default search, "全部" every date;
-    // category and name; the detail; print and export with their log rows.
+    // The stock list: it opens on "全部" with the stock of every date, "本日"
+    // narrows it to today's receipts; category and name; the detail; print
+    // and export with their log rows.
     void stockList()
     {
         Clock::setFixed(QDateTime(QDate(2011, 3, 15), QTime(10, 0)));
@@ -259,7 +261,11 @@ private slots:
         auto w = openTab<TFstock>(QStringLiteral("库存管理"));
         QVERIFY(w);
         QCOMPARE(w->grid()->rowCount(), 3);
+        QCOMPARE(w->range->presetText(), QStringLiteral("全部"));
         QCOMPARE(comboTexts(w->range->combo()), (QStringList{"本日", "本周", "本月", "本年", "全部"}));
+        w->sb_search->click();
+        QCOMPARE(w->grid()->rowCount(), 3);
+        w->range->choose(QStringLiteral("本日"));
         w->sb_search->click();
         QCOMPARE(columnValues(w->grid(), "mat_name"), (QStringList{"毛巾刷", "纸尿裤"}));
         w->range->choose(QStringLiteral("全部"));

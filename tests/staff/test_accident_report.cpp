@@ -105,7 +105,10 @@ private slots:
         auto w = openReport();
         QVERIFY(w);
         if (weeks) {
+            // The subtitle names what the grid holds: the month, until 统计 counts the week.
+            const QString month = w->l_subtitle->text();
             w->period->chooseKind(PeriodChooser::Kind::Week);
+            QCOMPARE(w->l_subtitle->text(), month);
             click([&] { w->sb_count->click(); });
         }
         QCOMPARE(w->l_subtitle->text(), title);
@@ -207,8 +210,9 @@ private slots:
                                  .remove(QLatin1Char(' '))
                                  .normalized(QString::NormalizationForm_KC)
                                  .replace(QChar(0x2EE3), QChar(0x9AA8));
-        for (const char *s : {"事故统计", "2026年12月", "康乐养老院", "养老院", "2026-12-1621:05:00", "骨折", "王秀兰",
-                              "张德明", "夜间起身滑倒"})
+        // Each label whole on its line (none broken over two), beside its value.
+        for (const char *s : {"事故统计", "2026年12月", "康乐养老院", "养老院", "发生时间", "2026-12-1621:05:00", "事故类型",
+                              "骨折", "责任人", "王秀兰", "老人", "张德明", "备注", "夜间起身滑倒"})
             QVERIFY2(text.contains(QString::fromUtf8(s)), s);
         QVERIFY(runModal([&] { w->sb_preview->click(); },
                          [&](QWidget *d) {

@@ -5,6 +5,7 @@
 // list's export that is logged only when its file was written.
 #include "../residents/ResidentTestUtil.h"
 #include "StaffTestUtil.h"
+#include "WindowLooks.h"
 #include "core/Clock.h"
 #include "pickers/ResidentPicker.h"
 #include "shell/WindowRegistry.h"
@@ -14,6 +15,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -151,6 +153,110 @@ private slots:
                              QCOMPARE(d->sb_cancel->text(), QStringLiteral("放弃返回"));
                              d->sb_cancel->click();
                          }));
+    }
+
+    // Each nurses' list opens its entry dialog over itself, whole, wherever
+    // the list stands on the screen (never where the screen's middle is).
+    void entryDialogOpensOverItsList_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("dialogTitle");
+        QTest::newRow("care") << "护理记录" << "护理记录管理";
+        QTest::newRow("accident") << "事故记录" << "事故记录管理";
+        QTest::newRow("day handover") << "白班交班记录表" << "白班交班记录";
+        QTest::newRow("night handover") << "夜班交班记录表" << "夜班交班记录";
+    }
+    void entryDialogOpensOverItsList()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, dialogTitle);
+        TestProgramDir dir;
+        auto w = openAny(caption);
+        QVERIFY(w);
+        // The list in the screen's top left corner, so its middle is not the screen's.
+        w->setGeometry(0, 0, 640, 560);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](QWidget *d) {
+                             QCOMPARE(d->windowTitle(), dialogTitle);
+                             const QPoint off = d->frameGeometry().center() - w->frameGeometry().center();
+                             QVERIFY2(off.manhattanLength() <= 4,
+                                      qPrintable(QStringLiteral("dialog %1,%2 %3x%4 over a list centred at %5,%6")
+                                                     .arg(d->x()).arg(d->y()).arg(d->width()).arg(d->height())
+                                                     .arg(w->frameGeometry().center().x())
+                                                     .arg(w->frameGeometry().center().y())));
+                             QVERIFY(d->width() >= d->sizeHint().width());
+                             QVERIFY(d->height() >= d->sizeHint().height());
+                             QCOMPARE(looks::cutTexts(d), QStringList());
+                             static_cast<QDialog *>(d)->reject();
+                         }));
+    }
+
+    // A free text (the cause, the health and care notes) takes the room the
+    // list has beside its other columns, so it shows whole while there is
+    // room; in a window too narrow for the list it never gets narrower than
+    // its own width, and widens to its text (the list scrolls anyway).
+    void freeTextTakesTheSpareRoom_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        const QString longCause = QStringLiteral("起身时不慎碰到床头柜，左小腿轻微淤青，已涂药观察，通知家属");
+        const QString cause = QStringLiteral("左小腿淤青处每日观察，注意防跌倒");
+        QTest::newRow("accident, wide window") << "事故记录" << 1400 << longCause << false;
+        QTest::newRow("accident, narrow window") << "事故记录" << 700 << cause << true;
+        QTest::newRow("accident, narrow window, short text") << "事故记录" << 700 << QStringLiteral("碰伤") << true;
+        QTest::newRow("care, wide window") << "护理记录" << 1400 << longCause << false;
+        QTest::newRow("care, narrow window") << "护理记录" << 700 << cause << true;
+    }
+    void freeTextTakesTheSpareRoom()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        TestProgramDir dir;
+        Ward ward;
+        DM.execute("insert into accident_record(elder_id,elder_name,con_code,tend_date,health_memo,tend_memo,duty_man,input_id) "
+                   "values(:e,'张德明','HT001','2026-12-15 09:40:00',3,:t,'王秀兰',1)",
+                   {{":e", ward.zhang}, {":t", text}});
+        DM.execute("insert into tend_record(elder_id,elder_name,con_code,tend_date,health_memo,tend_memo,input_id) "
+                   "values(:e,'张德明','HT001','2026-12-15',:t,:t,1)",
+                   {{":e", ward.zhang}, {":t", text}});
+        auto w = openAny(caption);
+        QVERIFY(w);
+        w->resize(width, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableView *v = w->grid()->view();
+        QCOMPARE(w->grid()->rowCount(), 1);
+        const QStringList memos = caption == QStringLiteral("事故记录") ? QStringList{"tend_memo"}
+                                                                         : QStringList{"health_memo", "tend_memo"};
+        auto widths = [&] {
+            int used = 0, given = 0;
+            for (int c : w->grid()->visibleColumns())
+                used += v->columnWidth(c);
+            for (const QString &m : memos)
+                given += v->columnWidth(w->grid()->columnOf(m));
+            return qMakePair(used, given);
+        };
+        QCOMPARE(looks::cutCells(v), QStringList());
+        for (const QString &m : memos) {
+            const int c = w->grid()->columnOf(m);
+            QVERIFY(v->columnWidth(c) >= w->grid()->columns().at(c).width);
+        }
+        if (scrolls) {
+            QVERIFY(widths().first > v->viewport()->width());
+            return;
+        }
+        // The row ends at the view's edge: no room is left beside the text.
+        QCOMPARE(widths().first, v->viewport()->width());
+        // A column the operator widens takes its room from the free text.
+        const int other = w->grid()->columnOf(QStringLiteral("con_code"));
+        const int before = widths().second;
+        v->horizontalHeader()->resizeSection(other, v->columnWidth(other) + 50);
+        QCOMPARE(widths().second, before - 50);
+        QCOMPARE(widths().first, v->viewport()->width());
     }
 
     // Adding asks for a resident first; the record keeps the resident's name

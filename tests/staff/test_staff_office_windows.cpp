@@ -86,10 +86,12 @@ private slots:
                          [&](QWidget *d) {
                              seen = true;
                              QCOMPARE(d->windowTitle(), caption);
-                             const QRect screen = d->screen()->availableGeometry();
-                             const QPoint off = d->frameGeometry().center() - screen.center();
-                             // Within the rounding of two centres.
-                             QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                             // Over its caller: centred on the window the list lives in.
+                             const QPoint off = d->frameGeometry().center() - list->window()->frameGeometry().center();
+                             // Within a few pixels: the dialog's last layout pass after it is
+                             // placed may add a line's padding; a misplaced dialog is off by a
+                             // hundred or more.
+                             QVERIFY2(qAbs(off.x()) <= 6 && qAbs(off.y()) <= 6,
                                       qPrintable(QStringLiteral("centre off by %1,%2").arg(off.x()).arg(off.y())));
                              QVERIFY(d->height() >= d->sizeHint().height());
                              QVERIFY(firstField(d));

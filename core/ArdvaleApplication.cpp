@@ -3,6 +3,9 @@
 #include "Database.h"
 #include "Messages.h"
 #include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPointer>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -75,8 +78,19 @@ bool ArdvaleApplication::notify(QObject *receiver, QEvent *event)
             keepDialogUnmaximized(dialog);
         }
     }
+    // A click into a date picks the part under the pointer (year, month or
+    // day) so the digits typed next replace it, as on the desktops the home
+    // knew; otherwise they are inserted into the old number and refused.
+    QPointer<QLineEdit> line;
+    QPointer<QDateTimeEdit> date;
+    if (event->type() == QEvent::MouseButtonRelease)
+        if ((line = qobject_cast<QLineEdit *>(receiver)))
+            date = qobject_cast<QDateTimeEdit *>(line->parentWidget());
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        if (date && line && date->isEnabled() && !date->isReadOnly() && !line->hasSelectedText())
+            date->setSelectedSection(date->currentSection());
+        return handled;
     } catch (const std::exception &e) {
         showError(e);
         return false;

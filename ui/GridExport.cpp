@@ -5,6 +5,9 @@
 #include "core/Text.h"
 #include "ui/ListGrid.h"
 #include <QApplication>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,8 +193,11 @@ GridSheet fromGrid(const ListGrid &grid)
 {
     GridSheet s;
     const QList<int> cols = grid.visibleColumns();
-    for (int c : cols)
+    for (int c : cols) {
         s.titles << grid.columns().at(c).title;
+        // Amounts and counts are the columns laid out to the right.
+        s.numeric << bool(grid.columns().at(c).align & Qt::AlignRight);
+    }
     s.rowCount = grid.rowCount();
     const ListGrid *g = &grid;
     s.cell = [g, cols](int row, int col) { return g->exportValue(row, cols.at(col)); };
@@ -358,7 +364,41 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
 
     std::vector<ExportCell> rowCells(size_t(std::max(n, 1)));
     ExportCell cell;
+    // A plain decimal ("1500.00", "-3", "8") in a numeric column: its value.
+    // Anything else (a caption, a code with leading zeros kept as text, more
+    // digits than a double holds exactly) stays text.
+    auto numberIn = [&](lxw_col_t c, std::string_view s, double *out) {
+        if (c >= lxw_col_t(sheet.numeric.size()) || !sheet.numeric.at(int(c)) || s.empty() || s.size() > 16)
+            return false;
+        size_t i = s.front() == '-' ? 1 : 0;
+        size_t digits = 0, points = 0;
+        for (size_t k = i; k < s.size(); ++k) {
+            if (s[k] == '.')
+                ++points;
+            else if (s[k] >= '0' && s[k] <= '9')
+                ++digits;
+            else
+                return false;
+        }
+        if (digits == 0 || points > 1 || s[i] == '.' || s.back() == '.'
+            || (s.size() > i + 1 && s[i] == '0' && s[i + 1] != '.'))
+            return false;
+        *out = std::strtod(std::string(s).c_str(), nullptr);
+        return true;
+    };
     auto writeCell = [&](const ExportCell &x, lxw_row_t r, lxw_col_t c) {
+        double number = 0;
+        if (x.kind == ExportCell::Utf8 && numberIn(c, std::string_view(x.utf8, size_t(x.size)), &number)) {
+            checkCell(worksheet_write_number(ws, r, c, number, nullptr), r, c);
+            return;
+        }
+        if (x.kind == ExportCell::Text) {
+            const QByteArray b = x.text.toUtf8();
+            if (numberIn(c, std::string_view(b.constData(), size_t(b.size())), &number)) {
+                checkCell(worksheet_write_number(ws, r, c, number, nullptr), r, c);
+                return;
+            }
+        }
         switch (x.kind) {
         case ExportCell::Empty:
             break;
@@ -416,8 +456,12 @@ void writeXlsx(const QString &path, const GridSheet &sheet)
 
     for (const QStringList &footer : sheet.footers) {
         for (int c = 0; c < n && c < footer.size(); ++c)
-            if (!footer.at(c).isEmpty())
-                writeText(row, lxw_col_t(c), footer.at(c), nullptr);
+            if (!footer.at(c).isEmpty()) {
+                ExportCell x;
+                x.kind = ExportCell::Text;
+                x.text = footer.at(c);
+                writeCell(x, row, lxw_col_t(c));
+            }
         ++row;
     }
 

@@ -52,6 +52,10 @@ struct GridSheet
     std::function<void(int row, ExportCell *out)> rowInto;
     QList<QStringList> footers;
     std::function<void(int rowsDone)> progress;
+    // Columns of amounts and counts (true at their index): a text there that
+    // is a plain decimal number, as money is stored and footers are shown,
+    // goes into the workbook as a number, so a spreadsheet can sum it.
+    QList<bool> numeric;
 };
 
 namespace GridExport {

@@ -132,6 +132,41 @@ private slots:
         QCOMPARE(b.value("max_row").toInt(), 3);
     }
 
+    // Amounts kept as text ("1500.00", as money is stored) and the footers of
+    // amount columns reach the workbook as numbers a spreadsheet can sum;
+    // codes keep their leading zeros and long numbers stay whole as text.
+    void amountsStoredAsTextExportAsNumbers()
+    {
+        TestProgramDir dir;
+        FileAnswers files;
+        ListGrid g;
+        g.setColumns({{.field = "code", .title = "编号", .footer = {FooterKind::Text, "合计："}},
+                      {.field = "amount", .title = "金额", .align = Qt::AlignRight | Qt::AlignVCenter,
+                       .footer = {FooterKind::Text, "1496.50"}},
+                      {.field = "other", .title = "其他", .align = Qt::AlignRight | Qt::AlignVCenter}});
+        g.setStatement("select '0123' as code,'1500.00' as amount,'0012' as other "
+                       "union all select '0124','-3.5','110105193804120339'");
+        TDBGridEhToExcel x;
+        x.DBGridEh = &g;
+        x.TitleName = QStringLiteral("金额");
+        x.ShowProgress = false;
+        files.paths << dir.file("amounts.xlsx");
+        QVERIFY(click([&] { x.ExportToExcel(); }));
+        const QJsonObject b = readXlsx(dir.file("amounts.xlsx"));
+        QCOMPARE(type(b, 3, 1), QStringLiteral("str"));
+        QCOMPARE(val(b, 3, 1).toString(), QStringLiteral("0123"));
+        QVERIFY(isNumber(type(b, 3, 2)));
+        QCOMPARE(val(b, 3, 2).toDouble(), 1500.0);
+        QCOMPARE(type(b, 3, 3), QStringLiteral("str"));
+        QCOMPARE(val(b, 3, 3).toString(), QStringLiteral("0012"));
+        QVERIFY(isNumber(type(b, 4, 2)));
+        QCOMPARE(val(b, 4, 2).toDouble(), -3.5);
+        QCOMPARE(val(b, 4, 3).toString(), QStringLiteral("110105193804120339"));
+        QCOMPARE(val(b, 5, 1).toString(), QStringLiteral("合计："));
+        QVERIFY(isNumber(type(b, 5, 2)));
+        QCOMPARE(val(b, 5, 2).toDouble(), 1496.5);
+    }
+
     void questionsBeforeReplacingAFile()
     {
         TestProgramDir dir;

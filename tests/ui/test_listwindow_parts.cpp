@@ -75,6 +75,43 @@ private slots:
         QCOMPARE(box.fromEdit()->displayFormat(), QStringLiteral("yyyy-MM-dd"));
     }
 
+    // A click on a part of a date (year, month, day) and the digits typed
+    // next replace that part, as the operator expects of a date field.
+    void typedDigitsReplaceTheClickedPart_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("年") << "2026" << "2025" << QDate(2025, 12, 17);
+        QTest::newRow("月") << "12" << "03" << QDate(2026, 3, 17);
+        QTest::newRow("日") << "17" << "05" << QDate(2026, 12, 5);
+    }
+    void typedDigitsReplaceTheClickedPart()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        DateRangeBox box;
+        box.choose(QStringLiteral("时间段"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QLineEdit *line = box.fromEdit()->findChild<QLineEdit *>();
+        QVERIFY(line);
+        const QString text = line->text();
+        QCOMPARE(text, QStringLiteral("2026-12-17"));
+        // The middle of the part: the text starts after the edit's frame and
+        // margin, a few pixels, which is well inside a part two digits wide.
+        const int at = part == QLatin1String("17") ? text.lastIndexOf(part) : text.indexOf(part);
+        const QFontMetrics fm(line->font());
+        const int x = line->contentsRect().left() + line->textMargins().left() + 2 + fm.horizontalAdvance(text.left(at))
+                      + fm.horizontalAdvance(part) / 2;
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        QTest::keyClicks(line, typed);
+        QCOMPARE(box.from(), date);
+        Clock::setFixed({});
+    }
+
     void otherItemsLeaveThePickers_data()
     {
         QTest::addColumn<int>("last");

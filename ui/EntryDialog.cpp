@@ -250,7 +250,10 @@ namespace {
 class PlaceOnFirstShow : public QObject
 {
 public:
-    explicit PlaceOnFirstShow(QDialog *dialog) : QObject(dialog) {}
+    explicit PlaceOnFirstShow(QDialog *dialog) : QObject(dialog) { setObjectName(name()); }
+    // Found by its name: without a meta-object of its own, findChild of this
+    // type would take any child object for one.
+    static QString name() { return QStringLiteral("placeOnFirstShow"); }
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() == QEvent::Show && watched == parent()) {
@@ -279,6 +282,6 @@ void setDialogFrame(QDialog *dialog, const QSize &size)
         // Without a layout yet the dialog keeps no size of its own: showing it
         // sizes it to its finished layout.
     }
-    if (!dialog->findChild<PlaceOnFirstShow *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!dialog->findChild<QObject *>(PlaceOnFirstShow::name(), Qt::FindDirectChildrenOnly))
         dialog->installEventFilter(new PlaceOnFirstShow(dialog));
 }

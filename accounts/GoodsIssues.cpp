@@ -250,19 +250,12 @@ bool TFn_outware::save()
     is.keeper = Text::trim(e_keeper->text());
     is.date = de_date->date();
     is.lines = lines();
-    StoreResult result = StoreResult::done();
-    try {
-        result = StoreStore::issue(is);
-    } catch (const SaveRefused &e) {
-        Msg::warn(e.text(), this);
+    const auto result = VoucherLines::save(this, QStringLiteral("出库保存失败"), [&] { return StoreStore::issue(is); });
+    if (!result)
         return false;
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("出库保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
-        return false;
-    }
-    if (!result) {
+    if (!*result) {
         // Short stock found at the save: nothing was taken; the lines stay to be changed.
-        Msg::info(result.message(), this);
+        Msg::info(result->message(), this);
         return false;
     }
     m_voucher = is.voucher;

@@ -264,18 +264,11 @@ bool TFn_inware::save()
     r.checker = Text::trim(e_check->text());
     r.auditor = Text::trim(e_audit->text());
     r.lines = lines();
-    StoreResult result = StoreResult::done();
-    try {
-        result = StoreStore::receive(r);
-    } catch (const SaveRefused &e) {
-        Msg::warn(e.text(), this);
+    const auto result = VoucherLines::save(this, QStringLiteral("入库保存失败"), [&] { return StoreStore::receive(r); });
+    if (!result)
         return false;
-    } catch (const DbError &e) {
-        Msg::error(QStringLiteral("入库保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
-        return false;
-    }
-    if (!result) {
-        Msg::warn(result.message(), this);
+    if (!*result) {
+        Msg::warn(result->message(), this);
         return false;
     }
     m_voucher = r.voucher;

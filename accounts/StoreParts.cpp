@@ -1,5 +1,7 @@
 #include "StoreParts.h"
 #include "codes/StoreCodes.h"
+#include "core/Database.h"
+#include "core/Messages.h"
 #include "core/Session.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
@@ -164,4 +166,16 @@ void VoucherLines::clearSummary(LineGrid *grid)
 {
     for (const char *f : {"mat_name", "cat_id", "size", "unit"})
         grid->setFooterText(QString::fromLatin1(f), QString());
+}
+
+std::optional<StoreResult> VoucherLines::save(QWidget *window, const QString &failure, const std::function<StoreResult()> &write)
+{
+    try {
+        return write();
+    } catch (const SaveRefused &e) {
+        Msg::warn(e.text(), window);
+    } catch (const DbError &e) {
+        Msg::error(failure + QStringLiteral("，没有写入任何数据，可以再次保存。\n") + e.text(), window);
+    }
+    return std::nullopt;
 }

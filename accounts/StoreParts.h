@@ -4,12 +4,15 @@
 // quantities and amounts, and the lists of dictionary names the store keeps
 // by name.
 #include "core/Money.h"
+#include "core/StoreResult.h"
 #include "ui/ListWindow.h"
 #include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <optional>
 
 class DateRangeBox;
 class QComboBox;
@@ -41,6 +44,10 @@ void deleteChosen(LineGrid *grid);
 void clearAll(LineGrid *grid);
 // The summary is out of date once a line comes or goes.
 void clearSummary(LineGrid *grid);
+// Runs a voucher's save. A refusal raised inside it is shown as a warning, a
+// failed statement as "<failure>，没有写入任何数据，可以再次保存。" with the
+// engine's words; both give nothing. Otherwise the store's answer.
+std::optional<StoreResult> save(QWidget *window, const QString &failure, const std::function<StoreResult()> &write);
 }
 
 // The detail window of a store list ("入库记录", "出库记录", "库存记录"):

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string_view>
 #include <sys/mman.h>
@@ -215,22 +216,27 @@ private:
     bool m_huge = false; // the mapping starts on a huge page and was made for them
 };
 
-struct StoredColumn
+// One result column's cells. Most columns hold one kind of value and small
+// numbers, so both cost nothing until a cell needs more: the type of each
+// cell is kept only once a second type appears (until then one type serves
+// every row), and each cell's slot takes 32 bits until a value needs 64 (a
+// double, a number beyond 32 bits, a text past 2 GB of arena); then the
+// column's slots widen once. That halves what a typical list holds, and on
+// a machine where every fresh page costs a fault, what it costs to open.
+class StoredColumn
 {
+public:
     int source = -1; // column of the statement's result
     Collation collation = CollBinary;
     quint8 typesSeen = 0; // bit per CellType
-    PodArray<quint8> type;
-    PodArray<quint64> slot;
-    PodArray<char> arena;
 
-    CellType typeAt(int r) const { return CellType(type[size_t(r)]); }
-    qint64 intAt(int r) const { return qint64(slot[size_t(r)]); }
-    double realAt(int r) const { return std::bit_cast<double>(slot[size_t(r)]); }
+    CellType typeAt(int r) const { return m_types.size() ? CellType(m_types[size_t(r)]) : m_only; }
+    qint64 intAt(int r) const { return slotAt(r); }
+    double realAt(int r) const { return std::bit_cast<double>(quint64(slotAt(r))); }
     // A text or blob: its bytes (NUL-terminated in the arena).
     std::string_view bytesAt(int r) const
     {
-        const auto *p = reinterpret_cast<const unsigned char *>(arena.data() + slot[size_t(r)]);
+        const auto *p = reinterpret_cast<const unsigned char *>(m_arena.data() + slotAt(r));
         size_t n = 0;
         int shift = 0;
         while (*p & 0x80) {
@@ -241,10 +247,30 @@ struct StoredColumn
         n |= size_t(*p) << shift;
         return {reinterpret_cast<const char *>(p + 1), n};
     }
+    // The cells' values in one array each way: 32-bit slots (wide() false)
+    // or 64-bit ones; for the sort's fast paths over a column of one type.
+    bool wide() const { return m_wide; }
+    const qint32 *narrowSlots() const { return m_narrow.data(); }
+    const qint64 *wideSlots() const { return m_wideSlots.data(); }
+    // Asks the processor for row r's cells ahead of their use.
+    void prefetch(int r) const
+    {
+        if (m_types.size())
+            __builtin_prefetch(m_types.data() + r);
+        if (m_wide)
+            __builtin_prefetch(m_wideSlots.data() + r);
+        else
+            __builtin_prefetch(m_narrow.data() + r);
+    }
+    void prefetchBytes(int r) const
+    {
+        if (typeAt(r) == CellText)
+            __builtin_prefetch(m_arena.data() + slotAt(r));
+    }
 
     void appendBytes(CellType t, const void *bytes, size_t n)
     {
-        slot.push(arena.size());
+        const size_t at = m_arena.size();
         char buf[10];
         int k = 0;
         size_t len = n;
@@ -253,25 +279,20 @@ struct StoredColumn
             len >>= 7;
         }
         buf[k++] = char(len);
-        char *to = arena.extend(size_t(k) + n + 1);
+        char *to = m_arena.extend(size_t(k) + n + 1);
         std::memcpy(to, buf, size_t(k));
         if (n)
             std::memcpy(to + k, bytes, n);
         to[k + n] = '\0';
-        type.push(t);
-        typesSeen |= quint8(1u << t);
+        append(t, qint64(at));
     }
-    void appendSlot(CellType t, quint64 v)
-    {
-        type.push(t);
-        slot.push(v);
-        typesSeen |= quint8(1u << t);
-    }
+    void appendSlot(CellType t, quint64 v) { append(t, qint64(v)); }
     void shrink()
     {
-        type.shrink();
-        slot.shrink();
-        arena.shrink();
+        m_types.shrink();
+        m_narrow.shrink();
+        m_wideSlots.shrink();
+        m_arena.shrink();
     }
     // Ready for another statement's cells, in the memory of this one's.
     void reset(int from, Collation coll)
@@ -279,10 +300,64 @@ struct StoredColumn
         source = from;
         collation = coll;
         typesSeen = 0;
-        type.reset();
-        slot.reset();
-        arena.reset();
+        m_rows = 0;
+        m_only = CellNull;
+        m_wide = false;
+        m_types.reset();
+        m_narrow.reset();
+        m_wideSlots.reset();
+        m_arena.reset();
     }
+    // The memory the cells take, in bytes.
+    size_t bytes() const
+    {
+        return m_types.size() + m_narrow.size() * sizeof(qint32) + m_wideSlots.size() * sizeof(qint64) +
+               m_arena.size();
+    }
+
+private:
+    qint64 slotAt(int r) const { return m_wide ? m_wideSlots[size_t(r)] : qint64(m_narrow[size_t(r)]); }
+    void append(CellType t, qint64 v)
+    {
+        if (m_rows == 0) {
+            m_only = t;
+        } else if (t != m_only && m_types.size() == 0) {
+            // The second type: from here on each cell keeps its own.
+            std::memset(m_types.extend(m_rows), m_only, m_rows);
+        }
+        if (m_types.size())
+            m_types.push(t);
+        // A double's bits never fit 32; a whole number or an offset may.
+        const bool fits = t != CellReal && v >= std::numeric_limits<qint32>::min() &&
+                          v <= std::numeric_limits<qint32>::max();
+        if (!m_wide && !fits)
+            widen();
+        if (m_wide)
+            m_wideSlots.push(v);
+        else
+            m_narrow.push(qint32(v));
+        typesSeen |= quint8(1u << t);
+        ++m_rows;
+    }
+    // Every slot so far to 64 bits, once: sign-extended, which keeps both a
+    // whole number and an offset below 2 GB as they were.
+    void widen()
+    {
+        qint64 *to = m_wideSlots.extend(m_narrow.size());
+        const qint32 *from = m_narrow.data();
+        for (size_t i = 0; i < m_narrow.size(); ++i)
+            to[i] = from[i];
+        m_narrow.clear();
+        m_wide = true;
+    }
+
+    size_t m_rows = 0;
+    CellType m_only = CellNull;
+    bool m_wide = false;
+    PodArray<quint8> m_types;
+    PodArray<qint32> m_narrow;
+    PodArray<qint64> m_wideSlots;
+    PodArray<char> m_arena;
 };
 
 // Compares two stored cells as SQLite's "order by" does: NULLs, then numbers,

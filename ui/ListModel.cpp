@@ -199,10 +199,8 @@ void ListModel::exportRow(int row, const QList<int> &cols, ExportCell *out) cons
         const int near = m_order[size_t(row + 2)]; // its slots were asked for two rows ago
         for (int c : cols)
             if (const StoredColumn *s = stored(c)) {
-                __builtin_prefetch(s->type.data() + ahead);
-                __builtin_prefetch(s->slot.data() + ahead);
-                if (s->typeAt(near) == CellText)
-                    __builtin_prefetch(s->arena.data() + s->slot[size_t(near)]);
+                s->prefetch(ahead);
+                s->prefetchBytes(near);
             }
     }
     const int r = source(row);
@@ -336,14 +334,18 @@ void ListModel::sortRows()
     const quint8 seen = c->typesSeen;
     if (seen == (1u << CellInt)) {
         // Whole numbers only (ids, codes, counts): compare the values directly.
-        const qint64 *v = reinterpret_cast<const qint64 *>(c->slot.data());
-        if (asc)
-            std::stable_sort(m_order.begin(), m_order.end(), [v](int a, int b) { return v[a] < v[b]; });
+        auto byValue = [this, asc](const auto *v) {
+            if (asc)
+                std::stable_sort(m_order.begin(), m_order.end(), [v](int a, int b) { return v[a] < v[b]; });
+            else
+                std::stable_sort(m_order.begin(), m_order.end(), [v](int a, int b) { return v[a] > v[b]; });
+        };
+        if (c->wide())
+            byValue(c->wideSlots());
         else
-            std::stable_sort(m_order.begin(), m_order.end(), [v](int a, int b) { return v[a] > v[b]; });
+            byValue(c->narrowSlots());
     } else if (seen == (1u << CellReal)) {
-        const quint64 *s = c->slot.data();
-        auto at = [s](int i) { return std::bit_cast<double>(s[i]); };
+        auto at = [c](int i) { return c->realAt(i); };
         if (asc)
             std::stable_sort(m_order.begin(), m_order.end(), [at](int a, int b) { return at(a) < at(b); });
         else

@@ -189,6 +189,50 @@ private slots:
         QCOMPARE(g.footerText(0), QString());
     }
 
+    // A column keeps small values in 32 bits and one type for all its cells
+    // until a cell needs more: a number beyond 32 bits, a double, or a second
+    // type arriving late must leave every earlier cell as SQLite gave it, and
+    // the title sort must still order the rows as SQLite does.
+    void columnsGrowWhenALateCellNeedsMore_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a number beyond 32 bits, after negatives") << "big";
+        QTest::newRow("the smallest 32-bit number and one below it") << "edge";
+        QTest::newRow("a double after whole numbers") << "real";
+        QTest::newRow("a text after whole numbers") << "late_text";
+        QTest::newRow("NULLs first, then numbers") << "nulls_first";
+        QTest::newRow("whole numbers within 32 bits") << "small";
+    }
+    void columnsGrowWhenALateCellNeedsMore()
+    {
+        QFETCH(QString, field);
+        TestProgramDir dir;
+        const QString sql = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<5000) "
+            "select i as id, "
+            "case when i = 4000 then 1099511627776 else 2500 - i end as big, "
+            "case when i = 3000 then -2147483649 when i % 2 then -2147483648 else 2147483647 end as edge, "
+            "case when i = 2000 then 0.5 else i % 17 end as real, "
+            "case when i = 3500 then 'zz' else i % 13 end as late_text, "
+            "case when i <= 1000 then null else i * 3 end as nulls_first, "
+            "(i * 7919) % 1000 - 500 as small from n");
+        ListGrid g;
+        g.setColumns({listColumn("id", u"编号"), listColumn(field.toLatin1().constData(), u"值")});
+        g.setStatement(sql);
+        const QList<QSqlRecord> rows = DM.rows(sql);
+        QCOMPARE(g.rowCount(), rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariant want = rows[r].value(field);
+            const QVariant got = g.value(r, 1);
+            if (got != want || got.typeId() != want.typeId())
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 instead of %3").arg(r).arg(got.toString(), want.toString())));
+        }
+        g.titleClicked(1);
+        QCOMPARE(gridIds(g), sqlIds(QStringLiteral("select id from (%1) order by %2, id").arg(sql, field)));
+        g.titleClicked(1);
+        QCOMPARE(gridIds(g), sqlIds(QStringLiteral("select id from (%1) order by %2 desc, id").arg(sql, field)));
+    }
+
     // Parameters bind as the data module binds them.
     void parametersBindAsTheDataModuleDoes_data()
     {

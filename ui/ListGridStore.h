@@ -80,6 +80,7 @@ public:
     }
     const T &operator[](size_t i) const { return m_p[i]; }
     const T *data() const { return m_p; }
+    T *data() { return m_p; }
     size_t size() const { return m_n; }
     // Empties the array and keeps its memory for the values written next.
     void reset() { m_n = 0; }
@@ -270,6 +271,19 @@ public:
 
     void appendBytes(CellType t, const void *bytes, size_t n)
     {
+        // A short text seen before in this column (a resident's name on each
+        // of her payments, a fee item, a day) is kept once: a small table of
+        // texts by hash finds it, and the cell points at the first copy.
+        quint64 *seen = nullptr;
+        if (n <= kShareMax) {
+            if (m_shared.size() == 0)
+                std::memset(m_shared.extend(kShareSlots), 0xff, kShareSlots * sizeof(quint64));
+            seen = m_shared.data() + (hashBytes(bytes, n) & (kShareSlots - 1));
+            if (*seen != ~quint64(0) && sameBytes(*seen, bytes, n)) {
+                append(t, qint64(*seen));
+                return;
+            }
+        }
         const size_t at = m_arena.size();
         char buf[10];
         int k = 0;
@@ -284,6 +298,8 @@ public:
         if (n)
             std::memcpy(to + k, bytes, n);
         to[k + n] = '\0';
+        if (seen)
+            *seen = at;
         append(t, qint64(at));
     }
     void appendSlot(CellType t, quint64 v) { append(t, qint64(v)); }
@@ -307,6 +323,7 @@ public:
         m_narrow.reset();
         m_wideSlots.reset();
         m_arena.reset();
+        m_shared.reset();
     }
     // The memory the cells take, in bytes.
     size_t bytes() const
@@ -316,6 +333,33 @@ public:
     }
 
 private:
+    // Texts up to this many bytes are looked for among those kept already.
+    static constexpr size_t kShareMax = 64;
+    static constexpr size_t kShareSlots = 1024; // a power of two
+    static quint64 hashBytes(const void *bytes, size_t n)
+    {
+        const auto *p = static_cast<const unsigned char *>(bytes);
+        quint64 h = 0x9e3779b97f4a7c15ull ^ n;
+        while (n >= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+            p += 8;
+            n -= 8;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 29);
+    }
+    // Whether the text kept at `at` holds exactly these bytes.
+    bool sameBytes(quint64 at, const void *bytes, size_t n) const
+    {
+        static_assert(kShareMax < 0x80, "a shared text's length takes one byte");
+        const auto *p = reinterpret_cast<const unsigned char *>(m_arena.data() + at);
+        return *p == n && std::memcmp(p + 1, bytes, n) == 0;
+    }
     qint64 slotAt(int r) const { return m_wide ? m_wideSlots[size_t(r)] : qint64(m_narrow[size_t(r)]); }
     void append(CellType t, qint64 v)
     {
@@ -358,6 +402,7 @@ private:
     PodArray<qint32> m_narrow;
     PodArray<qint64> m_wideSlots;
     PodArray<char> m_arena;
+    PodArray<quint64> m_shared; // where each hash's last text was kept; all ones: none
 };
 
 // Compares two stored cells as SQLite's "order by" does: NULLs, then numbers,

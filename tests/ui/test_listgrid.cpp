@@ -202,6 +202,10 @@ private slots:
         QTest::newRow("a text after whole numbers") << "late_text";
         QTest::newRow("NULLs first, then numbers") << "nulls_first";
         QTest::newRow("whole numbers within 32 bits") << "small";
+        // Texts that repeat are kept once: each cell must still read its own.
+        QTest::newRow("repeated texts, the empty one among them") << "repeats";
+        QTest::newRow("repeated texts around the longest kept once") << "long_repeats";
+        QTest::newRow("blobs and texts of the same bytes") << "blob_or_text";
     }
     void columnsGrowWhenALateCellNeedsMore()
     {
@@ -215,7 +219,11 @@ private slots:
             "case when i = 2000 then 0.5 else i % 17 end as real, "
             "case when i = 3500 then 'zz' else i % 13 end as late_text, "
             "case when i <= 1000 then null else i * 3 end as nulls_first, "
-            "(i * 7919) % 1000 - 500 as small from n");
+            "(i * 7919) % 1000 - 500 as small, "
+            "case when i % 9 = 0 then '' else '项' || (i * 37 % 300) end as repeats, "
+            "substr('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop', 1, 58 + i % 12) "
+            "|| (i % 3) as long_repeats, "
+            "case when i % 2 then cast('同' || (i % 7) as blob) else '同' || (i % 7) end as blob_or_text from n");
         ListGrid g;
         g.setColumns({listColumn("id", u"编号"), listColumn(field.toLatin1().constData(), u"值")});
         g.setStatement(sql);

@@ -205,7 +205,7 @@ FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
     DM.execute(QStringLiteral("delete from elder_handin_fee where elder_id=:e and hand_flag=0 and fee_type<>5"),
                {{":e", p.elderId}});
     t.commit();
-    return FeePaid{StoreResult::done(p.elderId), std::move(receipt)};
+    return FeePaid{StoreResult::done(), std::move(receipt)};
 }
 
 StoreResult FeeStore::clearPrintMarks(qint64 elderId)

@@ -333,18 +333,18 @@ void TFhandin_fee::save()
     p.receivedText = Ereceived->text();
     p.means = means();
     p.decisions = decisions();
-    FeeReceipt receipt;
     try {
-        receipt = FeeStore::pay(p, Eoperator->text());
-    } catch (const SaveRefused &e) {
-        Msg::warn(e.text(), this);
-        return;
+        FeePaid paid = FeeStore::pay(p, Eoperator->text());
+        if (!paid.result) {
+            Msg::warn(paid.result.message(), this);
+            return;
+        }
+        m_receipt = std::move(paid.receipt);
     } catch (const DbError &e) {
         Msg::error(QStringLiteral("交费保存失败，没有写入任何数据，可以再次保存。\n%1").arg(e.text()), this);
         return;
     }
-    Ebalance->setText(receipt.balanceAfter.toShortString());
-    m_receipt = std::move(receipt);
+    Ebalance->setText(m_receipt.balanceAfter.toShortString());
     btnSave->setEnabled(false);
     for (QPushButton *b : {btnDesign, btnPreview, btnPrint, btnPrintNow})
         b->setEnabled(true);

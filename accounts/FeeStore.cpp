@@ -115,13 +115,16 @@ StoreResult FeeStore::appendMonth(const FeeResident &r, const QDate &monthStart)
     return StoreResult::done(id);
 }
 
-FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
+FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
 {
-    FeeReceipt receipt;
+    const auto refused = [](const QString &message, const QString &field = QString()) {
+        return FeePaid{StoreResult::refused(message, field), {}};
+    };
     if (p.due.fen() > Money::MaxFen || p.due.isNegative())
-        throw SaveRefused(QStringLiteral("“应收金额”超出范围，交费没有保存"), QStringLiteral("应收金额"));
+        return refused(QStringLiteral("“应收金额”超出范围，交费没有保存"), QStringLiteral("应收金额"));
     if (p.received.fen() > Money::MaxFen || p.received.isNegative())
-        throw SaveRefused(QStringLiteral("“实收”超出范围，交费没有保存"), QStringLiteral("实收"));
+        return refused(QStringLiteral("“实收”超出范围，交费没有保存"), QStringLiteral("实收"));
+    FeeReceipt receipt;
     Transaction t(QStringLiteral("交费"));
     // The decisions, only on rows of this resident that are still outstanding.
     // Each must find its row: an item another program paid (moved away) or
@@ -141,9 +144,9 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
             ++gone;
     }
     if (gone > 0)
-        throw SaveRefused(QStringLiteral("有%1个交费项目已被其他程序交费或删除，本次交费没有保存，没有收取任何费用。\n"
-                                         "请关闭交费窗口后重新打开，再按最新的项目交费。")
-                              .arg(gone));
+        return refused(QStringLiteral("有%1个交费项目已被其他程序交费或删除，本次交费没有保存，没有收取任何费用。\n"
+                                      "请关闭交费窗口后重新打开，再按最新的项目交费。")
+                           .arg(gone));
 
     receipt.balanceAfter = ElderBankStore::balance(p.elderId);
     if (p.means == PayMeans::ElderBank) {
@@ -152,7 +155,13 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
         b.conCode = p.contract;
         b.cashType = PayMeans::ElderBank;
         b.feeSum = p.due;
-        receipt.balanceAfter = ElderBankStore::book(p.elderId, BankMoveKind::FeePaid, p.received, b);
+        // The bank's own refusal (a balance past the money range) refuses the
+        // payment; the transaction rolls the decisions back.
+        try {
+            receipt.balanceAfter = ElderBankStore::book(p.elderId, BankMoveKind::FeePaid, p.received, b);
+        } catch (const SaveRefused &e) {
+            return refused(e.text(), e.field());
+        }
     }
 
     // Whatever the entry (the special-care one or "入住交费", which lists every
@@ -196,7 +205,7 @@ FeeReceipt FeeStore::pay(const FeePayment &p, const QString &operatorName)
     DM.execute(QStringLiteral("delete from elder_handin_fee where elder_id=:e and hand_flag=0 and fee_type<>5"),
                {{":e", p.elderId}});
     t.commit();
-    return receipt;
+    return FeePaid{StoreResult::done(), std::move(receipt)};
 }
 
 StoreResult FeeStore::clearPrintMarks(qint64 elderId)

@@ -73,6 +73,13 @@ struct FeeReceipt
     Money balanceAfter;       // the bank balance after the payment
 };
 
+// What a payment comes to: the store's answer and, when it is done, the receipt.
+struct FeePaid
+{
+    StoreResult result;
+    FeeReceipt receipt;
+};
+
 struct TrialStayCharge
 {
     qint64 elderId = 0;
@@ -106,8 +113,11 @@ StoreResult appendMonth(const FeeResident &r, const QDate &monthStart);
 // paid from the bank, special services paid or waived marked paid (special
 // care payments), the paid items moved into the paid table, and the receipt
 // grids built from what was written. The trial-stay item is never moved: the
-// trial-stay charge wrote it to the paid items already.
-FeeReceipt pay(const FeePayment &p, const QString &operatorName);
+// trial-stay charge wrote it to the paid items already. Refused, with nothing
+// written, when an amount is out of range (naming "应收金额" or "实收"), when
+// an item listed was paid or deleted meanwhile, or when the bank balance
+// would leave the money range.
+FeePaid pay(const FeePayment &p, const QString &operatorName);
 
 // Clears the resident's print marks (the payment window closing).
 StoreResult clearPrintMarks(qint64 elderId);

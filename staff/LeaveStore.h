@@ -18,13 +18,15 @@ struct Entry
     QString remark;
 };
 
-// Why an entry cannot be written, or empty when it can: an end before its start.
-QString refusal(const Entry &e);
-// A new entry; 0 when refused (refusal() says why) or the employee is gone.
-qint64 add(const Entry &e);
+// An end before its start is refused ("结束时间不能早于开始时间", naming
+// "resum_date") before anything is written.
+//
+// A new entry: done with its id; refused ("该员工资料已不存在", naming
+// "emp_id") when the employee was deleted meanwhile.
+StoreResult add(const Entry &e);
 // Changes kind, moments, cause and remark of an entry (its employee stays);
-// false when refused or the entry is gone.
-bool change(qint64 id, const Entry &e);
+// gone when the entry was deleted meanwhile.
+StoreResult change(qint64 id, const Entry &e);
 // Deletes a leave or overtime entry; gone when it was not there.
 StoreResult remove(qint64 id);
 }

@@ -176,13 +176,13 @@ bool TFp_overtimeadd::save()
     e.end = dt_to->dateTime();
     e.cause = Text::trim(e_cause->text());
     e.remark = Text::trim(e_remark->text());
-    const QString refusal = LeaveStore::refusal(e);
-    if (!TEntryDialog::require(refusal.isEmpty(), dt_to, refusal))
-        return false;
     const bool changing = edit_flag == 1 && entry_id > 0;
-    const bool written = changing ? LeaveStore::change(entry_id, e) : LeaveStore::add(e) > 0;
-    if (!written) {
-        Msg::info(changing ? QStringLiteral("该记录已不存在") : QStringLiteral("该员工资料已不存在"), this);
+    const StoreResult r = changing ? LeaveStore::change(entry_id, e) : LeaveStore::add(e);
+    // The moments' refusal puts the focus on the end.
+    if (r.isRefused() && r.field() == QLatin1String("resum_date"))
+        return TEntryDialog::require(false, dt_to, r.message());
+    if (!r) {
+        Msg::info(r.message(), this);
         return false;
     }
     accept();

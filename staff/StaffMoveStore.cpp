@@ -8,7 +8,7 @@ QString isoDay(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd"))
 }
 
 namespace StaffMoveStore {
-bool transfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, const QDate &date)
+StoreResult transfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, const QDate &date)
 {
     Transaction t;
     // The names the employee holds now, as the table says at the moment of the save.
@@ -17,7 +17,7 @@ bool transfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, 
                        "(select name from dict_comm where id=e.pos) as pname from emp_base_info e where e.id=:id"),
         {{QStringLiteral(":id"), empId}});
     if (now.isEmpty())
-        return false;
+        return StoreResult::gone();
     DM.execute(QStringLiteral("update emp_base_info set dept=:d,pos=:p,olddept=:od,oldpos=:op,movereason=:r,"
                               "update_date=:dt,movestate=1 where id=:id"),
                {{QStringLiteral(":d"), deptId},
@@ -28,10 +28,10 @@ bool transfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, 
                 {QStringLiteral(":dt"), isoDay(date)},
                 {QStringLiteral(":id"), empId}});
     t.commit();
-    return true;
+    return StoreResult::done(empId);
 }
 
-bool changeTransfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, const QDate &date)
+StoreResult changeTransfer(qint64 empId, qint64 deptId, qint64 posId, const QString &reason, const QDate &date)
 {
     Transaction t;
     const int n = DM.execute(QStringLiteral("update emp_base_info set dept=:d,pos=:p,movereason=:r,update_date=:dt,"
@@ -41,13 +41,11 @@ bool changeTransfer(qint64 empId, qint64 deptId, qint64 posId, const QString &re
                               {QStringLiteral(":r"), reason},
                               {QStringLiteral(":dt"), isoDay(date)},
                               {QStringLiteral(":id"), empId}});
-    if (n == 0)
-        return false;
     t.commit();
-    return true;
+    return StoreResult::changed(n, empId);
 }
 
-bool depart(qint64 empId, const QDate &date, const QString &cause)
+StoreResult depart(qint64 empId, const QDate &date, const QString &cause)
 {
     Transaction t;
     const int n = DM.execute(
@@ -56,9 +54,7 @@ bool depart(qint64 empId, const QDate &date, const QString &cause)
          {QStringLiteral(":c"), cause},
          {QStringLiteral(":s"), int(StaffState::Left)},
          {QStringLiteral(":id"), empId}});
-    if (n == 0)
-        return false;
     t.commit();
-    return true;
+    return StoreResult::changed(n, empId);
 }
 }

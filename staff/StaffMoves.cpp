@@ -133,11 +133,11 @@ bool TFpeople_add::save()
         || !TEntryDialog::require(Combos::chosenId(cb_pos) > 0, cb_pos, QStringLiteral("请选择职务")))
         return false;
     const QString reason = Text::trim(e_reason->text());
-    const bool written = changing
+    const StoreResult r = changing
         ? StaffMoveStore::changeTransfer(row_id, Combos::chosenId(cb_dept), Combos::chosenId(cb_pos), reason, dt_move->date())
         : StaffMoveStore::transfer(chosen_id, Combos::chosenId(cb_dept), Combos::chosenId(cb_pos), reason, dt_move->date());
-    if (!written) {
-        Msg::info(QStringLiteral("该员工资料已不存在"), this);
+    if (!r) {
+        Msg::info(r.message(), this);
         return false;
     }
     accept();
@@ -245,8 +245,9 @@ bool TFp_leaveadd::save()
     const bool changing = edit_flag == 1 && row_id > 0;
     if (!employeeOf(this).required(changing || chosen_id > 0))
         return false;
-    if (!StaffMoveStore::depart(changing ? row_id : chosen_id, dt_leave->date(), Text::trim(e_cause->text()))) {
-        Msg::info(QStringLiteral("该员工资料已不存在"), this);
+    const StoreResult r = StaffMoveStore::depart(changing ? row_id : chosen_id, dt_leave->date(), Text::trim(e_cause->text()));
+    if (!r) {
+        Msg::info(r.message(), this);
         return false;
     }
     accept();

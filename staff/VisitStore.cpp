@@ -26,26 +26,27 @@ void log(const QString &content)
 {
     WriteOpLog(Session::opId(), Session::opName(), kMenu, content);
 }
+
+// The first rule a visit breaks; done when it breaks none.
+StoreResult check(const VisitStore::Visit &v)
+{
+    if (v.elderId <= 0 || v.elderName.isEmpty())
+        return StoreResult::refused(QStringLiteral("请选择老人"), QStringLiteral("elder"));
+    if (v.idCode.isEmpty())
+        return StoreResult::refused(QStringLiteral("证件号不能为空"), QStringLiteral("id_code"));
+    if (v.headCount.isEmpty())
+        return StoreResult::refused(QStringLiteral("来访人数不能为空"), QStringLiteral("head_count"));
+    if (!Text::isAllDigits(v.headCount) || v.headCount.size() > 6)
+        return StoreResult::refused(QStringLiteral("来访人数须为整数"), QStringLiteral("head_count"));
+    return StoreResult::done();
+}
 }
 
 namespace VisitStore {
-Refusal check(const Visit &v)
+StoreResult add(const Visit &v)
 {
-    if (v.elderId <= 0 || v.elderName.isEmpty())
-        return {QStringLiteral("请选择老人"), QStringLiteral("elder")};
-    if (v.idCode.isEmpty())
-        return {QStringLiteral("证件号不能为空"), QStringLiteral("id_code")};
-    if (v.headCount.isEmpty())
-        return {QStringLiteral("来访人数不能为空"), QStringLiteral("head_count")};
-    if (!Text::isAllDigits(v.headCount) || v.headCount.size() > 6)
-        return {QStringLiteral("来访人数须为整数"), QStringLiteral("head_count")};
-    return {};
-}
-
-qint64 add(const Visit &v)
-{
-    if (!check(v).message.isEmpty())
-        return 0;
+    if (const StoreResult r = check(v); !r)
+        return r;
     Transaction t;
     SqlParams p = params(v);
     p.append({QStringLiteral(":op"), Session::opId()});
@@ -56,13 +57,13 @@ qint64 add(const Visit &v)
         p);
     log(QStringLiteral("拜访老人") + v.elderName);
     t.commit();
-    return id;
+    return StoreResult::done(id);
 }
 
-bool change(qint64 id, const Visit &v)
+StoreResult change(qint64 id, const Visit &v)
 {
-    if (!check(v).message.isEmpty())
-        return false;
+    if (const StoreResult r = check(v); !r)
+        return r;
     Transaction t;
     SqlParams p = params(v);
     p.append({QStringLiteral(":leave"), v.departure.isValid() ? QVariant(moment(v.departure)) : QVariant()});
@@ -72,10 +73,10 @@ bool change(qint64 id, const Visit &v)
                                   "zone_name=:zone,remark=:rem,eldername=:ename where id=:id"),
                    p)
         == 0)
-        return false;
+        return StoreResult::gone();
     log(QStringLiteral("修改拜访老人") + v.elderName + QStringLiteral("的记录"));
     t.commit();
-    return true;
+    return StoreResult::done(id);
 }
 
 StoreResult remove(qint64 id)

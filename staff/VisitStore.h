@@ -23,19 +23,15 @@ struct Visit
     QString remark;
 };
 
-// The first rule a visit breaks, as the operator reads it, with the field it
-// concerns ("elder", "id_code", "head_count"); empty when there is none.
-struct Refusal
-{
-    QString message;
-    QString field;
-};
-Refusal check(const Visit &v);
-
-// A new visit with its log row "拜访老人<name>"; the id, or 0 when refused.
-qint64 add(const Visit &v);
-// A visit changed, with its log row; false when refused or the visit is gone.
-bool change(qint64 id, const Visit &v);
+// Adding and changing obey the same rules; the first one a visit breaks is
+// refused with the operator's message and the field it concerns ("elder",
+// "id_code", "head_count").
+//
+// A new visit with its log row "拜访老人<name>": done with its id, or refused.
+StoreResult add(const Visit &v);
+// A visit changed, with its log row: refused, or gone when the visit was
+// deleted meanwhile (nothing written, nothing logged).
+StoreResult change(qint64 id, const Visit &v);
 // Deletes a visit; the log row "删除拜访老人<name>的记录" follows the delete
 // in the same transaction. Gone when it was gone already (nothing logged).
 StoreResult remove(qint64 id);

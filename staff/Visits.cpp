@@ -105,7 +105,7 @@ void TFcall_in::modifyRecord()
         return;
     TFcall_add dlg(this);
     if (!dlg.loadVisit(grid()->value(row, QStringLiteral("id")).toLongLong())) {
-        Msg::info(QStringLiteral("该记录已不存在"), this);
+        Msg::info(StoreResult::goneText(), this);
         grid()->reload();
         return;
     }
@@ -210,16 +210,17 @@ bool TFcall_add::save()
     const bool editing = edit_mode == 2 && visit_id > 0;
     if (editing)
         v.departure = dt_leave->dateTime();
-    // Adding and changing a visit obey the same rules.
-    const VisitStore::Refusal r = VisitStore::check(v);
-    QWidget *at = r.field == QLatin1String("elder") ? static_cast<QWidget *>(Edit1)
-        : r.field == QLatin1String("id_code")       ? static_cast<QWidget *>(Edit8)
-                                                    : static_cast<QWidget *>(Edit10);
-    if (!TEntryDialog::require(r.message.isEmpty(), at, r.message))
-        return false;
-    const bool written = editing ? VisitStore::change(visit_id, v) : VisitStore::add(v) > 0;
-    if (!written) {
-        Msg::info(QStringLiteral("该记录已不存在"), this);
+    // Adding and changing a visit obey the same rules; a refusal puts the
+    // focus on the field it concerns.
+    const StoreResult r = editing ? VisitStore::change(visit_id, v) : VisitStore::add(v);
+    if (r.isRefused()) {
+        QWidget *at = r.field() == QLatin1String("elder") ? static_cast<QWidget *>(Edit1)
+            : r.field() == QLatin1String("id_code")       ? static_cast<QWidget *>(Edit8)
+                                                          : static_cast<QWidget *>(Edit10);
+        return TEntryDialog::require(false, at, r.message());
+    }
+    if (!r) {
+        Msg::info(r.message(), this);
         return false;
     }
     accept();

@@ -1,6 +1,7 @@
 #include "FeeTestUtil.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
+#include "accounts/FeeStore.h"
 #include "accounts/MoneyToCapital.h"
 #include "core/Clock.h"
 #include "shell/WindowRegistry.h"
@@ -511,6 +512,84 @@ private slots:
         QCOMPARE(row.value("cash_type").toInt(), 2);
         QCOMPARE(row.value("input_id").toInt(), 1);
         QCOMPARE(DM.scalar("select cash_type from elder_handin_all where elder_id=:e", {{":e", p.elder}}).toInt(), 2);
+    }
+
+    // A payment the store refuses writes nothing and takes no money: the
+    // window shows the store's words in a warning box and can save again.
+    // An item deleted meanwhile refuses the whole payment; so does a bank
+    // payment that would take the balance past the money range.
+    void refusedPaymentWritesNothing_data()
+    {
+        QTest::addColumn<bool>("fromBank");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("item deleted meanwhile")
+            << false << "有1个交费项目已被其他程序交费或删除，本次交费没有保存，没有收取任何费用。\n"
+                        "请关闭交费窗口后重新打开，再按最新的项目交费。";
+        QTest::newRow("bank balance out of range") << true << "余款将超出金额范围，没有保存";
+    }
+    void refusedPaymentWritesNothing()
+    {
+        QFETCH(bool, fromBank);
+        QFETCH(QString, message);
+        TestProgramDir dir;
+        Payer p;
+        // A balance 1 yuan above the lowest the money range holds.
+        ElderBankStore::book(p.elder, BankMoveKind::Withdrawal, Money::fromFen(Money::MaxFen - 100));
+        TFhandin_fee w(2, p.elder);
+        choose(w, p.deposit, 0);
+        choose(w, p.goods, 1);
+        w.Ereceived->setText(QStringLiteral("1000"));
+        w.rbBank->setChecked(fromBank);
+        if (!fromBank)
+            DM.execute("delete from elder_handin_fee where id=:id", {{":id", p.goods}});
+        const QStringList before = snapshot(moneyTables());
+        MessageLog log;
+        w.btnSave->click();
+        QCOMPARE(log.texts(), (QStringList{"确定要交费保存吗?", message}));
+        QCOMPARE(log.boxes.last().icon, QMessageBox::Warning);
+        QCOMPARE(log.boxes.last().caption, QStringLiteral("提示"));
+        QCOMPARE(snapshot(moneyTables()), before);
+        QCOMPARE(ElderBankStore::balance(p.elder), Money::fromFen(100 - Money::MaxFen));
+        QVERIFY(w.btnSave->isEnabled());
+        QVERIFY(!w.btnPrint->isEnabled());
+        QVERIFY(w.receipt().items.isEmpty());
+    }
+
+    // Amounts past the money range never reach the tables: the store refuses
+    // them before its transaction, naming the amount, with no receipt.
+    void storeRefusesAmountsOutOfRange_data()
+    {
+        QTest::addColumn<qint64>("due");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("due past the range") << Money::MaxFen + 1 << qint64(100) << "“应收金额”超出范围，交费没有保存" << "应收金额";
+        QTest::newRow("due negative") << qint64(-1) << qint64(0) << "“应收金额”超出范围，交费没有保存" << "应收金额";
+        QTest::newRow("received past the range") << qint64(100) << Money::MaxFen + 1 << "“实收”超出范围，交费没有保存" << "实收";
+        QTest::newRow("received negative") << qint64(100) << qint64(-1) << "“实收”超出范围，交费没有保存" << "实收";
+    }
+    void storeRefusesAmountsOutOfRange()
+    {
+        QFETCH(qint64, due);
+        QFETCH(qint64, received);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        TestProgramDir dir;
+        Payer p;
+        FeePayment pay;
+        pay.elderId = p.elder;
+        pay.elderName = QStringLiteral("李入住");
+        pay.due = Money::fromFen(due);
+        pay.received = Money::fromFen(received);
+        pay.decisions = {FeeDecision{p.deposit, 0, {}, true}};
+        const QStringList before = snapshot(moneyTables());
+        const FeePaid paid = FeeStore::pay(pay, QStringLiteral("系统管理员"));
+        QVERIFY(paid.result.isRefused());
+        QCOMPARE(paid.result.message(), message);
+        QCOMPARE(paid.result.field(), field);
+        QVERIFY(paid.receipt.items.isEmpty());
+        QVERIFY(paid.receipt.info.isEmpty());
+        QCOMPARE(snapshot(moneyTables()), before);
     }
 
     // A failure at the save's last statement leaves every table as it was,

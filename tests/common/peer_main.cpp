@@ -56,7 +56,8 @@ void run(const QStringList &a)
         }
         p.received = p.due;
         p.dueText = p.receivedText = p.due.toShortString();
-        FeeStore::pay(p, QStringLiteral("另一台"));
+        if (const FeePaid paid = FeeStore::pay(p, QStringLiteral("另一台")); !paid.result)
+            throw SaveRefused(paid.result.message());
     } else if (what == QLatin1String("deposit")) {
         const int n = a.value(3).toInt();
         for (int i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 // The transfer and departure lists of the personnel menu, opened through
 // their menu registrations, and what they write into the staff file.
 #include "StaffTestUtil.h"
+#include "../residents/ResidentTestUtil.h"
 #include "core/Clock.h"
 #include "pickers/CaregiverPicker.h"
 #include "pickers/StaffPicker.h"
@@ -58,6 +59,15 @@ void pickEmployee(QPushButton *button, qint64 id, QStringList *offered = nullptr
 QSqlRecord employee(qint64 id)
 {
     return DM.rows("select * from emp_base_info where id=:id", {{":id", id}}).value(0);
+}
+
+// A dialog's button as a person finds it: by its caption.
+QPushButton *buttonOf(QWidget *dialog, const QString &caption)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == caption)
+            return b;
+    return nullptr;
 }
 
 QString shownAt(const ListGrid *g, qint64 id, const char *field)
@@ -366,6 +376,63 @@ private slots:
         QCOMPARE(w->result(), QStringLiteral("删除成功"));
         QCOMPARE(w->grid()->rowCount(), 0);
         QVERIFY(employee(s.left).isEmpty());
+    }
+
+    // The row a dialog writes deleted meanwhile (by another window or
+    // program): nothing is written, the dialog says so and stays open. A change of a row gone, and a transfer or departure of
+    // an employee gone, say the standard text; a new leave entry for an
+    // employee gone keeps its own words.
+    void deletedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("removal");
+        QTest::addColumn<QString>("said");
+        const QString gone = StoreResult::goneText();
+        const QString staff = QStringLiteral("delete from emp_base_info");
+        QTest::newRow("transfer changed") << "员工调动" << false << staff << gone;
+        QTest::newRow("transfer added") << "员工调动" << true << staff << gone;
+        QTest::newRow("departure changed") << "员工离职" << false << staff << gone;
+        QTest::newRow("departure added") << "员工离职" << true << staff << gone;
+        QTest::newRow("leave entry changed") << "请假/加班管理" << false << "delete from emp_leave" << gone;
+        QTest::newRow("leave entry added") << "请假/加班管理" << true << staff << "该员工资料已不存在";
+    }
+    void deletedMeanwhile()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, adding);
+        QFETCH(QString, removal);
+        QFETCH(QString, said);
+        TestProgramDir dir;
+        Staff s;
+        // One row in each list: the employee who left, transferred before, with a leave entry.
+        DM.execute("update emp_base_info set movestate=1,update_date='2026-12-01' where id=:id", {{":id", s.left}});
+        DM.insert("insert into emp_leave(emp_id,state,leave_date,resum_date) "
+                  "values(:e,0,'2026-12-01 08:00:00','2026-12-01 18:00:00')",
+                  {{":e", s.left}});
+        auto w = openMenu<TListWindow>(caption);
+        QVERIFY(w);
+        QCOMPARE(w->grid()->rowCount(), 1);
+        clickGridRow(w->grid(), 0);
+        MessageLog log;
+        QVERIFY(runModal([&] { adding ? w->addRecord() : w->modifyRecord(); },
+                         [&](QWidget *wd) {
+                             if (adding)
+                                 pickEmployee(buttonOf(wd, QStringLiteral("....")), s.nurse);
+                             if (auto *t = qobject_cast<TFpeople_add *>(wd); t && adding) {
+                                 Combos::selectId(t->cb_dept, dictId("dept", "财务部"));
+                                 Combos::selectId(t->cb_pos, dictId("pos", "会计"));
+                             }
+                             DM.execute(removal);
+                             const QStringList before = rt::snapshot({"emp_base_info", "emp_leave"});
+                             QPushButton *ok = buttonOf(wd, QStringLiteral("确定"));
+                             QVERIFY(ok);
+                             ok->click();
+                             QCOMPARE(log.texts(), QStringList{said});
+                             QVERIFY(wd->isVisible());
+                             QCOMPARE(rt::snapshot({"emp_base_info", "emp_leave"}), before);
+                             qobject_cast<QDialog *>(wd)->reject();
+                         }));
     }
 
     // "查找" by date range; "不限" lists every row again.

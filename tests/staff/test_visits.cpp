@@ -2,6 +2,7 @@
 // resident picker's hand-over, the log rows inside each save, and its search.
 #include "../residents/ResidentTestUtil.h"
 #include "GridHands.h"
+#include "PeerProgram.h"
 #include "core/Clock.h"
 #include "pickers/ResidentPicker.h"
 #include "shell/WindowRegistry.h"
@@ -215,6 +216,49 @@ private slots:
         QCOMPARE(r.value("leave_time").toString(), QStringLiteral("2026-12-10 11:15:00"));
         QCOMPARE(logContents(), QStringList{"来访登记:修改拜访老人张德明的记录"});
         QCOMPARE(w->grid()->text(0, w->grid()->columnOf("leave_time")), QStringLiteral("2026-12-10 11:15:00"));
+    }
+
+    // Another program deletes the visit while this one shows it: the change
+    // from the dialog opened before answers gone (the standard text, the
+    // dialog open with what was typed, nothing written, nothing logged), and
+    // "修改" on the row still listed says the same and re-reads the list.
+    void deletedByAnotherProgram()
+    {
+        TestProgramDir dir;
+        Visited v;
+        const qint64 id = addVisit(v.zhang, "张德明", "颐康楼", "101");
+        addVisit(v.li, "李桂芝", "康宁楼", "201");
+        const QString removal = QStringLiteral("delete from rec_visit_reg where id=%1").arg(id);
+        auto w = openVisits();
+        clickGridRow(w->grid(), rt::rowWhere(w->grid(), "id", id));
+        MessageLog log;
+        QVERIFY(runModal([&] { w->modifyRecord(); },
+                         [&](QWidget *wd) {
+                             auto *d = qobject_cast<TFcall_add *>(wd);
+                             QVERIFY(d);
+                             QCOMPARE(Peer::run({"sql", removal}), QStringLiteral("ok"));
+                             const QStringList before = rt::snapshot({"rec_visit_reg", "sys_op_log"});
+                             d->Edit10->setText("9");
+                             d->sb_ok->click();
+                             QCOMPARE(log.texts(), QStringList{StoreResult::goneText()});
+                             QVERIFY(d->isVisible());
+                             QCOMPARE(d->Edit10->text(), QStringLiteral("9"));
+                             QCOMPARE(rt::snapshot({"rec_visit_reg", "sys_op_log"}), before);
+                             d->reject();
+                         }));
+        QVERIFY(logContents().isEmpty());
+
+        // The list, told nothing by the other program, still shows the row.
+        const qint64 other = addVisit(v.zhang, "张德明", "颐康楼", "102");
+        click([&] { w->refresh(); });
+        QCOMPARE(w->grid()->rowCount(), 2);
+        clickGridRow(w->grid(), rt::rowWhere(w->grid(), "id", other));
+        QCOMPARE(Peer::run({"sql", QStringLiteral("delete from rec_visit_reg where id=%1").arg(other)}), QStringLiteral("ok"));
+        log.clear();
+        click([&] { w->modifyRecord(); });
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(log.texts(), QStringList{StoreResult::goneText()});
+        QCOMPARE(w->grid()->rowCount(), 1);
     }
 
     // "删除" and "修改" on an empty list do nothing.

@@ -7,6 +7,7 @@
 #include "ui/GridExport.h"
 #include "ui/GridPrinter.h"
 #include "ui/SearchPanel.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -92,7 +93,7 @@ TFrecivepay::TFrecivepay(QWidget *parent) : TListWindow(parent)
     menu->addAction(toolAction(ListTool::Add));
     menu->addAction(toolAction(ListTool::Modify));
     menu->addAction(toolAction(ListTool::Delete));
-    menu->addAction(QStringLiteral("查看统计"), this, &TFrecivepay::showCount);
+    addGuardedAction(menu, QStringLiteral("查看统计"), [this] { showCount(); });
 
     QHBoxLayout *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("日期范围"), this));

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "core/Text.h"
 #include "shell/WindowRegistry.h"
+#include "ui/PopupMenu.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
     menu->addAction(add);
     menu->addAction(modify);
     menu->addAction(back);
-    menu->addAction(QStringLiteral("退伙食费"), this, &TFelder_leave::refund);
+    addGuardedAction(menu, QStringLiteral("退伙食费"), [this] { refund(); });
     menu->addAction(reload);
     menu->addAction(remove);
 

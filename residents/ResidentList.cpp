@@ -10,6 +10,7 @@
 #include "ui/Combos.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridExport.h"
+#include "ui/PopupMenu.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -60,17 +61,20 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
     for (QAction *a : menu->actions())
         menu->removeAction(a);
     if (opening == Records) {
-        menu->addAction(QStringLiteral("变更床位"), this, &TFolder_manage::changeBed);
-        menu->addAction(QStringLiteral("退住申请"), this, &TFolder_manage::applyMoveOut);
+        addGuardedAction(menu, QStringLiteral("变更床位"), [this] { changeBed(); });
+        addGuardedAction(menu, QStringLiteral("退住申请"), [this] { applyMoveOut(); });
     } else if (opening == Fees) {
-        menu->addAction(PayMode::caption(PayMode::Deposit), this, [this] { openPayment(PayMode::Deposit); });
-        menu->addAction(PayMode::caption(PayMode::Admission), this, [this] { openPayment(PayMode::Admission); });
-        menu->addAction(QStringLiteral("退住结款"), this, &TFolder_manage::openSettlement);
-        menu->addAction(PayMode::caption(PayMode::Renewal), this, [this] { openPayment(PayMode::Renewal); });
+        auto pay = [this, menu](int mode) {
+            addGuardedAction(menu, PayMode::caption(mode), [this, mode] { openPayment(mode); });
+        };
+        pay(PayMode::Deposit);
+        pay(PayMode::Admission);
+        addGuardedAction(menu, QStringLiteral("退住结款"), [this] { openSettlement(); });
+        pay(PayMode::Renewal);
         menu->addSeparator();
-        menu->addAction(PayMode::caption(PayMode::SpecialCare), this, [this] { openPayment(PayMode::SpecialCare); });
-        menu->addAction(PayMode::caption(PayMode::Phase), this, [this] { openPayment(PayMode::Phase); });
-        menu->addAction(QStringLiteral("试住交费"), this, &TFolder_manage::openTrialStayCharge);
+        pay(PayMode::SpecialCare);
+        pay(PayMode::Phase);
+        addGuardedAction(menu, QStringLiteral("试住交费"), [this] { openTrialStayCharge(); });
     }
     setGridMenuEnabled(opening != Query);
     if (opening != Query) {

@@ -33,6 +33,7 @@
 #include <QWindow>
 #include <functional>
 #include "calendar/SolarLunar.h"
+#include "ui/PopupMenu.h"
 
 
 namespace {
@@ -171,7 +172,7 @@ void TFmain::buildMenu()
         } else {
             action = current->addAction(item.caption);
             const int pos = item.pos;
-            connect(action, &QAction::triggered, this, [this, pos] { runMenuItem(pos); });
+            guardAction(action, [this, pos] { runMenuItem(pos); });
             // Items whose windows are not part of the program yet stay greyed.
             const bool available = item.kind == MenuKind::Other || WindowRegistry::has(item.caption);
             action->setEnabled(available);

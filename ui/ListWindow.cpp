@@ -8,6 +8,7 @@
 #include "core/DataBus.h"
 #include "core/Messages.h"
 #include "ui/GridExport.h"
+#include "PopupMenu.h"
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ QAction *TListWindow::addTool(const QString &caption, const std::function<void()
     auto *a = new QAction(caption, this);
     // A failed save or read is shown here, at the slot: an exception must not
     // unwind through Qt's own frames (QAction::activate), which are not made for it.
-    connect(a, &QAction::triggered, this, [handler] { ArdvaleApplication::guarded(handler); });
+    guardAction(a, handler);
     m_toolBar->addAction(a);
     if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
         b->setAutoRaise(true);

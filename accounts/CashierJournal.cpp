@@ -81,12 +81,7 @@ TFrecivepay::TFrecivepay(QWidget *parent) : TListWindow(parent)
     addTool(ListTool::Delete);
     addTool(ListTool::Modify);
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools([this] { printList(); }, [this] { exportList(); });
     // The popup menu: 增加 修改 删除 查看统计.
     QMenu *menu = gridMenu();
     menu->clear();

@@ -162,12 +162,7 @@ TFhandin_detail::TFhandin_detail(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("交费明细查询"));
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools();
 
     auto *s = searchLayout();
     auto dateEdit = [this] {

@@ -59,12 +59,7 @@ TFstock::TFstock(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("库存"));
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools([this] { printList(); }, [this] { exportList(); });
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("入库日期"), this));

@@ -79,12 +79,7 @@ TVoucherList::TVoucherList(const Shape &shape, QWidget *parent) : TListWindow(pa
     setWindowTitle(shape.caption);
     addTool(shape.action, [this] { openVoucher(); });
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools([this] { printList(); }, [this] { exportList(); });
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(shape.dateLabel, this));

@@ -35,12 +35,7 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
     QAction *refundTool = addTool(QStringLiteral("退费"), [this] { refund(); });
     refundTool->setToolTip(QStringLiteral("退伙食费"));
     QAction *reload = addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools();
     setExportName(QStringLiteral("老人请假统计表"));
     setDelete([](int) { return QStringLiteral("确定要删除此记录么?"); }, ResidentLifeStore::removeLeave);
 

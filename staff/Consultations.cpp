@@ -58,7 +58,7 @@ QString TFreceiver::baseStatement()
 TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("接待管理"));
-    OfficeForms::standardTools(this, QStringLiteral("接待"));
+    addStandardTools(QStringLiteral("接待"));
     // The popup menu: 增加 修改 删除 刷新 转入住.
     QMenu *menu = gridMenu();
     menu->clear();

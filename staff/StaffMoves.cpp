@@ -40,7 +40,7 @@ const QString kDeleteQuestion = QStringLiteral("确定要删除员工资料吗?"
 TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("员工调动"));
-    standardTools(this, QStringLiteral("调动"));
+    addStandardTools(QStringLiteral("调动"));
     range = dateSearch(this, QStringLiteral("调动日期"), &sb_find);
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);
@@ -149,7 +149,7 @@ bool TFpeople_add::save()
 TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("员工离职"));
-    standardTools(this, QStringLiteral("离职"));
+    addStandardTools(QStringLiteral("离职"));
     range = dateSearch(this, QStringLiteral("离职日期"), &sb_find);
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);

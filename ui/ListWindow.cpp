@@ -104,16 +104,27 @@ void TListWindow::addToolDivider()
     m_toolOrder << QStringLiteral("|");
 }
 
-void TListWindow::addStandardTools()
+void TListWindow::addStandardTools(const QString &addCaption)
 {
-    addTool(ListTool::Add);
+    addTool(ListTool::Add, addCaption);
     addTool(ListTool::Modify);
     addTool(ListTool::Delete);
     addTool(ListTool::Refresh);
+    addOutputTools();
+}
+
+void TListWindow::addOutputTools(const std::function<void()> &print, const std::function<void()> &exportList)
+{
     addToolDivider();
-    addTool(ListTool::Print);
+    if (print)
+        addTool(defaultCaption(ListTool::Print), print);
+    else
+        addTool(ListTool::Print);
     addTool(ListTool::Preview);
-    addTool(ListTool::Export);
+    if (exportList)
+        addTool(defaultCaption(ListTool::Export), exportList);
+    else
+        addTool(ListTool::Export);
     addToolDivider();
     addTool(ListTool::Close);
 }

@@ -61,8 +61,12 @@ public:
     // A window's own button between the others.
     QAction *addTool(const QString &caption, const std::function<void()> &handler);
     void addToolDivider();
-    // 增加 修改 删除 刷新 | 打印 预览 导出 | 关闭
-    void addStandardTools();
+    // 增加 修改 删除 刷新 | 打印 预览 导出 | 关闭, "增加" under another caption where given.
+    void addStandardTools(const QString &addCaption = QString());
+    // The toolbar's tail: | 打印 预览 导出 | 关闭. A window that prints or
+    // exports a list of its own names the handler; otherwise the grid is
+    // printed and exported as it stands.
+    void addOutputTools(const std::function<void()> &print = {}, const std::function<void()> &exportList = {});
     // The search panel above the grid, created on first use.
     QHBoxLayout *searchLayout();
     ListGrid *grid() const { return m_grid; }

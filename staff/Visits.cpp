@@ -29,6 +29,7 @@ TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("来访登记"));
     addStandardTools(QStringLiteral("来访"));
+    setModifyOnDoubleClick(true);
     toolAction(ListTool::Add)->setToolTip(QStringLiteral("来访登记"));
     const OfficeForms::FieldSearch search = OfficeForms::fieldSearch(
         this, {QStringLiteral("受访老人"), QStringLiteral("楼宇名称"), QStringLiteral("房间号"), QStringLiteral("操作员")});

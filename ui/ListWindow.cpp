@@ -233,6 +233,10 @@ void TListWindow::modifyRecord()
 
 void TListWindow::viewRecord(int row)
 {
+    if (m_modifyOnDoubleClick) {
+        modifyRecord();
+        return;
+    }
     if (row < 0 || !m_viewOnDoubleClick)
         return;
     if (const qint64 id = m_grid->value(row, m_idField).toLongLong(); id > 0)

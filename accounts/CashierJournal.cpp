@@ -7,6 +7,7 @@
 #include "ui/GridExport.h"
 #include "ui/GridPrinter.h"
 #include "ui/SearchPanel.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -80,19 +81,14 @@ TFrecivepay::TFrecivepay(QWidget *parent) : TListWindow(parent)
     addTool(ListTool::Delete);
     addTool(ListTool::Modify);
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools([this] { printList(); }, [this] { exportList(); });
     // The popup menu: 增加 修改 删除 查看统计.
     QMenu *menu = gridMenu();
     menu->clear();
     menu->addAction(toolAction(ListTool::Add));
     menu->addAction(toolAction(ListTool::Modify));
     menu->addAction(toolAction(ListTool::Delete));
-    menu->addAction(QStringLiteral("查看统计"), this, &TFrecivepay::showCount);
+    addGuardedAction(menu, QStringLiteral("查看统计"), [this] { showCount(); });
 
     QHBoxLayout *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("日期范围"), this));

@@ -22,10 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-const QString kDate = QStringLiteral("yyyy-MM-dd");
-}
-
 // ------------------------------------------------------------------ the list
 
 QString TFoutware::baseStatement()
@@ -81,7 +77,7 @@ void TFoutware::issue()
 
 // ---------------------------------------------------------- the issue window
 
-TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVoucher::draw(StoreVoucher::IssuePrefix))
+TFn_outware::TFn_outware(QWidget *parent) : TVoucherWindow(StoreVoucher::IssuePrefix, parent)
 {
     setWindowTitle(QStringLiteral("物品出库"));
     auto *main = new QVBoxLayout(this);
@@ -101,21 +97,10 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
     wl->addWidget(new QLabel(QStringLiteral("主管"), who));
     wl->addWidget(e_superior = new QLineEdit(who));
     wl->addWidget(new QLabel(QStringLiteral("出库时间"), who));
-    wl->addWidget(de_date = new QDateEdit(Clock::today(), who));
-    de_date->setDisplayFormat(kDate);
-    de_date->setCalendarPopup(true);
+    wl->addWidget(dayEdit(who));
     main->addWidget(who);
 
-    auto *goods = new QGroupBox(QStringLiteral("出库物品列表"), this);
-    auto *gl = new QVBoxLayout(goods);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(sb_add = new QPushButton(QStringLiteral("添加物品"), goods));
-    tools->addWidget(sb_del = new QPushButton(QStringLiteral("删除物品"), goods));
-    tools->addWidget(sb_clear = new QPushButton(QStringLiteral("清空物品"), goods));
-    tools->addWidget(sb_sum = new QPushButton(QStringLiteral("统计"), goods));
-    tools->addStretch();
-    gl->addLayout(tools);
-    gl->addWidget(grid = new LineGrid(goods));
+    main->addWidget(linesBox(QStringLiteral("出库物品列表")), 1);
     grid->setColumns({
         {.field = "id", .title = "ID", .visible = false, .sortable = false},
         {.field = "mat_name", .title = "物资名称", .width = 120, .sortable = false, .footer = {FooterKind::Text, ""}},
@@ -127,7 +112,6 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
         {.field = "whse_id", .title = "仓库名称", .width = 90, .sortable = false},
         {.field = "supplier", .title = "供应商", .width = 110, .sortable = false, .stretch = true},
     });
-    main->addWidget(goods, 1);
 
     auto *audit = new QGroupBox(QStringLiteral("审核信息"), this);
     auto *al = new QHBoxLayout(audit);
@@ -142,16 +126,7 @@ TFn_outware::TFn_outware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouc
 
     connect(cb_dept, &QComboBox::currentIndexChanged, this, &TFn_outware::deptChosen);
     connect(sb_add, &QPushButton::clicked, this, &TFn_outware::openPicker);
-    connect(sb_del, &QPushButton::clicked, this, &TFn_outware::deleteLine);
-    connect(sb_clear, &QPushButton::clicked, this, &TFn_outware::clearLines);
-    connect(sb_sum, &QPushButton::clicked, this, &TFn_outware::summarize);
-    connect(sb_save, &QPushButton::clicked, this, &TFn_outware::save);
-    connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    setDialogFrame(this, QSize(860, 520));
-    placeOver(this, parent);
+    finish(parent);
 }
 
 void TFn_outware::deptChosen()
@@ -161,8 +136,6 @@ void TFn_outware::deptChosen()
     Combos::fillFromQuery(cb_name, StaffReads::namesOfDeptStatement(), {{":dept", Combos::chosenId(cb_dept)}});
     cb_name->setCurrentIndex(-1);
 }
-
-int TFn_outware::lineCount() const { return grid->rowCount(); }
 
 void TFn_outware::addLine(const StockRow &s, qint64 cnt)
 {
@@ -199,12 +172,6 @@ void TFn_outware::openPicker()
     d.exec();
 }
 
-void TFn_outware::deleteLine() { VoucherLines::deleteChosen(grid); }
-
-void TFn_outware::clearLines() { VoucherLines::clearAll(grid); }
-
-void TFn_outware::clearSummary() { VoucherLines::clearSummary(grid); }
-
 void TFn_outware::summarize()
 {
     qint64 count = 0;
@@ -214,54 +181,35 @@ void TFn_outware::summarize()
         count += n;
         value += grid->money(r, QStringLiteral("price")) * n;
     }
-    grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
-    grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
-    grid->setFooterText(QStringLiteral("size"), QStringLiteral("数量:") + QString::number(count));
-    grid->setFooterText(QStringLiteral("unit"), QStringLiteral("价值:") + StoreText::money(value));
+    showSummary(QString::number(count), QStringLiteral("价值:"), value);
 }
 
 bool TFn_outware::save()
 {
-    const auto refuse = [](const QString &text, QWidget *focus) {
-        Msg::info(text);
-        if (focus)
-            focus->setFocus();
-        return false;
-    };
-    if (lineCount() == 0)
-        return refuse(QStringLiteral("当前没有出库的物资!"), nullptr);
-    if (Text::trim(cb_dept->currentText()).isEmpty())
-        return refuse(QStringLiteral("请选择部门!"), cb_dept);
-    if (Text::trim(cb_name->currentText()).isEmpty())
-        return refuse(QStringLiteral("请选择领物人!"), cb_name);
-    if (Text::trim(e_audit->text()).isEmpty())
-        return refuse(QStringLiteral("请输入审核人员!"), e_audit);
-    if (Text::trim(e_keeper->text()).isEmpty())
-        return refuse(QStringLiteral("请选择出库员!"), e_keeper);
-    if (!Msg::ask(QStringLiteral("确定要出库吗(看不到结果请刷新)?"), this))
-        return false;
-
     GoodsIssue is;
-    is.voucher = m_voucher;
-    is.dept = Text::trim(cb_dept->currentText());
-    is.receiver = Text::trim(cb_name->currentText());
-    is.superior = Text::trim(e_superior->text());
-    is.auditor = Text::trim(e_audit->text());
-    is.keeper = Text::trim(e_keeper->text());
-    is.date = de_date->date();
-    is.lines = lines();
-    const auto result = VoucherLines::save(this, QStringLiteral("出库保存失败"), [&] { return StoreStore::issue(is); });
-    if (!result)
-        return false;
-    if (!*result) {
-        // Short stock found at the save: nothing was taken; the lines stay to be changed.
-        Msg::info(result->message(), this);
-        return false;
-    }
-    m_voucher = is.voucher;
-    emit issued(m_voucher);
-    accept();
-    return true;
+    const auto write = [&] {
+        is.voucher = m_voucher;
+        is.dept = Text::trim(cb_dept->currentText());
+        is.receiver = Text::trim(cb_name->currentText());
+        is.superior = Text::trim(e_superior->text());
+        is.auditor = Text::trim(e_audit->text());
+        is.keeper = Text::trim(e_keeper->text());
+        is.date = de_date->date();
+        is.lines = lines();
+        return StoreStore::issue(is);
+    };
+    // Short stock found at the save is told plainly: nothing was taken; the lines stay to be changed.
+    return saveVoucher({.noLines = QStringLiteral("当前没有出库的物资!"),
+                        .question = QStringLiteral("确定要出库吗(看不到结果请刷新)?"),
+                        .failure = QStringLiteral("出库保存失败")},
+                       {{cb_dept, QStringLiteral("请选择部门!")},
+                        {cb_name, QStringLiteral("请选择领物人!")},
+                        {e_audit, QStringLiteral("请输入审核人员!")},
+                        {e_keeper, QStringLiteral("请选择出库员!")}},
+                       write, Msg::info, [&] {
+                           m_voucher = is.voucher;
+                           emit issued(m_voucher);
+                       });
 }
 
 // ----------------------------------------------------------- the stock picker

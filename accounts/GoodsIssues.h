@@ -8,9 +8,7 @@
 #include <QPointer>
 
 class DateRangeBox;
-class LineGrid;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -31,14 +29,12 @@ protected:
 };
 
 // "物品出库": one issue, its lines kept in the window until 确定.
-class TFn_outware : public QDialog
+class TFn_outware : public TVoucherWindow
 {
     Q_OBJECT
 public:
     explicit TFn_outware(QWidget *parent = nullptr);
 
-    QString voucherNo() const { return m_voucher; }
-    int lineCount() const;
     // A stock row and how many of it, appended after the last line.
     void addLine(const StockRow &stock, qint64 cnt);
     QList<IssueLine> lines() const;
@@ -48,16 +44,7 @@ public:
     QComboBox *cb_dept = nullptr;
     QComboBox *cb_name = nullptr;
     QLineEdit *e_superior = nullptr;
-    QDateEdit *de_date = nullptr;
-    LineGrid *grid = nullptr;
-    QPushButton *sb_add = nullptr;
-    QPushButton *sb_del = nullptr;
-    QPushButton *sb_clear = nullptr;
-    QPushButton *sb_sum = nullptr;
-    QLineEdit *e_audit = nullptr;
     QLineEdit *e_keeper = nullptr;
-    QPushButton *sb_save = nullptr;
-    QPushButton *sb_exit = nullptr;
 
 signals:
     void issued(const QString &voucher);
@@ -66,15 +53,9 @@ public slots:
     // 部门 chosen: 姓名 lists that department's staff.
     void deptChosen();
     void openPicker();
-    void deleteLine();
-    void clearLines();
-    void summarize();
+    void summarize() override;
     // 确定: the checks, the question, the save.
-    bool save();
-
-private:
-    void clearSummary();
-    QString m_voucher;
+    bool save() override;
 };
 
 // "选择出库物品": the stock on hand, searched; a chosen row with its

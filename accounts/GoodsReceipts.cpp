@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kDate = QStringLiteral("yyyy-MM-dd");
-
 // The cost as the line dialog shows it: thousands separators and two decimals ("1,234.50").
 QString groupedMoney(Money m)
 {
@@ -111,7 +109,7 @@ void TFinware::receive()
 
 // -------------------------------------------------------- the receipt window
 
-TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVoucher::draw(StoreVoucher::ReceiptPrefix))
+TFn_inware::TFn_inware(QWidget *parent) : TVoucherWindow(StoreVoucher::ReceiptPrefix, parent)
 {
     setWindowTitle(QStringLiteral("物品入库"));
     auto *main = new QVBoxLayout(this);
@@ -120,9 +118,7 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     auto *bg = new QGridLayout(buy);
     e_buyer = addRow(bg, 0, 0, QStringLiteral("采购人员"), buy);
     bg->addWidget(new QLabel(QStringLiteral("入库日期"), buy), 0, 2);
-    bg->addWidget(de_date = new QDateEdit(Clock::today(), buy), 0, 3);
-    de_date->setDisplayFormat(kDate);
-    de_date->setCalendarPopup(true);
+    bg->addWidget(dayEdit(buy), 0, 3);
     e_delivery = addRow(bg, 1, 0, QStringLiteral("送货单号"), buy);
     bg->addWidget(new QLabel(QStringLiteral("付款方式"), buy), 1, 2);
     bg->addWidget(cb_payway = new QComboBox(buy), 1, 3);
@@ -131,16 +127,7 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     cb_payway->setCurrentIndex(0);
     main->addWidget(buy);
 
-    auto *goods = new QGroupBox(QStringLiteral("入库物品列表"), this);
-    auto *gl = new QVBoxLayout(goods);
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(sb_add = new QPushButton(QStringLiteral("添加物品"), goods));
-    tools->addWidget(sb_del = new QPushButton(QStringLiteral("删除物品"), goods));
-    tools->addWidget(sb_clear = new QPushButton(QStringLiteral("清空物品"), goods));
-    tools->addWidget(sb_sum = new QPushButton(QStringLiteral("统计"), goods));
-    tools->addStretch();
-    gl->addLayout(tools);
-    gl->addWidget(grid = new LineGrid(goods));
+    main->addWidget(linesBox(QStringLiteral("入库物品列表")), 1);
     grid->setColumns({
         {.field = "mat_name", .title = "物资名称", .width = 120, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "cat_id", .title = "物资分类", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
@@ -151,7 +138,6 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
         {.field = "sum", .title = "花费", .kind = LineKind::Money, .width = 90, .sortable = false},
         {.field = "supplier", .title = "供应商", .width = 110, .sortable = false, .stretch = true},
     });
-    main->addWidget(goods, 1);
 
     auto *audit = new QGroupBox(QStringLiteral("审核信息"), this);
     auto *al = new QHBoxLayout(audit);
@@ -168,19 +154,8 @@ TFn_inware::TFn_inware(QWidget *parent) : QDialog(parent), m_voucher(StoreVouche
     main->addWidget(audit);
 
     connect(sb_add, &QPushButton::clicked, this, &TFn_inware::openLineDialog);
-    connect(sb_del, &QPushButton::clicked, this, &TFn_inware::deleteLine);
-    connect(sb_clear, &QPushButton::clicked, this, &TFn_inware::clearLines);
-    connect(sb_sum, &QPushButton::clicked, this, &TFn_inware::summarize);
-    connect(sb_save, &QPushButton::clicked, this, &TFn_inware::save);
-    connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    setDialogFrame(this, QSize(860, 520));
-    placeOver(this, parent);
+    finish(parent);
 }
-
-int TFn_inware::lineCount() const { return grid->rowCount(); }
 
 void TFn_inware::addLine(const ReceiptLine &l)
 {
@@ -213,12 +188,6 @@ void TFn_inware::openLineDialog()
     d.exec();
 }
 
-void TFn_inware::deleteLine() { VoucherLines::deleteChosen(grid); }
-
-void TFn_inware::clearLines() { VoucherLines::clearAll(grid); }
-
-void TFn_inware::clearSummary() { VoucherLines::clearSummary(grid); }
-
 void TFn_inware::summarize()
 {
     StoreQuantity count;
@@ -227,54 +196,35 @@ void TFn_inware::summarize()
         count += l.cnt;
         cost += l.cost;
     }
-    grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
-    grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
-    grid->setFooterText(QStringLiteral("size"), QStringLiteral("数量:") + count.toString());
-    grid->setFooterText(QStringLiteral("unit"), QStringLiteral("花费:") + StoreText::money(cost));
+    showSummary(count.toString(), QStringLiteral("花费:"), cost);
 }
 
 bool TFn_inware::save()
 {
-    const auto refuse = [](const QString &text, QWidget *focus) {
-        Msg::info(text);
-        if (focus)
-            focus->setFocus();
-        return false;
-    };
-    if (lineCount() == 0)
-        return refuse(QStringLiteral("当前没有需要入库的商品!"), nullptr);
-    if (Text::trim(e_buyer->text()).isEmpty())
-        return refuse(QStringLiteral("请输入采购人员!"), e_buyer);
-    if (Text::trim(cb_whse->currentText()).isEmpty())
-        return refuse(QStringLiteral("请选择仓库!"), cb_whse);
-    if (Text::trim(e_check->text()).isEmpty())
-        return refuse(QStringLiteral("请输入验收人员!"), e_check);
-    if (Text::trim(e_audit->text()).isEmpty())
-        return refuse(QStringLiteral("请输入审核人员!"), e_audit);
-    if (!Msg::ask(QStringLiteral("确定要入库吗(看不到结果请刷新)?"), this))
-        return false;
-
     GoodsReceipt r;
-    r.voucher = m_voucher;
-    r.buyer = Text::trim(e_buyer->text());
-    r.date = de_date->date();
-    r.deliveryNo = Text::trim(e_delivery->text());
-    r.payway = Text::trim(cb_payway->currentText());
-    r.warehouse = Text::trim(cb_whse->currentText());
-    r.checker = Text::trim(e_check->text());
-    r.auditor = Text::trim(e_audit->text());
-    r.lines = lines();
-    const auto result = VoucherLines::save(this, QStringLiteral("入库保存失败"), [&] { return StoreStore::receive(r); });
-    if (!result)
-        return false;
-    if (!*result) {
-        Msg::warn(result->message(), this);
-        return false;
-    }
-    m_voucher = r.voucher;
-    emit received(m_voucher);
-    accept();
-    return true;
+    const auto write = [&] {
+        r.voucher = m_voucher;
+        r.buyer = Text::trim(e_buyer->text());
+        r.date = de_date->date();
+        r.deliveryNo = Text::trim(e_delivery->text());
+        r.payway = Text::trim(cb_payway->currentText());
+        r.warehouse = Text::trim(cb_whse->currentText());
+        r.checker = Text::trim(e_check->text());
+        r.auditor = Text::trim(e_audit->text());
+        r.lines = lines();
+        return StoreStore::receive(r);
+    };
+    return saveVoucher({.noLines = QStringLiteral("当前没有需要入库的商品!"),
+                        .question = QStringLiteral("确定要入库吗(看不到结果请刷新)?"),
+                        .failure = QStringLiteral("入库保存失败")},
+                       {{e_buyer, QStringLiteral("请输入采购人员!")},
+                        {cb_whse, QStringLiteral("请选择仓库!")},
+                        {e_check, QStringLiteral("请输入验收人员!")},
+                        {e_audit, QStringLiteral("请输入审核人员!")}},
+                       write, Msg::warn, [&] {
+                           m_voucher = r.voucher;
+                           emit received(m_voucher);
+                       });
 }
 
 // ----------------------------------------------------------- the line dialog

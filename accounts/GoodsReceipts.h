@@ -7,9 +7,7 @@
 #include <QPointer>
 
 class DateRangeBox;
-class LineGrid;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -30,33 +28,22 @@ protected:
 };
 
 // "物品入库": one receipt, its lines kept in the window until 确定入库.
-class TFn_inware : public QDialog
+class TFn_inware : public TVoucherWindow
 {
     Q_OBJECT
 public:
     explicit TFn_inware(QWidget *parent = nullptr);
 
-    QString voucherNo() const { return m_voucher; }
-    int lineCount() const;
     // A checked line from the line dialog, appended after the last line.
     void addLine(const ReceiptLine &line);
     // The lines as the grid holds them.
     QList<ReceiptLine> lines() const;
 
     QLineEdit *e_buyer = nullptr;
-    QDateEdit *de_date = nullptr;
     QLineEdit *e_delivery = nullptr;
     QComboBox *cb_payway = nullptr;
-    LineGrid *grid = nullptr;
-    QPushButton *sb_add = nullptr;
-    QPushButton *sb_del = nullptr;
-    QPushButton *sb_clear = nullptr;
-    QPushButton *sb_sum = nullptr;
     QComboBox *cb_whse = nullptr;
     QLineEdit *e_check = nullptr;
-    QLineEdit *e_audit = nullptr;
-    QPushButton *sb_save = nullptr;
-    QPushButton *sb_exit = nullptr;
 
 signals:
     // The receipt is saved under this voucher.
@@ -64,15 +51,9 @@ signals:
 
 public slots:
     void openLineDialog();
-    void deleteLine();
-    void clearLines();
-    void summarize();
+    void summarize() override;
     // 确定入库: the checks, the question, the save.
-    bool save();
-
-private:
-    void clearSummary();
-    QString m_voucher;
+    bool save() override;
 };
 
 // "添加物品": one line at a time into the receipt window; stays open.

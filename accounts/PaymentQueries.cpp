@@ -9,6 +9,7 @@
 #include "ui/PageClose.h"
 #include "ui/ReportExport.h"
 #include "ui/SearchPanel.h"
+#include "ui/PopupMenu.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -161,12 +162,7 @@ TFhandin_detail::TFhandin_detail(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("交费明细查询"));
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools();
 
     auto *s = searchLayout();
     auto dateEdit = [this] {
@@ -223,7 +219,7 @@ TFhandin_detail::TFhandin_detail(QWidget *parent) : TListWindow(parent)
     grid()->setPickList(QStringLiteral("input_id"), pickListFromQuery(QStringLiteral("select id,name from dict_op")));
     setExportName(QStringLiteral("老人交费明细表"));
     if (QMenu *menu = gridMenu())
-        menu->addAction(QStringLiteral("查询"), this, &TFhandin_detail::search);
+        addGuardedAction(menu, QStringLiteral("查询"), [this] { search(); });
     watchTable(QStringLiteral("elder_handin_all"));
     // Opened, the window lists every paid item; "查询" narrows it.
     grid()->setStatement(PaymentReads::detailStatement());

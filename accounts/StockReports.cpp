@@ -55,30 +55,26 @@ QString TFstock::baseStatement()
     return QStringLiteral("select id,mat_name,cat_id,size,unit,price,cnt,whse_id,supplier,in_date from stock_d");
 }
 
-TFstock::TFstock(QWidget *parent) : TListWindow(parent)
-{
-    setWindowTitle(QStringLiteral("库存"));
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
-
-    auto *s = searchLayout();
-    s->addWidget(new QLabel(QStringLiteral("入库日期"), this));
+TFstock::TFstock(QWidget *parent)
     // The stock on hand is of every receipt date: the list opens on "全部" and shows it all.
-    s->addWidget(range = new DateRangeBox(DateRangeBox::All, QStringLiteral("全部"), false, this));
-    s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
-    s->addWidget(cb_cat = new QComboBox(this));
-    StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
-    s->addWidget(new QLabel(QStringLiteral("物资名称"), this));
-    s->addWidget(e_name = new QLineEdit(this));
-    s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
-    s->addStretch();
-    connect(sb_search, &QPushButton::clicked, this, &TFstock::search);
-
+    : TStoreList({.caption = QStringLiteral("库存"),
+                  .dateLabel = QStringLiteral("入库日期"),
+                  .statement = baseStatement(),
+                  .dateColumn = QStringLiteral("in_date"),
+                  .record = QStringLiteral("库存记录"),
+                  .listName = QStringLiteral("库存清单"),
+                  .everyDay = true,
+                  .detail = {{"物资名称:", "mat_name", {}},
+                             {"物资分类:", "cat_id", {}},
+                             {"规格:", "size", {}},
+                             {"单位:", "unit", {}},
+                             {"数量:", "cnt", {}},
+                             {"单价:", "price", "元"},
+                             {"所在仓库:", "whse_id", {}},
+                             {"供应商:", "supplier", {}},
+                             {"入库时间:", "in_date", {}}}},
+                 {}, parent)
+{
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     grid()->setColumns({
         {.field = "id", .title = "id", .visible = false},
@@ -94,45 +90,7 @@ TFstock::TFstock(QWidget *parent) : TListWindow(parent)
     });
     setExportName(QStringLiteral("库存记录"));
     watchTable(QStringLiteral("stock_d"));
-    connect(grid(), &ListGrid::rowDoubleClicked, this, &TFstock::showDetail);
     grid()->setStatement(baseStatement());
-}
-
-void TFstock::search()
-{
-    SqlFilter f(baseStatement());
-    if (!range->unrestricted())
-        f.addDateRange(QStringLiteral("in_date"), *range);
-    if (cb_cat->currentIndex() >= 0)
-        f.addEquals(QStringLiteral("cat_id"), cb_cat->currentText());
-    const QString name = Text::trim(e_name->text());
-    if (!name.isEmpty())
-        f.addContains(QStringLiteral("mat_name"), name, QStringLiteral("物资名称"));
-    grid()->setStatement(f.sql(), f.params());
-}
-
-void TFstock::printList()
-{
-    printGrid();
-    Session::log(QStringLiteral("库存记录"), QStringLiteral("打印库存清单成功"));
-}
-
-void TFstock::exportList()
-{
-    if (GridExport::exportGrid(*grid(), QStringLiteral("库存记录"), this))
-        Session::log(QStringLiteral("库存记录"), QStringLiteral("导出库存清单成功"));
-}
-
-void TFstock::showDetail(int row)
-{
-    if (row < 0 || row >= grid()->rowCount())
-        return;
-    TStoreDetail d(QStringLiteral("库存记录"), *grid(), row,
-                   {{"物资名称:", "mat_name", {}}, {"物资分类:", "cat_id", {}}, {"规格:", "size", {}},
-                    {"单位:", "unit", {}}, {"数量:", "cnt", {}}, {"单价:", "price", "元"}, {"所在仓库:", "whse_id", {}},
-                    {"供应商:", "supplier", {}}, {"入库时间:", "in_date", {}}},
-                   this);
-    d.exec();
 }
 
 // ------------------------------------------------------------- the reports

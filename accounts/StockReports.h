@@ -1,7 +1,7 @@
 #pragma once
 // The stock on hand and the store reports: the stock list, and the receipt,
 // issue and stock reports by month or ISO week of the year. Read only.
-#include "ui/ListWindow.h"
+#include "StoreParts.h"
 #include <QWidget>
 
 class DateRangeBox;
@@ -13,23 +13,12 @@ class QLineEdit;
 class QPushButton;
 
 // "库存管理": every stock row, searched by receipt date, category and name.
-class TFstock : public TListWindow
+class TFstock : public TStoreList
 {
     Q_OBJECT
 public:
     explicit TFstock(QWidget *parent = nullptr);
     static QString baseStatement();
-
-    DateRangeBox *range = nullptr;
-    QComboBox *cb_cat = nullptr;
-    QLineEdit *e_name = nullptr;
-    QPushButton *sb_search = nullptr;
-
-public slots:
-    void search();
-    void printList();
-    void exportList();
-    void showDetail(int row);
 };
 
 // What the three reports share: the period chooser with 统计, 预览, 打印,

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Messages.h"
 #include "core/Session.h"
+#include "core/Clock.h"
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
@@ -12,6 +13,8 @@
 #include "ui/SearchPanel.h"
 #include "ui/WindowPlace.h"
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,21 +77,19 @@ QString TStoreDetail::shown(const QString &label) const
     return {};
 }
 
-TVoucherList::TVoucherList(const Shape &shape, QWidget *parent) : TListWindow(parent), m_shape(shape)
+TStoreList::TStoreList(const Shape &shape, const std::function<void()> &action, QWidget *parent)
+    : TListWindow(parent), m_shape(shape)
 {
     setWindowTitle(shape.caption);
-    addTool(shape.action, [this] { openVoucher(); });
+    if (!shape.action.isEmpty())
+        addTool(shape.action, action);
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(QStringLiteral("打印"), [this] { printList(); });
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools([this] { printList(); }, [this] { exportList(); });
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(shape.dateLabel, this));
-    s->addWidget(range = new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
+    s->addWidget(range = shape.everyDay ? new DateRangeBox(DateRangeBox::All, QStringLiteral("全部"), false, this)
+                                        : new DateRangeBox(DateRangeBox::Period, QStringLiteral("本日"), false, this));
     s->addWidget(new QLabel(QStringLiteral("物资分类"), this));
     s->addWidget(cb_cat = new QComboBox(this));
     StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
@@ -96,18 +97,11 @@ TVoucherList::TVoucherList(const Shape &shape, QWidget *parent) : TListWindow(pa
     s->addWidget(e_name = new QLineEdit(this));
     s->addWidget(sb_search = new QPushButton(QStringLiteral("查询"), this));
     s->addStretch();
-    connect(sb_search, &QPushButton::clicked, this, &TVoucherList::search);
-    connect(grid(), &ListGrid::rowDoubleClicked, this, &TVoucherList::showDetail);
+    connect(sb_search, &QPushButton::clicked, this, &TStoreList::search);
+    connect(grid(), &ListGrid::rowDoubleClicked, this, &TStoreList::showDetail);
 }
 
-void TVoucherList::open(const QString &table)
-{
-    setExportName(m_shape.record);
-    watchTable(table);
-    search();
-}
-
-void TVoucherList::search()
+void TStoreList::search()
 {
     SqlFilter f(m_shape.statement);
     if (!range->unrestricted())
@@ -120,25 +114,19 @@ void TVoucherList::search()
     grid()->setStatement(f.sql(), f.params());
 }
 
-void TVoucherList::showVoucherLines(const QString &voucher)
-{
-    grid()->setStatement(m_shape.statement + QStringLiteral(" where %1=:no").arg(m_shape.voucherColumn),
-                         {{":no", voucher}});
-}
-
-void TVoucherList::printList()
+void TStoreList::printList()
 {
     printGrid();
-    Session::log(m_shape.record, QStringLiteral("打印清单成功"));
+    Session::log(m_shape.record, QStringLiteral("打印%1成功").arg(m_shape.listName));
 }
 
-void TVoucherList::exportList()
+void TStoreList::exportList()
 {
     if (GridExport::exportGrid(*grid(), m_shape.record, this))
-        Session::log(m_shape.record, QStringLiteral("导出清单成功"));
+        Session::log(m_shape.record, QStringLiteral("导出%1成功").arg(m_shape.listName));
 }
 
-void TVoucherList::showDetail(int row)
+void TStoreList::showDetail(int row)
 {
     if (row < 0 || row >= grid()->rowCount())
         return;
@@ -146,36 +134,142 @@ void TVoucherList::showDetail(int row)
     d.exec();
 }
 
-void VoucherLines::deleteChosen(LineGrid *grid)
+TVoucherList::TVoucherList(const Shape &shape, QWidget *parent)
+    : TStoreList({.caption = shape.caption,
+                  .action = shape.action,
+                  .dateLabel = shape.dateLabel,
+                  .statement = shape.statement,
+                  .dateColumn = shape.dateColumn,
+                  .record = shape.record,
+                  .listName = QStringLiteral("清单"),
+                  .detail = shape.detail},
+                 [this] { openVoucher(); }, parent),
+      m_voucherColumn(shape.voucherColumn)
+{
+}
+
+void TVoucherList::open(const QString &table)
+{
+    setExportName(storeShape().record);
+    watchTable(table);
+    search();
+}
+
+void TVoucherList::showVoucherLines(const QString &voucher)
+{
+    grid()->setStatement(storeShape().statement + QStringLiteral(" where %1=:no").arg(m_voucherColumn),
+                         {{":no", voucher}});
+}
+
+TVoucherWindow::TVoucherWindow(const QString &voucherPrefix, QWidget *parent)
+    : QDialog(parent), m_voucher(StoreVoucher::draw(voucherPrefix))
+{
+}
+
+int TVoucherWindow::lineCount() const { return grid->rowCount(); }
+
+QDateEdit *TVoucherWindow::dayEdit(QWidget *owner)
+{
+    de_date = new QDateEdit(Clock::today(), owner);
+    de_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    de_date->setCalendarPopup(true);
+    return de_date;
+}
+
+QGroupBox *TVoucherWindow::linesBox(const QString &caption)
+{
+    auto *goods = new QGroupBox(caption, this);
+    auto *gl = new QVBoxLayout(goods);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(sb_add = new QPushButton(QStringLiteral("添加物品"), goods));
+    tools->addWidget(sb_del = new QPushButton(QStringLiteral("删除物品"), goods));
+    tools->addWidget(sb_clear = new QPushButton(QStringLiteral("清空物品"), goods));
+    tools->addWidget(sb_sum = new QPushButton(QStringLiteral("统计"), goods));
+    tools->addStretch();
+    gl->addLayout(tools);
+    gl->addWidget(grid = new LineGrid(goods));
+    return goods;
+}
+
+void TVoucherWindow::finish(QWidget *parent)
+{
+    connect(sb_del, &QPushButton::clicked, this, &TVoucherWindow::deleteLine);
+    connect(sb_clear, &QPushButton::clicked, this, &TVoucherWindow::clearLines);
+    connect(sb_sum, &QPushButton::clicked, this, &TVoucherWindow::summarize);
+    connect(sb_save, &QPushButton::clicked, this, &TVoucherWindow::save);
+    connect(sb_exit, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in a field presses no button: 删除物品 or 清空 is never a typed Enter away.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    setDialogFrame(this, QSize(860, 520));
+    placeOver(this, parent);
+}
+
+void TVoucherWindow::deleteLine()
 {
     const int row = grid->currentRow();
     if (row < 0 || row >= grid->rowCount())
         return;
-    clearSummary(grid);
+    clearSummary();
     grid->removeRow(row);
     grid->setCurrentRow(-1);
 }
 
-void VoucherLines::clearAll(LineGrid *grid)
+void TVoucherWindow::clearLines()
 {
-    clearSummary(grid);
+    clearSummary();
     grid->setRows(QList<QVariantList>());
 }
 
-void VoucherLines::clearSummary(LineGrid *grid)
+void TVoucherWindow::clearSummary()
 {
     for (const char *f : {"mat_name", "cat_id", "size", "unit"})
         grid->setFooterText(QString::fromLatin1(f), QString());
 }
 
-std::optional<StoreResult> VoucherLines::save(QWidget *window, const QString &failure, const std::function<StoreResult()> &write)
+void TVoucherWindow::showSummary(const QString &count, const QString &valueLabel, Money value)
 {
-    try {
-        return write();
-    } catch (const SaveRefused &e) {
-        Msg::warn(e.text(), window);
-    } catch (const DbError &e) {
-        Msg::error(failure + QStringLiteral("，没有写入任何数据，可以再次保存。\n") + e.text(), window);
+    grid->setFooterText(QStringLiteral("mat_name"), QStringLiteral("统计"));
+    grid->setFooterText(QStringLiteral("cat_id"), QStringLiteral("种类:") + QString::number(lineCount()));
+    grid->setFooterText(QStringLiteral("size"), QStringLiteral("数量:") + count);
+    grid->setFooterText(QStringLiteral("unit"), valueLabel + StoreText::money(value));
+}
+
+bool TVoucherWindow::saveVoucher(const SaveTexts &texts, const QList<Required> &required,
+                                 const std::function<StoreResult()> &write,
+                                 void (*tellRefusal)(const QString &, QWidget *), const std::function<void()> &saved)
+{
+    if (lineCount() == 0) {
+        Msg::info(texts.noLines);
+        return false;
     }
-    return std::nullopt;
+    for (const Required &r : required) {
+        const auto *box = qobject_cast<QComboBox *>(r.field);
+        const auto *edit = qobject_cast<QLineEdit *>(r.field);
+        const QString typed = box ? box->currentText() : edit ? edit->text() : QString();
+        if (Text::trim(typed).isEmpty()) {
+            Msg::info(r.message);
+            r.field->setFocus();
+            return false;
+        }
+    }
+    if (!Msg::ask(texts.question, this))
+        return false;
+    std::optional<StoreResult> result;
+    try {
+        result = write();
+    } catch (const SaveRefused &e) {
+        Msg::warn(e.text(), this);
+    } catch (const DbError &e) {
+        Msg::error(texts.failure + QStringLiteral("，没有写入任何数据，可以再次保存。\n") + e.text(), this);
+    }
+    if (!result)
+        return false;
+    if (!*result) {
+        tellRefusal(result->message(), this);
+        return false;
+    }
+    saved();
+    accept();
+    return true;
 }

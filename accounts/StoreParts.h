@@ -16,6 +16,8 @@
 
 class DateRangeBox;
 class QComboBox;
+class QDateEdit;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,22 +35,75 @@ QString money(Money m);
 void fillNames(QComboBox *box, const QString &category, bool typing = false);
 }
 
-// The lines of a voucher window (a receipt or an issue), kept in its line
-// grid until the save; the summary row 统计 writes sits under the first four
-// columns' footers.
-namespace VoucherLines {
-// 删除物品: the line the operator chose, and only that one; none chosen (or
-// the summary below the last line), nothing goes.
-void deleteChosen(LineGrid *grid);
-// 清空物品: every line.
-void clearAll(LineGrid *grid);
-// The summary is out of date once a line comes or goes.
-void clearSummary(LineGrid *grid);
-// Runs a voucher's save. A refusal raised inside it is shown as a warning, a
-// failed statement as "<failure>，没有写入任何数据，可以再次保存。" with the
-// engine's words; both give nothing. Otherwise the store's answer.
-std::optional<StoreResult> save(QWidget *window, const QString &failure, const std::function<StoreResult()> &write);
-}
+// The window of one voucher ("物品入库", "物品出库"): its lines kept in a
+// line grid under 添加物品 删除物品 清空物品 统计 until the save, the summary
+// row 统计 writes under the first four columns' footers, and the save's
+// checks, question and answer. A receipt or an issue adds its own fields, the
+// columns of its lines, what 添加物品 opens, its summary and its store call.
+class TVoucherWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    QString voucherNo() const { return m_voucher; }
+    int lineCount() const;
+
+    QDateEdit *de_date = nullptr;
+    LineGrid *grid = nullptr;
+    QPushButton *sb_add = nullptr;
+    QPushButton *sb_del = nullptr;
+    QPushButton *sb_clear = nullptr;
+    QPushButton *sb_sum = nullptr;
+    QLineEdit *e_audit = nullptr;
+    QPushButton *sb_save = nullptr;
+    QPushButton *sb_exit = nullptr;
+
+public slots:
+    // 删除物品: the line the operator chose, and only that one; none chosen
+    // (or the summary below the last line), nothing goes.
+    void deleteLine();
+    // 清空物品: every line.
+    void clearLines();
+    virtual void summarize() = 0;
+    // 确定: the checks, the question, the save.
+    virtual bool save() = 0;
+
+protected:
+    // The voucher number is drawn with this prefix when the window opens.
+    TVoucherWindow(const QString &voucherPrefix, QWidget *parent);
+    // The voucher's day, today unless changed.
+    QDateEdit *dayEdit(QWidget *owner);
+    // The group of the lines: the four buttons above the line grid (its columns are the caller's).
+    QGroupBox *linesBox(const QString &caption);
+    // Once every widget stands: the buttons but 添加物品 wired, none of them a
+    // typed Enter away, the frame set and placed over `parent`.
+    void finish(QWidget *parent);
+    // The summary is out of date once a line comes or goes.
+    void clearSummary();
+    // 统计's footers: 种类 (the line count), 数量 and the value under its label ("花费:", "价值:").
+    void showSummary(const QString &count, const QString &valueLabel, Money value);
+
+    // What the save checks before it asks.
+    struct Required
+    {
+        QWidget *field; // a line edit or a combo box; its trimmed text must not be empty
+        QString message;
+    };
+    struct SaveTexts
+    {
+        QString noLines;  // told when there is no line
+        QString question; // asked before the write
+        QString failure;  // a failed statement: "<failure>，没有写入任何数据，可以再次保存。"
+    };
+    // The save: no lines or an empty required field is told (the field then
+    // has the focus); the question; the store's write. A refusal raised inside
+    // the write is shown as a warning and a failed statement with the engine's
+    // words, both giving nothing; a refusal the store answers is shown by
+    // `tellRefusal`. On success `saved` runs and the window closes accepted.
+    bool saveVoucher(const SaveTexts &texts, const QList<Required> &required, const std::function<StoreResult()> &write,
+                     void (*tellRefusal)(const QString &, QWidget *), const std::function<void()> &saved);
+
+    QString m_voucher;
+};
 
 // The detail window of a store list ("入库记录", "出库记录", "库存记录"):
 // the current row's fields as label pairs and 确定, which closes it.
@@ -74,11 +129,51 @@ private:
     QList<QPair<QString, QLabel *>> m_values;
 };
 
+// A list of the store's rows ("入库管理", "出库管理", "库存管理"): 刷新,
+// 打印, 预览, 导出 and 关闭, after a list's own action where it has one; the
+// search by a date, category and name; the detail of a row on a double click.
+class TStoreList : public TListWindow
+{
+    Q_OBJECT
+public:
+    struct Shape
+    {
+        QString caption;    // "库存管理"
+        QString action;     // a tool before 刷新 (empty: none)
+        QString dateLabel;  // "入库日期"
+        QString statement;  // every row, its columns
+        QString dateColumn; // "in_date"
+        QString record;     // the detail's caption, the export's name and the log's menu text: "库存记录"
+        QString listName;   // what the log says was printed or exported: "库存清单"
+        bool everyDay = false; // the date search opens on "全部" rather than "本日"
+        QList<TStoreDetail::Pair> detail;
+    };
+
+    DateRangeBox *range = nullptr;
+    QComboBox *cb_cat = nullptr;
+    QLineEdit *e_name = nullptr;
+    QPushButton *sb_search = nullptr;
+
+public slots:
+    void search();
+    void printList();
+    void exportList();
+    // The detail window of a row (a double click).
+    void showDetail(int row);
+
+protected:
+    // `action` runs the shape's action tool.
+    TStoreList(const Shape &shape, const std::function<void()> &action, QWidget *parent);
+    const Shape &storeShape() const { return m_shape; }
+
+private:
+    Shape m_shape;
+};
+
 // The lines of one voucher table ("入库管理" over the received lines,
-// "出库管理" over the issued ones): the action that opens the voucher window,
-// 刷新, 打印, 预览, 导出 and 关闭; the search by date, category and name; the
-// lines of one voucher after its save; the detail of a row on a double click.
-class TVoucherList : public TListWindow
+// "出库管理" over the issued ones): the action that opens the voucher window
+// and, after its save, the lines of that voucher.
+class TVoucherList : public TStoreList
 {
     Q_OBJECT
 public:
@@ -95,19 +190,9 @@ public:
         QList<TStoreDetail::Pair> detail;
     };
 
-    DateRangeBox *range = nullptr;
-    QComboBox *cb_cat = nullptr;
-    QLineEdit *e_name = nullptr;
-    QPushButton *sb_search = nullptr;
-
 public slots:
-    void search();
     // Every line of one voucher, without the search's conditions.
     void showVoucherLines(const QString &voucher);
-    void printList();
-    void exportList();
-    // The detail window of a row (a double click).
-    void showDetail(int row);
 
 protected:
     TVoucherList(const Shape &shape, QWidget *parent);
@@ -118,5 +203,5 @@ protected:
     void open(const QString &table);
 
 private:
-    Shape m_shape;
+    QString m_voucherColumn;
 };

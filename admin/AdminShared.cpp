@@ -1,6 +1,8 @@
 #include "AdminShared.h"
 #include "ui/ListGrid.h"
+#include "ui/PopupMenu.h"
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -16,7 +18,10 @@ QMenu *attachGridMenu(ListGrid *grid, const QList<QAbstractButton *> &buttons)
     QTableView *view = grid->view();
     auto *menu = new QMenu(grid);
     for (QAbstractButton *b : buttons)
-        QObject::connect(menu->addAction(b->text()), &QAction::triggered, b, &QAbstractButton::click);
+        addGuardedAction(menu, b->text(), [b = QPointer<QAbstractButton>(b)] {
+            if (b)
+                b->click();
+        });
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, menu, [grid, view, menu](const QPoint &p) {
         // The keyboard's menu key opens it on the chosen row, which stays.

@@ -8,6 +8,7 @@
 #include "ui/ListGrid.h"
 #include "ui/SearchPanel.h"
 #include "ui/WindowPlace.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -143,8 +144,8 @@ TFquery_bed::TFquery_bed(QWidget *parent) : QWidget(parent, Qt::Window)
     });
 
     popup = new QMenu(this);
-    popup->addAction(QStringLiteral("房间所住老人"), this, &TFquery_bed::roomResidents);
-    popup->addAction(QStringLiteral("楼宇所住老人"), this, &TFquery_bed::zoneResidents);
+    addGuardedAction(popup, QStringLiteral("房间所住老人"), [this] { roomResidents(); });
+    addGuardedAction(popup, QStringLiteral("楼宇所住老人"), [this] { zoneResidents(); });
     grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex i = grid->view()->indexAt(pos);

@@ -1,4 +1,5 @@
 #include "Birthdays.h"
+#include "ResidentList.h"
 #include "ResidentRecord.h"
 #include "codes/ResidentTypes.h"
 #include "core/ArdvaleApplication.h"
@@ -9,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-PickList codes(const QStringList &texts)
-{
-    PickList p;
-    for (int i = 0; i < texts.size(); ++i)
-        p << qMakePair(QVariant(i), texts.at(i));
-    return p;
-}
-
 ListColumn hiddenColumn(const char *field)
 {
     ListColumn c = listColumn(field, u"", 40);
@@ -35,25 +28,14 @@ TFelder_birth::TFelder_birth(QWidget *parent) : QDialog(parent)
     DBGridEh1 = new ListGrid(this);
     QList<ListColumn> cols;
     cols << hiddenColumn("id") << hiddenColumn("bed_id") << hiddenColumn("bed_type") << hiddenColumn("bed_code");
-    cols << listColumn("contract", u"合同编号", 90);
-    cols << listColumn("oldername", u"老人姓名", 80);
-    cols.last().footer = {FooterKind::Text, QStringLiteral("合计：")};
-    cols << listColumn("gender", u"性别", 45);
-    cols.last().footer = {FooterKind::Count, {}};
-    cols << listColumn("birth_date", u"出生日期", 85) << listColumn("lunar_month", u"阴历生日", 65)
-         << listColumn("ident", u"身份证号", 150) << listColumn("care_people", u"护理员", 100)
-         << listColumn("care_level", u"护理级别", 75);
-    cols << listColumn("month_fee", u"月费用", 70);
-    cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
-    cols << listColumn("instate", u"入住状态", 65) << listColumn("introduce", u"媒介渠道", 75)
-         << listColumn("zone_name", u"大厦", 80);
+    cols << TFolder_manage::personColumns(QStringLiteral("合计："));
+    cols << listColumn("zone_name", u"大厦", 80);
     cols << listColumn("floor_cnt", u"楼层", 45);
     cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
     cols << listColumn("room_code", u"房间", 55) << listColumn("remark", u"备注", 140)
          << listColumn("in_date", u"入住日期", 85);
     DBGridEh1->setColumns(cols);
-    DBGridEh1->setPickList(QStringLiteral("gender"), codes({QStringLiteral("男"), QStringLiteral("女")}));
-    DBGridEh1->setPickList(QStringLiteral("instate"), codes(ResidentState::texts()));
+    TFolder_manage::setPersonPickLists(DBGridEh1);
     connect(DBGridEh1, &ListGrid::rowDoubleClicked, this, &TFelder_birth::viewRow);
 
     auto *lay = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "ui/Combos.h"
 #include "ui/SearchPanel.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +89,7 @@ TFelder_chg::TFelder_chg(Log log, QWidget *parent) : TListWindow(parent), m_log(
         menu->removeAction(a);
     if (!l.exportStem.isEmpty()) {
         setExportName(l.exportStem);
-        menu->addAction(QStringLiteral("导出"), this, &TListWindow::exportGrid);
+        addGuardedAction(menu, QStringLiteral("导出"), [this] { exportGrid(); });
     }
     setStatusBarVisible(false);
 

@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "core/Text.h"
 #include "shell/WindowRegistry.h"
+#include "ui/PopupMenu.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -34,12 +35,7 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
     QAction *refundTool = addTool(QStringLiteral("退费"), [this] { refund(); });
     refundTool->setToolTip(QStringLiteral("退伙食费"));
     QAction *reload = addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools();
     setExportName(QStringLiteral("老人请假统计表"));
     setDelete([](int) { return QStringLiteral("确定要删除此记录么?"); }, ResidentLifeStore::removeLeave);
 
@@ -50,7 +46,7 @@ TFelder_leave::TFelder_leave(QWidget *parent) : TListWindow(parent)
     menu->addAction(add);
     menu->addAction(modify);
     menu->addAction(back);
-    menu->addAction(QStringLiteral("退伙食费"), this, &TFelder_leave::refund);
+    addGuardedAction(menu, QStringLiteral("退伙食费"), [this] { refund(); });
     menu->addAction(reload);
     menu->addAction(remove);
 

@@ -20,12 +20,7 @@ TFelder_backlist::TFelder_backlist(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("退住老人列表"));
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools();
     gridMenu()->addAction(toolAction(ListTool::Export));
     gridMenu()->addAction(toolAction(ListTool::Print));
     setExportName(QStringLiteral("退住老人列表"));

@@ -10,6 +10,7 @@
 #include "ui/Combos.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridExport.h"
+#include "ui/PopupMenu.h"
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,6 +40,29 @@ QString TFolder_manage::baseStatement()
         " left join dict_zone z on z.id=m.zone_id) r");
 }
 
+QList<ListColumn> TFolder_manage::personColumns(const QString &total)
+{
+    QList<ListColumn> cols;
+    cols << listColumn("contract", u"合同编号", 90);
+    cols << listColumn("oldername", u"老人姓名", 80);
+    cols.last().footer = {FooterKind::Text, total};
+    cols << listColumn("gender", u"性别", 45);
+    cols.last().footer = {FooterKind::Count, {}};
+    cols << listColumn("birth_date", u"出生日期", 85) << listColumn("lunar_month", u"阴历生日", 65)
+         << listColumn("ident", u"身份证号", 150) << listColumn("care_people", u"护理员", 100)
+         << listColumn("care_level", u"护理级别", 75);
+    cols << listColumn("month_fee", u"月费用", 70);
+    cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
+    cols << listColumn("instate", u"入住状态", 65) << listColumn("introduce", u"媒介渠道", 75);
+    return cols;
+}
+
+void TFolder_manage::setPersonPickLists(ListGrid *grid)
+{
+    grid->setPickList(QStringLiteral("gender"), pickListOfPositions({QStringLiteral("男"), QStringLiteral("女")}));
+    grid->setPickList(QStringLiteral("instate"), pickListOfPositions(ResidentState::texts()));
+}
+
 TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(parent), m_opening(opening)
 {
     static const QString captions[] = {QStringLiteral("老人管理"), QStringLiteral("查询老人资料"),
@@ -60,17 +84,20 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
     for (QAction *a : menu->actions())
         menu->removeAction(a);
     if (opening == Records) {
-        menu->addAction(QStringLiteral("变更床位"), this, &TFolder_manage::changeBed);
-        menu->addAction(QStringLiteral("退住申请"), this, &TFolder_manage::applyMoveOut);
+        addGuardedAction(menu, QStringLiteral("变更床位"), [this] { changeBed(); });
+        addGuardedAction(menu, QStringLiteral("退住申请"), [this] { applyMoveOut(); });
     } else if (opening == Fees) {
-        menu->addAction(PayMode::caption(PayMode::Deposit), this, [this] { openPayment(PayMode::Deposit); });
-        menu->addAction(PayMode::caption(PayMode::Admission), this, [this] { openPayment(PayMode::Admission); });
-        menu->addAction(QStringLiteral("退住结款"), this, &TFolder_manage::openSettlement);
-        menu->addAction(PayMode::caption(PayMode::Renewal), this, [this] { openPayment(PayMode::Renewal); });
+        auto pay = [this, menu](int mode) {
+            addGuardedAction(menu, PayMode::caption(mode), [this, mode] { openPayment(mode); });
+        };
+        pay(PayMode::Deposit);
+        pay(PayMode::Admission);
+        addGuardedAction(menu, QStringLiteral("退住结款"), [this] { openSettlement(); });
+        pay(PayMode::Renewal);
         menu->addSeparator();
-        menu->addAction(PayMode::caption(PayMode::SpecialCare), this, [this] { openPayment(PayMode::SpecialCare); });
-        menu->addAction(PayMode::caption(PayMode::Phase), this, [this] { openPayment(PayMode::Phase); });
-        menu->addAction(QStringLiteral("试住交费"), this, &TFolder_manage::openTrialStayCharge);
+        pay(PayMode::SpecialCare);
+        pay(PayMode::Phase);
+        addGuardedAction(menu, QStringLiteral("试住交费"), [this] { openTrialStayCharge(); });
     }
     setGridMenuEnabled(opening != Query);
     if (opening != Query) {
@@ -96,23 +123,12 @@ TFolder_manage::TFolder_manage(Opening opening, QWidget *parent) : TListWindow(p
     hidden("id");
     hidden("bed_id");
     hidden("bed_type");
-    cols << listColumn("contract", u"合同编号", 90);
-    cols << listColumn("oldername", u"老人姓名", 80);
-    cols.last().footer = {FooterKind::Text, QStringLiteral("合计(人)：")};
-    cols << listColumn("gender", u"性别", 45);
-    cols.last().footer = {FooterKind::Count, {}};
-    cols << listColumn("birth_date", u"出生日期", 85) << listColumn("lunar_month", u"阴历生日", 65)
-         << listColumn("ident", u"身份证号", 150) << listColumn("care_people", u"护理员", 100)
-         << listColumn("care_level", u"护理级别", 75);
-    cols << listColumn("month_fee", u"月费用", 70);
-    cols.last().align = Qt::AlignRight | Qt::AlignVCenter;
-    cols << listColumn("instate", u"入住状态", 65) << listColumn("introduce", u"媒介渠道", 75)
-         << listColumn("zone_name", u"楼宇", 80) << listColumn("floor_cnt", u"楼层", 45)
+    cols << personColumns(QStringLiteral("合计(人)："));
+    cols << listColumn("zone_name", u"楼宇", 80) << listColumn("floor_cnt", u"楼层", 45)
          << listColumn("room_code", u"房间", 55) << listColumn("bed_code", u"床位号", 70)
          << listColumn("remark", u"备注", 140) << listColumn("in_date", u"入住日期", 85);
     grid()->setColumns(cols);
-    grid()->setPickList(QStringLiteral("gender"), pickListOfPositions({QStringLiteral("男"), QStringLiteral("女")}));
-    grid()->setPickList(QStringLiteral("instate"), pickListOfPositions(ResidentState::texts()));
+    setPersonPickLists(grid());
     // Trial stays stand out; former residents are greyed.
     grid()->setRowColourRule([g = grid()](int row) -> std::optional<QColor> {
         const QVariant s = g->value(row, QStringLiteral("instate"));

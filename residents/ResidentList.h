@@ -19,6 +19,11 @@ public:
 
     Opening opening() const { return m_opening; }
     static QString baseStatement();
+    // The columns from 合同编号 to 媒介渠道, as the birthday reminder shows
+    // them too: the residents counted under 性别, headed by `total` under the
+    // name. setPersonPickLists gives their codes (性别, 入住状态) their texts.
+    static QList<ListColumn> personColumns(const QString &total);
+    static void setPersonPickLists(ListGrid *grid);
 
     // The search panel.
     QLineEdit *editname = nullptr;

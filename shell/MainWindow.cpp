@@ -33,6 +33,7 @@
 #include <QWindow>
 #include <functional>
 #include "calendar/SolarLunar.h"
+#include "ui/PopupMenu.h"
 
 
 namespace {
@@ -171,7 +172,7 @@ void TFmain::buildMenu()
         } else {
             action = current->addAction(item.caption);
             const int pos = item.pos;
-            connect(action, &QAction::triggered, this, [this, pos] { runMenuItem(pos); });
+            guardAction(action, [this, pos] { runMenuItem(pos); });
             // Items whose windows are not part of the program yet stay greyed.
             const bool available = item.kind == MenuKind::Other || WindowRegistry::has(item.caption);
             action->setEnabled(available);
@@ -494,13 +495,11 @@ bool TFmain::dispatchHomeLink(const QUrl &url)
         matched = true;
         if (kw.menuCaption.isEmpty())
             continue;
-        // A link is no menu: its window may be out of the operator's reach or
-        // not part of this build, and a click that does nothing would look broken.
+        // A link is no menu: its window may be out of the operator's reach,
+        // and a click that does nothing would look broken.
         const MenuItemDef *item = MenuTable::byCaption(kw.menuCaption);
         if (item && item->rightsCheck && !isItemReachable(item->pos))
             Msg::info(QStringLiteral("您没有使用“%1”的权限").arg(kw.menuCaption), this);
-        else if (item && (item->kind == MenuKind::Tab || item->kind == MenuKind::Modal) && !WindowRegistry::has(item->caption))
-            Msg::info(QStringLiteral("本系统尚未提供“%1”").arg(kw.menuCaption), this);
         else {
             runMenuCaption(kw.menuCaption);
             if (kw.thenAdd && item)

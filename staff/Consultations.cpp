@@ -10,6 +10,7 @@
 #include "shell/WindowRegistry.h"
 #include "ui/Combos.h"
 #include "ui/SearchPanel.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -57,15 +58,15 @@ QString TFreceiver::baseStatement()
 TFreceiver::TFreceiver(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("接待管理"));
-    OfficeForms::standardTools(this, QStringLiteral("接待"));
+    addStandardTools(QStringLiteral("接待"));
     // The popup menu: 增加 修改 删除 刷新 转入住.
     QMenu *menu = gridMenu();
     menu->clear();
-    menu->addAction(QStringLiteral("增加"), this, [this] { addRecord(); });
+    addGuardedAction(menu, QStringLiteral("增加"), [this] { addRecord(); });
     menu->addAction(toolAction(ListTool::Modify));
     menu->addAction(toolAction(ListTool::Delete));
     menu->addAction(toolAction(ListTool::Refresh));
-    menu->addAction(QStringLiteral("转入住"), this, [this] { turnIntoAdmission(); });
+    addGuardedAction(menu, QStringLiteral("转入住"), [this] { turnIntoAdmission(); });
 
     const OfficeForms::FieldSearch search = OfficeForms::fieldSearch(
         this, {QStringLiteral("来访目的"), QStringLiteral("操作员"), QStringLiteral("接待员"), QStringLiteral("老人姓名"),

@@ -282,16 +282,7 @@ StoreResult THandoverEntry::persist(const ColumnValues &values)
 THandoverList::THandoverList(const HandoverShape &shape_, QWidget *parent) : TListWindow(parent), shape(shape_)
 {
     setWindowTitle(shape.title);
-    addTool(ListTool::Add, QStringLiteral("交班"));
-    addTool(ListTool::Modify);
-    addTool(ListTool::Delete);
-    addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(ListTool::Export);
-    addToolDivider();
-    addTool(ListTool::Close);
+    addStandardTools(QStringLiteral("交班"));
 
     QHBoxLayout *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("日期范围"), this));

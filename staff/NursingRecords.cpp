@@ -37,21 +37,6 @@ QPlainTextEdit *memo(QWidget *owner)
     return m;
 }
 
-// 增加 under the window's own caption, then the usual tools.
-void tools(TListWindow *w, const QString &addCaption)
-{
-    w->addTool(ListTool::Add, addCaption);
-    w->addTool(ListTool::Modify);
-    w->addTool(ListTool::Delete);
-    w->addTool(ListTool::Refresh);
-    w->addToolDivider();
-    w->addTool(ListTool::Print);
-    w->addTool(ListTool::Preview);
-    w->addTool(ListTool::Export);
-    w->addToolDivider();
-    w->addTool(ListTool::Close);
-}
-
 QLineEdit *searchText(TListWindow *w, const QString &label)
 {
     w->searchLayout()->addWidget(new QLabel(label, w));
@@ -243,7 +228,7 @@ StoreResult TFaccident_recordadd::persist(const ColumnValues &values)
 TFtend_record::TFtend_record(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("护理记录"));
-    tools(this, QStringLiteral("护理"));
+    addStandardTools(QStringLiteral("护理"));
     QHBoxLayout *s = searchLayout();
     range = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("不限"), true, this);
     s->addWidget(range);
@@ -292,7 +277,7 @@ void TFtend_record::find()
 TFaccident_record::TFaccident_record(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("事故记录"));
-    tools(this, QStringLiteral("事故"));
+    addStandardTools(QStringLiteral("事故"));
     QHBoxLayout *s = searchLayout();
     range = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("不限"), false, this);
     s->addWidget(range);

@@ -16,20 +16,6 @@ namespace OfficeForms {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-void standardTools(TListWindow *w, const QString &addCaption)
-{
-    w->addTool(ListTool::Add, addCaption);
-    w->addTool(ListTool::Modify);
-    w->addTool(ListTool::Delete);
-    w->addTool(ListTool::Refresh);
-    w->addToolDivider();
-    w->addTool(ListTool::Print);
-    w->addTool(ListTool::Preview);
-    w->addTool(ListTool::Export);
-    w->addToolDivider();
-    w->addTool(ListTool::Close);
-}
-
 PickList dictionary(const QString &category)
 {
     return pickListFromQuery(DictionaryReads::statement(), {{QStringLiteral(":cat"), category}});

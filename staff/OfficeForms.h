@@ -23,9 +23,6 @@ namespace OfficeForms {
 extern const QString kDay;    // "yyyy-MM-dd"
 extern const QString kMoment; // "yyyy-MM-dd HH:mm:ss"
 
-// 增加 under the window's own caption, then the usual tools.
-void standardTools(TListWindow *w, const QString &addCaption);
-
 // The items of a dictionary category as a grid's pick list (id → name).
 PickList dictionary(const QString &category);
 

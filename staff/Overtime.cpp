@@ -32,6 +32,7 @@ TFpeople_overtime::TFpeople_overtime(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("请假加班"));
     addStandardTools();
+    setModifyOnDoubleClick(true);
     QHBoxLayout *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("查询日期"), this));
     range = new DateRangeBox(DateRangeBox::Unlimited, QStringLiteral("不限"), false, this);

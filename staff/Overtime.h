@@ -23,12 +23,6 @@ public:
 public slots:
     void addRecord() override;
     void modifyRecord() override;
-    // A double-click on the grid changes the row.
-    void viewRecord(int row) override
-    {
-        Q_UNUSED(row)
-        modifyRecord();
-    }
     void refresh() override;
     void find();
 };

@@ -4,11 +4,11 @@
 #include "QuestionnaireReport.h"
 #include "QuestionnaireStore.h"
 #include "Questions.h"
-#include "core/ArdvaleApplication.h"
 #include "core/DataBus.h"
 #include "core/Messages.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListGrid.h"
+#include "ui/PopupMenu.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -70,9 +70,8 @@ TFquestiontitle::TFquestiontitle(QWidget *parent) : QDialog(parent)
     connect(grid, &ListGrid::rowDoubleClicked, this, [this](int) { editQuestions(); });
 
     popup = new QMenu(this);
-    // Each item shows a failed save at its slot rather than unwinding through the menu.
     auto item = [this](const QString &caption, void (TFquestiontitle::*slot)()) {
-        popup->addAction(caption, this, [this, slot] { ArdvaleApplication::guarded([this, slot] { (this->*slot)(); }); });
+        addGuardedAction(popup, caption, [this, slot] { (this->*slot)(); });
     };
     item(QStringLiteral("编辑问卷内容"), &TFquestiontitle::editQuestions);
     item(QStringLiteral("修改问卷标题"), &TFquestiontitle::modifyTitle);
@@ -83,9 +82,7 @@ TFquestiontitle::TFquestiontitle(QWidget *parent) : QDialog(parent)
     item(QStringLiteral("回答问卷"), &TFquestiontitle::answer);
     item(QStringLiteral("问卷统计"), &TFquestiontitle::count);
     item(QStringLiteral("结束问卷调查"), &TFquestiontitle::endSurvey);
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { popup->popup(grid->view()->viewport()->mapToGlobal(pos)); });
+    popUpOnRightClick(grid->view(), popup);
 
     // Sheets counted, titles changed and surveys ended show at once, whoever wrote them.
     connect(&DataBus::instance(), &DataBus::tableChanged, this, [this](const QString &table) {

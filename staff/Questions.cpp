@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListGrid.h"
+#include "ui/PopupMenu.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,12 +61,10 @@ TFaddq::TFaddq(qint64 titleId, const QString &title, QWidget *parent) : QDialog(
     connect(sb_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this](int) { modifyQuestion(); });
     popup = new QMenu(this);
-    popup->addAction(QStringLiteral("问题编辑"), this, &TFaddq::modifyQuestion);
-    popup->addAction(QStringLiteral("删除问题"), this, &TFaddq::deleteQuestion);
-    popup->addAction(QStringLiteral("添加问题"), this, &TFaddq::addQuestion);
-    grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { popup->popup(grid->view()->viewport()->mapToGlobal(pos)); });
+    addGuardedAction(popup, QStringLiteral("问题编辑"), [this] { modifyQuestion(); });
+    addGuardedAction(popup, QStringLiteral("删除问题"), [this] { deleteQuestion(); });
+    addGuardedAction(popup, QStringLiteral("添加问题"), [this] { addQuestion(); });
+    popUpOnRightClick(grid->view(), popup);
     connect(&DataBus::instance(), &DataBus::tableChanged, this, [this](const QString &table) {
         if (table == QuestionTable)
             grid->reload();

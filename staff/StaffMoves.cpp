@@ -35,33 +35,53 @@ const QString kDepartures = QStringLiteral(
 const QString kDeleteQuestion = QStringLiteral("确定要删除员工资料吗?");
 }
 
-// ---------------------------------------------------------------- transfers
+// ---------------------------------------------------------------- the lists
 
-TFpeople_remove::TFpeople_remove(QWidget *parent) : TListWindow(parent)
+TStaffMoveList::TStaffMoveList(const Shape &shape, QWidget *parent)
+    : TListWindow(parent), m_statement(shape.statement), m_dateColumn(shape.dateColumn)
 {
-    setWindowTitle(QStringLiteral("员工调动"));
-    standardTools(this, QStringLiteral("调动"));
-    range = dateSearch(this, QStringLiteral("调动日期"), &sb_find);
+    setWindowTitle(shape.title);
+    addStandardTools(shape.addCaption);
+    range = dateSearch(this, shape.dateLabel, &sb_find);
     QList<ListColumn> c;
     c << listColumn("id", u"id", 40);
     c.last().visible = false;
-    c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
-      << listColumn("oldpos", u"原职务", 90) << listColumn("olddept", u"原部门", 90) << listColumn("movestate", u"是否调动", 70)
-      << listColumn("newpos", u"现任职务", 90) << listColumn("newdept", u"调往部门", 90)
-      << listColumn("movereason", u"调动原因", 320) << listColumn("movedate", u"调动日期", 90);
+    c << shape.columns;
     grid()->setColumns(c);
     grid()->setPickList(QStringLiteral("gender"), pickListOfPositions(StaffCodes::genderTexts()));
-    grid()->setPickList(QStringLiteral("movestate"), {{0, QStringLiteral("否")}, {1, QStringLiteral("调动")}});
-    grid()->setPickList(QStringLiteral("newpos"), dictionary(QStringLiteral("pos")));
-    grid()->setPickList(QStringLiteral("newdept"), dictionary(QStringLiteral("dept")));
-    setExportName(QStringLiteral("员工调动情况表"));
+    grid()->setPickList(shape.posField, dictionary(QStringLiteral("pos")));
+    grid()->setPickList(shape.deptField, dictionary(QStringLiteral("dept")));
+    for (const auto &[field, pick] : shape.morePickLists)
+        grid()->setPickList(field, pick);
+    setExportName(shape.exportName);
     setDelete([](int) { return kDeleteQuestion; }, StaffStore::remove);
     watchTable(StaffStore::Table);
     connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
-    grid()->setStatement(kTransfers);
+    grid()->setStatement(m_statement);
 }
 
-void TFpeople_remove::find() { searchByDays(grid(), kTransfers, QStringLiteral("update_date"), range); }
+void TStaffMoveList::find() { searchByDays(grid(), m_statement, m_dateColumn, range); }
+
+// ---------------------------------------------------------------- transfers
+
+TFpeople_remove::TFpeople_remove(QWidget *parent)
+    : TStaffMoveList({.title = QStringLiteral("员工调动"),
+                      .addCaption = QStringLiteral("调动"),
+                      .dateLabel = QStringLiteral("调动日期"),
+                      .statement = kTransfers,
+                      .dateColumn = QStringLiteral("update_date"),
+                      .exportName = QStringLiteral("员工调动情况表"),
+                      .columns = {listColumn("file_no", u"档案编号", 80), listColumn("name", u"姓名", 80),
+                                  listColumn("gender", u"性别", 40), listColumn("oldpos", u"原职务", 90),
+                                  listColumn("olddept", u"原部门", 90), listColumn("movestate", u"是否调动", 70),
+                                  listColumn("newpos", u"现任职务", 90), listColumn("newdept", u"调往部门", 90),
+                                  listColumn("movereason", u"调动原因", 320), listColumn("movedate", u"调动日期", 90)},
+                      .posField = QStringLiteral("newpos"),
+                      .deptField = QStringLiteral("newdept"),
+                      .morePickLists = {{QStringLiteral("movestate"), {{0, QStringLiteral("否")}, {1, QStringLiteral("调动")}}}}},
+                     parent)
+{
+}
 
 void TFpeople_remove::addRecord()
 {
@@ -146,29 +166,22 @@ bool TFpeople_add::save()
 
 // ---------------------------------------------------------------- departures
 
-TFpeople_leave::TFpeople_leave(QWidget *parent) : TListWindow(parent)
+TFpeople_leave::TFpeople_leave(QWidget *parent)
+    : TStaffMoveList({.title = QStringLiteral("员工离职"),
+                      .addCaption = QStringLiteral("离职"),
+                      .dateLabel = QStringLiteral("离职日期"),
+                      .statement = kDepartures,
+                      .dateColumn = QStringLiteral("dimission_date"),
+                      .exportName = QStringLiteral("离职员工表"),
+                      .columns = {listColumn("file_no", u"档案编号", 80), listColumn("name", u"姓名", 80),
+                                  listColumn("gender", u"性别", 40), listColumn("pos", u"职务", 90),
+                                  listColumn("dept", u"部门", 90), listColumn("dimission_date", u"离职日期", 90),
+                                  listColumn("dimission_cause", u"离职原因", 320)},
+                      .posField = QStringLiteral("pos"),
+                      .deptField = QStringLiteral("dept")},
+                     parent)
 {
-    setWindowTitle(QStringLiteral("员工离职"));
-    standardTools(this, QStringLiteral("离职"));
-    range = dateSearch(this, QStringLiteral("离职日期"), &sb_find);
-    QList<ListColumn> c;
-    c << listColumn("id", u"id", 40);
-    c.last().visible = false;
-    c << listColumn("file_no", u"档案编号", 80) << listColumn("name", u"姓名", 80) << listColumn("gender", u"性别", 40)
-      << listColumn("pos", u"职务", 90) << listColumn("dept", u"部门", 90) << listColumn("dimission_date", u"离职日期", 90)
-      << listColumn("dimission_cause", u"离职原因", 320);
-    grid()->setColumns(c);
-    grid()->setPickList(QStringLiteral("gender"), pickListOfPositions(StaffCodes::genderTexts()));
-    grid()->setPickList(QStringLiteral("pos"), dictionary(QStringLiteral("pos")));
-    grid()->setPickList(QStringLiteral("dept"), dictionary(QStringLiteral("dept")));
-    setExportName(QStringLiteral("离职员工表"));
-    setDelete([](int) { return kDeleteQuestion; }, StaffStore::remove);
-    watchTable(StaffStore::Table);
-    connect(sb_find, &QPushButton::clicked, this, [this] { find(); });
-    grid()->setStatement(kDepartures);
 }
-
-void TFpeople_leave::find() { searchByDays(grid(), kDepartures, QStringLiteral("dimission_date"), range); }
 
 void TFpeople_leave::addRecord()
 {

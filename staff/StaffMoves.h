@@ -14,18 +14,48 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TFpeople_remove : public TListWindow
+// What the two lists share: the employees of one kind of move, searched by
+// the day of the move; deleting a row deletes the employee's whole record.
+class TStaffMoveList : public TListWindow
+{
+    Q_OBJECT
+public:
+    DateRangeBox *range = nullptr; // the day of the move
+    QPushButton *sb_find = nullptr;
+
+public slots:
+    void find();
+
+protected:
+    struct Shape
+    {
+        QString title;      // "员工调动"
+        QString addCaption; // "调动"
+        QString dateLabel;  // "调动日期"
+        QString statement;  // the employees of this kind of move
+        QString dateColumn; // the searched day: "update_date"
+        QString exportName;
+        QList<ListColumn> columns; // after the hidden id
+        QString posField;   // the columns whose dictionary ids show as names
+        QString deptField;
+        QList<QPair<QString, PickList>> morePickLists; // a column's codes and their texts
+    };
+    TStaffMoveList(const Shape &shape, QWidget *parent);
+
+private:
+    QString m_statement;
+    QString m_dateColumn;
+};
+
+class TFpeople_remove : public TStaffMoveList
 {
     Q_OBJECT
 public:
     explicit TFpeople_remove(QWidget *parent = nullptr);
-    DateRangeBox *range = nullptr; // 调动日期
-    QPushButton *sb_find = nullptr;
 
 public slots:
     void addRecord() override;
     void modifyRecord() override;
-    void find();
 };
 
 class TFpeople_add : public QDialog
@@ -58,18 +88,15 @@ public slots:
     bool save();
 };
 
-class TFpeople_leave : public TListWindow
+class TFpeople_leave : public TStaffMoveList
 {
     Q_OBJECT
 public:
     explicit TFpeople_leave(QWidget *parent = nullptr);
-    DateRangeBox *range = nullptr; // 离职日期
-    QPushButton *sb_find = nullptr;
 
 public slots:
     void addRecord() override;
     void modifyRecord() override;
-    void find();
 };
 
 class TFp_leaveadd : public QDialog

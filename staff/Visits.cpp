@@ -28,7 +28,8 @@ const QString kOperators = QStringLiteral("select id,name from dict_op");
 TFcall_in::TFcall_in(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("来访登记"));
-    OfficeForms::standardTools(this, QStringLiteral("来访"));
+    addStandardTools(QStringLiteral("来访"));
+    setModifyOnDoubleClick(true);
     toolAction(ListTool::Add)->setToolTip(QStringLiteral("来访登记"));
     const OfficeForms::FieldSearch search = OfficeForms::fieldSearch(
         this, {QStringLiteral("受访老人"), QStringLiteral("楼宇名称"), QStringLiteral("房间号"), QStringLiteral("操作员")});

@@ -8,6 +8,7 @@
 #include "core/DataBus.h"
 #include "core/Messages.h"
 #include "ui/GridExport.h"
+#include "PopupMenu.h"
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +88,7 @@ QAction *TListWindow::addTool(const QString &caption, const std::function<void()
     auto *a = new QAction(caption, this);
     // A failed save or read is shown here, at the slot: an exception must not
     // unwind through Qt's own frames (QAction::activate), which are not made for it.
-    connect(a, &QAction::triggered, this, [handler] { ArdvaleApplication::guarded(handler); });
+    guardAction(a, handler);
     m_toolBar->addAction(a);
     if (auto *b = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(a))) {
         b->setAutoRaise(true);
@@ -103,16 +104,27 @@ void TListWindow::addToolDivider()
     m_toolOrder << QStringLiteral("|");
 }
 
-void TListWindow::addStandardTools()
+void TListWindow::addStandardTools(const QString &addCaption)
 {
-    addTool(ListTool::Add);
+    addTool(ListTool::Add, addCaption);
     addTool(ListTool::Modify);
     addTool(ListTool::Delete);
     addTool(ListTool::Refresh);
+    addOutputTools();
+}
+
+void TListWindow::addOutputTools(const std::function<void()> &print, const std::function<void()> &exportList)
+{
     addToolDivider();
-    addTool(ListTool::Print);
+    if (print)
+        addTool(defaultCaption(ListTool::Print), print);
+    else
+        addTool(ListTool::Print);
     addTool(ListTool::Preview);
-    addTool(ListTool::Export);
+    if (exportList)
+        addTool(defaultCaption(ListTool::Export), exportList);
+    else
+        addTool(ListTool::Export);
     addToolDivider();
     addTool(ListTool::Close);
 }
@@ -221,6 +233,10 @@ void TListWindow::modifyRecord()
 
 void TListWindow::viewRecord(int row)
 {
+    if (m_modifyOnDoubleClick) {
+        modifyRecord();
+        return;
+    }
     if (row < 0 || !m_viewOnDoubleClick)
         return;
     if (const qint64 id = m_grid->value(row, m_idField).toLongLong(); id > 0)

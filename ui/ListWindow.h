@@ -61,8 +61,12 @@ public:
     // A window's own button between the others.
     QAction *addTool(const QString &caption, const std::function<void()> &handler);
     void addToolDivider();
-    // 增加 修改 删除 刷新 | 打印 预览 导出 | 关闭
-    void addStandardTools();
+    // 增加 修改 删除 刷新 | 打印 预览 导出 | 关闭, "增加" under another caption where given.
+    void addStandardTools(const QString &addCaption = QString());
+    // The toolbar's tail: | 打印 预览 导出 | 关闭. A window that prints or
+    // exports a list of its own names the handler; otherwise the grid is
+    // printed and exported as it stands.
+    void addOutputTools(const std::function<void()> &print = {}, const std::function<void()> &exportList = {});
     // The search panel above the grid, created on first use.
     QHBoxLayout *searchLayout();
     ListGrid *grid() const { return m_grid; }
@@ -114,6 +118,8 @@ public:
     bool openEntry(EntryMode mode, qint64 id);
     // A double click opens the entry dialog on its row in View mode (off unless set).
     void setViewOnDoubleClick(bool on) { m_viewOnDoubleClick = on; }
+    // A double click changes the current row, as "修改" does (for windows whose dialog has no view).
+    void setModifyOnDoubleClick(bool on) { m_modifyOnDoubleClick = on; }
 
     // A read-only opening: 增加, 修改 and 删除 disabled and doing nothing
     // (also when called directly), no popup menu; a double click still views.
@@ -141,7 +147,8 @@ public slots:
     // The entry dialog in Edit mode on the current row (nothing without one).
     virtual void modifyRecord();
     // The entry dialog in View mode on the row (a double click; nothing unless
-    // the window has an entry dialog and views on a double click).
+    // the window has an entry dialog and views on a double click), or
+    // modifyRecord() where a double click changes the row.
     virtual void viewRecord(int row);
     // The delete sequence set by setDelete().
     virtual void deleteRecord();
@@ -184,6 +191,7 @@ private:
     QHash<int, EntryFactory> m_entryFor; // by EntryMode, before m_entry
     bool m_readOnly = false;
     bool m_viewOnDoubleClick = false;
+    bool m_modifyOnDoubleClick = false;
     bool m_reloaded = false; // a watched table's announcement reloaded the grid
     bool m_reloadOnShow = false;
     bool m_menuEnabled = true;

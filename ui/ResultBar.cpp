@@ -1,6 +1,8 @@
 #include "ResultBar.h"
+#include "PopupMenu.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QLabel>
 #include <QMenu>
 
@@ -23,9 +25,10 @@ QMenu *attachButtonMenu(QAbstractItemView *view, const QList<QAbstractButton *> 
 {
     auto *menu = new QMenu(view);
     for (QAbstractButton *b : buttons)
-        QObject::connect(menu->addAction(b->text()), &QAction::triggered, b, &QAbstractButton::click);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(view, &QWidget::customContextMenuRequested, menu,
-                     [view, menu](const QPoint &p) { menu->popup(view->viewport()->mapToGlobal(p)); });
+        addGuardedAction(menu, b->text(), [b = QPointer<QAbstractButton>(b)] {
+            if (b)
+                b->click();
+        });
+    popUpOnRightClick(view, menu);
     return menu;
 }

@@ -243,8 +243,8 @@ private slots:
         QVERIFY(log.lastText().contains(QStringLiteral("https://ardvale.example.org/")));
     }
 
-    // A link is no menu: a window out of the operator's reach, or one this
-    // build does not have, is named instead of nothing happening.
+    // A link is no menu: a window out of the operator's reach is named
+    // instead of nothing happening.
     void homeLinkToAWindowOutOfReachSaysSo()
     {
         TestProgramDir dir;
@@ -266,17 +266,68 @@ private slots:
         QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/月收费"))));
         QCOMPARE(watch.seen(), QStringList{"TFmonth_charge"});
         QCOMPARE(log.texts(), QStringList());
+    }
 
-        QString notBuilt;
-        for (const auto &kw : MenuTable::homeKeywords())
-            if (!kw.menuCaption.isEmpty() && !WindowRegistry::has(kw.menuCaption)) {
-                notBuilt = kw.menuCaption;
+    // The home page and the menu only ever name windows the program has: each
+    // link with a menu entry, and each menu entry that opens a window, has a
+    // registration, and following it shows the window the entry names.
+    void everyHomeLinkAndMenuEntryOpensItsRegisteredWindow()
+    {
+        TestProgramDir dir;
+        MessageLog log;
+        auto w = loginAsAdmin();
+        TFmain *m = w->mainWindow();
+        QVERIFY(m);
+        // The class of an entry's window: the one the menu names, but for the
+        // windows that are one class built for each of several entries.
+        const QHash<QString, QString> sharedClass = {
+            {"TFday_switch", "THandoverList"},      {"TFnight_switch", "THandoverList"},
+            {"TFchg_bed_item", "TFelder_chg"},      {"TFelder_base_chg", "TFelder_chg"},
+            {"TFelder_health_chg", "TFelder_chg"},  {"TFelder_manage_chg", "TFelder_chg"},
+        };
+        auto windowOf = [&](const MenuItemDef &item) { return sharedClass.value(item.windowClass, item.windowClass); };
+        // The windows an entry opens; its tab page is closed again, so that the
+        // next entry to the same page builds it anew.
+        auto opened = [&](const MenuItemDef &item, const std::function<void()> &follow) {
+            WindowWatch watch;
+            follow();
+            const QStringList seen = watch.seen();
+            if (item.kind == MenuKind::Tab)
+                m->closeTabAt(m->FindTabPage(item.tabCaption));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return seen;
+        };
+
+        int links = 0;
+        for (const auto &kw : MenuTable::homeKeywords()) {
+            if (kw.menuCaption.isEmpty())
+                continue;
+            const MenuItemDef *item = MenuTable::byCaption(kw.menuCaption);
+            QVERIFY2(item, qPrintable(QStringLiteral("link \"%1\" names no menu entry").arg(kw.keyword)));
+            QVERIFY2(WindowRegistry::has(item->caption),
+                     qPrintable(QStringLiteral("link \"%1\": no window is registered for \"%2\"").arg(kw.keyword, item->caption)));
+            const QStringList seen = opened(*item, [&] {
                 QVERIFY(m->dispatchHomeLink(QUrl(QStringLiteral("go/") + kw.keyword)));
-                break;
-            }
-        if (notBuilt.isEmpty())
-            QSKIP("every window a home link reaches is built");
-        QCOMPARE(log.texts(), QStringList{QStringLiteral("本系统尚未提供“%1”").arg(notBuilt)});
+            });
+            QVERIFY2(!seen.isEmpty() && seen.first() == windowOf(*item),
+                     qPrintable(QStringLiteral("link \"%1\" showed %2").arg(kw.keyword, seen.join(','))));
+            ++links;
+        }
+        QVERIFY(links > 0);
+
+        int entries = 0;
+        for (const MenuItemDef &item : MenuTable::items()) {
+            if (item.kind != MenuKind::Tab && item.kind != MenuKind::Modal)
+                continue;
+            QVERIFY2(WindowRegistry::has(item.caption),
+                     qPrintable(QStringLiteral("no window is registered for \"%1\"").arg(item.caption)));
+            const QStringList seen = opened(item, [&] { m->menuAction(item.pos)->trigger(); });
+            QVERIFY2(!seen.isEmpty() && seen.first() == windowOf(item),
+                     qPrintable(QStringLiteral("\"%1\" showed %2").arg(item.caption, seen.join(','))));
+            ++entries;
+        }
+        QVERIFY(entries > 0);
+        QCOMPARE(log.texts(), QStringList());
     }
 
     void helpWithoutAViewerSaysSo()

@@ -148,7 +148,8 @@ FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
                                       "请关闭交费窗口后重新打开，再按最新的项目交费。")
                            .arg(gone));
 
-    receipt.balanceAfter = ElderBankStore::balance(p.elderId);
+    // Paid from the elder bank, the booking reads the balance under the
+    // write lock and answers the new one; any other means leaves it as it is.
     if (p.means == PayMeans::ElderBank) {
         BankMoveDetails b;
         b.elderName = p.elderName;
@@ -162,6 +163,8 @@ FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
         } catch (const SaveRefused &e) {
             return refused(e.text(), e.field());
         }
+    } else {
+        receipt.balanceAfter = ElderBankStore::balance(p.elderId);
     }
 
     // Whatever the entry (the special-care one or "入住交费", which lists every
@@ -180,19 +183,21 @@ FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
 
     receipt.items << QStringList{QStringLiteral("序号"), QStringLiteral("交费项目"), QStringLiteral("交费金额"),
                                  QStringLiteral("交费状态"), QStringLiteral("备注")};
+    // Read by position straight off the statement: no record copied per row.
     int serial = 0;
-    for (const QSqlRecord &r : DM.rows(QStringLiteral("select fee_item,fee_sum,hand_flag,remark from elder_handin_fee "
-                                                      "where elder_id=:e and print_flag=1 order by id"),
-                                       {{":e", p.elderId}})) {
+    QSqlQuery printed = DM.exec(QStringLiteral("select fee_item,fee_sum,hand_flag,remark from elder_handin_fee "
+                                               "where elder_id=:e and print_flag=1 order by id"),
+                                {{":e", p.elderId}});
+    while (printed.next()) {
         QString status = QStringLiteral("无");
-        if (!r.isNull("hand_flag")) {
-            const int f = r.value("hand_flag").toInt();
+        if (const QVariant flag = printed.value(2); !flag.isNull()) {
+            const int f = flag.toInt();
             if (f >= 0 && f <= 2)
                 status = FeeItemFlag::text(f);
         }
-        receipt.items << QStringList{QString::number(++serial), r.value("fee_item").toString(),
-                                     Money::fromSql(r.value("fee_sum")).toShortString(), status,
-                                     r.value("remark").toString()};
+        receipt.items << QStringList{QString::number(++serial), printed.value(0).toString(),
+                                     Money::fromSql(printed.value(1)).toShortString(), status,
+                                     printed.value(3).toString()};
     }
 
     // The paid items move; the trial-stay item was entered as paid when it was

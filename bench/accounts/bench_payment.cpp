@@ -4,9 +4,9 @@
 // Beside each figure its limit, measured in the same run: the same statements
 // through libsqlite3 alone on a copy of the same file, plus (for the opening)
 // a bare window holding a QTableView over a minimal model of the same rows.
-// The opening runs --repeat times (5) in turns with its limit: first (cold)
-// run and best; the save changes the data, so it runs once, beside one run of
-// its statements alone.
+// Each runs --repeat times (5) in turns with its limit: first (cold) run and
+// best; before each save (untimed) the outstanding items are put back in both
+// files and a new window lists them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment [--repeat K]
 #include "bench/common/BenchKit.h"
@@ -155,10 +155,14 @@ int main(int argc, char **argv)
                  "SQLite + bare view");
     std::printf("  items listed: %d, balance %s\n", w->grid->rowCount(), qPrintable(w->Ebalance->text()));
 
-    for (int r = 0; r < kOutstanding / 2; ++r)
-        w->setFlag(r, 0);
-    w->Ereceived->setText(w->Edue->text());
-    w->rbBank->setChecked(true);
+    // The save changes the data: before each run (untimed) the resident's
+    // outstanding items are put back as they were, in both files, and a new
+    // window lists them with the first half marked paid from the elder bank.
+    const QString emptied = "delete from elder_handin_fee where elder_id=" + e;
+    const QString refill = "insert into elder_handin_fee(elder_id,elder_name,con_code,fee_type,fee_item,fee_sum,"
+                           "print_flag) select " + e + ",'李入住','HT-1',1,'项目'||i,10,1 from (with recursive n(i) as "
+                           "(select 0 union all select i+1 from n where i<" + QString::number(kOutstanding - 1) +
+                           ") select i from n)";
     const QStringList saveStatements{
         "begin", "update elder_handin_fee set hand_flag=0 where elder_id=" + e + " and id in (select id from "
                  "elder_handin_fee where elder_id=" + e + " order by id limit 100)",
@@ -168,13 +172,33 @@ int main(int argc, char **argv)
         "insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum) select elder_id,fee_type,fee_item,"
         "fee_sum from elder_handin_fee where elder_id=" + e + " and hand_flag=0",
         "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"};
-    // The save changes the data: one run of each, limit first.
-    bench::print("交费: save a payment of 100 items (one run)",
+    int saved = 0;
+    bench::print("交费: save a payment of 100 items",
                  bench::inTurns(
-                     1, [&] { return raw(db, saveStatements); }, [&] { return timed([&] { w->btnSave->click(); }); }),
+                     repeat,
+                     [&] {
+                         for (const QString &sql : {emptied, refill})
+                             sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+                         return raw(db, saveStatements);
+                     },
+                     [&] {
+                         DM.execute(emptied);
+                         DM.execute(refill);
+                         delete w;
+                         w = new TFhandin_fee(2, elder);
+                         w->resize(1000, 700);
+                         bench::showAndWait(w);
+                         for (int r = 0; r < kOutstanding / 2; ++r)
+                             w->setFlag(r, 0);
+                         w->Ereceived->setText(w->Edue->text());
+                         w->rbBank->setChecked(true);
+                         const Run r = timed([&] { w->btnSave->click(); });
+                         saved += w->btnSave->isEnabled() ? 0 : 1;
+                         return r;
+                     }),
                  "SQLite statements alone");
-    std::printf("  due %s, balance after %s, receipt rows %d\n", qPrintable(w->Edue->text()),
-                qPrintable(w->Ebalance->text()), int(w->receipt().items.size()));
+    std::printf("  payments saved %d of %d; the last: due %s, balance after %s, receipt rows %d\n", saved, repeat,
+                qPrintable(w->Edue->text()), qPrintable(w->Ebalance->text()), int(w->receipt().items.size()));
     sqlite3_close(db);
     delete w;
     return g_sink < 0 ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
 #include "core/Messages.h"
+#include "ui/ListGrid.h"
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,7 +32,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -357,6 +361,129 @@ inline void warmUpQt()
 {
     BareList bare;
     bare.open(100, {{QStringLiteral("张三"), QStringLiteral("1940-01-01"), QStringLiteral("颐康楼")}}, 3, {600, 400});
+}
+
+// ---- the limit of a title sort ----
+
+// How SQLite orders the texts of a column: its declared collation.
+enum class TextOrder { Binary, NoCase, RTrim };
+
+// The keys a title sort orders: one per row, in the order the grid's
+// statement gave the rows (the order every sort of the grid starts from, so
+// rows of equal keys keep it), as numbers or as texts' stored bytes with the
+// column's collation.
+struct SortKeys
+{
+    bool numbers = true;
+    TextOrder order = TextOrder::Binary;
+    std::vector<double> number;
+    std::vector<std::string> text;
+};
+
+// The declared collation of the table column behind a statement's result
+// column named `field`, through libsqlite3 alone; binary for anything computed.
+inline TextOrder declaredOrder(const QString &sql, const SqlParams &params, const QString &field)
+{
+    sqlite3 *db = handle();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    TextOrder order = TextOrder::Binary;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        return order;
+    bindAll(st, params);
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const char *table = sqlite3_column_table_name(st, i), *origin = sqlite3_column_origin_name(st, i);
+        const char *coll = nullptr;
+        if (field.compare(QString::fromUtf8(sqlite3_column_name(st, i)), Qt::CaseInsensitive) != 0 || !table || !origin
+            || sqlite3_table_column_metadata(db, sqlite3_column_database_name(st, i), table, origin, nullptr, &coll,
+                                             nullptr, nullptr, nullptr) != SQLITE_OK || !coll)
+            continue;
+        if (sqlite3_stricmp(coll, "NOCASE") == 0)
+            order = TextOrder::NoCase;
+        else if (sqlite3_stricmp(coll, "RTRIM") == 0)
+            order = TextOrder::RTrim;
+        break;
+    }
+    sqlite3_finalize(st);
+    return order;
+}
+
+// The keys of a grid column, taken (untimed) while the grid shows its rows
+// in the statement's order, that is before any title sort; a grid already
+// sorted would hand over keys in its sorted order, which a sort of its own
+// never starts from, so that is refused on stderr.
+inline SortKeys sortKeys(const ListGrid *g, int column)
+{
+    SortKeys k;
+    if (g->sortColumn() >= 0)
+        std::fprintf(stderr, "sort keys taken from a sorted grid: the limit would not sort what the grid sorts\n");
+    const int n = g->rowCount();
+    QList<QVariant> cells;
+    cells.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        cells << g->value(r, column);
+        const int type = cells.last().typeId();
+        k.numbers = k.numbers && (cells.last().isNull() || type == QMetaType::LongLong || type == QMetaType::Int
+                                  || type == QMetaType::Double);
+    }
+    if (!k.numbers)
+        k.order = declaredOrder(g->statement(), g->parameters(), g->columns().at(column).field);
+    for (const QVariant &v : cells) {
+        if (k.numbers)
+            k.number.push_back(v.toDouble());
+        else
+            k.text.push_back(v.toString().toStdString());
+    }
+    return k;
+}
+
+// Two texts as SQLite's collation of that name compares them.
+inline int compareText(const std::string &a, const std::string &b, TextOrder order)
+{
+    switch (order) {
+    case TextOrder::NoCase: {
+        const int n = int(std::min(a.size(), b.size()));
+        const int r = sqlite3_strnicmp(a.data(), b.data(), n);
+        return r != 0 ? r : int(a.size()) - int(b.size());
+    }
+    case TextOrder::RTrim: {
+        std::string_view x(a), y(b);
+        while (!x.empty() && x.back() == ' ')
+            x.remove_suffix(1);
+        while (!y.empty() && y.back() == ' ')
+            y.remove_suffix(1);
+        return x.compare(y);
+    }
+    case TextOrder::Binary: break;
+    }
+    return a.compare(b);
+}
+
+// A stable sort of row numbers by the keys, as a title click orders the rows.
+inline void sortAlone(const SortKeys &k, bool ascending, std::vector<int> &order)
+{
+    order.resize(k.numbers ? k.number.size() : k.text.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (k.numbers) {
+        const double *v = k.number.data();
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] > v[b]; });
+    } else if (k.order == TextOrder::Binary) {
+        const std::string *v = k.text.data();
+        if (ascending)
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
+        else
+            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[b] < v[a]; });
+    } else {
+        const std::string *v = k.text.data();
+        const TextOrder o = k.order;
+        const int sign = ascending ? 1 : -1;
+        std::stable_sort(order.begin(), order.end(),
+                         [v, o, sign](int a, int b) { return sign * compareText(v[a], v[b], o) < 0; });
+    }
+    g_sink = g_sink + quint64(order.empty() ? 0 : order.front());
 }
 
 // Copies the shipped database and the region codes into `folder`, points the

@@ -31,8 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <numeric>
-#include <string>
 #include <xlsxwriter.h>
 
 namespace {
@@ -160,58 +158,6 @@ void fill(int rows, const QDateTime &last)
         std::fprintf(stderr, "fill: %s\n", sqlite3_errmsg(db));
 }
 
-// ---- sorting alone ----
-
-// The keys of one column, taken out of the grid beforehand: numbers as
-// numbers, texts as their stored bytes (compared as SQLite's binary collation does).
-struct Keys
-{
-    bool numbers = true;
-    std::vector<double> number;
-    std::vector<std::string> text;
-};
-
-Keys keysOf(const ListGrid *g, int column)
-{
-    Keys k;
-    const int n = g->rowCount();
-    ExportCell cell;
-    for (int r = 0; r < n && k.numbers; ++r) {
-        g->exportCell(r, column, cell);
-        k.numbers = cell.kind == ExportCell::Number || cell.kind == ExportCell::Empty;
-    }
-    for (int r = 0; r < n; ++r) {
-        g->exportCell(r, column, cell);
-        if (k.numbers)
-            k.number.push_back(cell.number);
-        else
-            k.text.push_back(cell.kind == ExportCell::Utf8 ? std::string(cell.utf8, size_t(cell.size))
-                                                          : cell.text.toStdString());
-    }
-    return k;
-}
-
-// A stable sort of row numbers by the keys, as the grid orders its rows.
-void sortAlone(const Keys &k, bool ascending, std::vector<int> &order)
-{
-    order.resize(k.numbers ? k.number.size() : k.text.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (k.numbers) {
-        const double *v = k.number.data();
-        if (ascending)
-            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
-        else
-            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] > v[b]; });
-    } else {
-        const std::string *v = k.text.data();
-        if (ascending)
-            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
-        else
-            std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[b] < v[a]; });
-    }
-    g_sink = g_sink + quint64(order.empty() ? 0 : order.front());
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -269,9 +215,10 @@ int main(int argc, char **argv)
           "SQLite + bare repaint");
 
     std::vector<int> order;
+    // `keys` are the column's keys as the statement gave the rows (taken
+    // before the grid's first sort, which every later sort starts from too).
     auto sortFigure = [&](const char *what, ListGrid *g, const QList<QStringList> &sample, int columns, int column,
-                          bool ascending, int other) {
-        const Keys keys = keysOf(g, column);
+                          const SortKeys &keys, bool ascending, int other) {
         print(what,
               inTurns(
                   repeat,
@@ -295,9 +242,10 @@ int main(int argc, char **argv)
               "stable sort + repaint");
     };
     bare.reset(fg->rowCount(), feeSample, feeColumns);
-    sortFigure("月收费标准: sort by 护理级别 (ascending)", fg, feeSample, feeColumns, 1, true, 7);
-    sortFigure("月收费标准: sort by 护理级别 (descending)", fg, feeSample, feeColumns, 1, false, 7);
-    sortFigure("月收费标准: sort by 合计 (numbers)", fg, feeSample, feeColumns, 7, true, 1);
+    const SortKeys levels = sortKeys(fg, 1), totals = sortKeys(fg, 7);
+    sortFigure("月收费标准: sort by 护理级别 (ascending)", fg, feeSample, feeColumns, 1, levels, true, 7);
+    sortFigure("月收费标准: sort by 护理级别 (descending)", fg, feeSample, feeColumns, 1, levels, false, 7);
+    sortFigure("月收费标准: sort by 合计 (numbers)", fg, feeSample, feeColumns, 7, totals, true, 1);
     fg->titleClicked(1);
     print("月收费标准: scroll to the last row",
           inTurns(
@@ -415,7 +363,7 @@ int main(int argc, char **argv)
     log->range->choose(QStringLiteral("不限"));
     log->bt_query->click();
     bare.reset(lg->rowCount(), logSample, logColumns);
-    sortFigure("系统日志: sort by 操作时间", lg, logSample, logColumns, 4, true, 0);
+    sortFigure("系统日志: sort by 操作时间", lg, logSample, logColumns, 4, sortKeys(lg, 4), true, 0);
 
     std::printf("\npeak memory of the program's runs: %ld MB (at %d rows per table)\n", programPeakKb() / 1024, rows);
     delete log;

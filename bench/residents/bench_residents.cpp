@@ -24,24 +24,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <numeric>
-#include <string>
 
 namespace {
 using namespace bench;
 
-// A stable sort of row numbers by a text column's stored bytes (binary collation).
-void sortAlone(const std::vector<std::string> &keys, bool ascending, std::vector<int> &order)
-{
-    order.resize(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    const std::string *v = keys.data();
-    if (ascending)
-        std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[a] < v[b]; });
-    else
-        std::stable_sort(order.begin(), order.end(), [v](int a, int b) { return v[b] < v[a]; });
-    g_sink = g_sink + quint64(order.empty() ? 0 : order.front());
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -166,9 +152,7 @@ int main(int argc, char **argv)
 
     ListGrid *g = list->grid();
     const int nameColumn = g->columnOf(QStringLiteral("oldername"));
-    std::vector<std::string> names;
-    for (int r = 0; r < g->rowCount(); ++r)
-        names.push_back(g->value(r, nameColumn).toString().toStdString());
+    const SortKeys names = sortKeys(g, nameColumn);
     std::vector<int> order;
     for (bool ascending : {true, false}) {
         print(ascending ? "老人管理: sort all rows by name" : "老人管理: sort all rows by name, descending",

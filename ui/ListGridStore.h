@@ -349,7 +349,8 @@ private:
             n -= 8;
         }
         quint64 w = 0;
-        std::memcpy(&w, p, n);
+        if (n) // an empty text may come as no pointer at all
+            std::memcpy(&w, p, n);
         h = (h ^ w) * 0xc4ceb9fe1a85ec53ull;
         return h ^ (h >> 29);
     }
@@ -358,7 +359,7 @@ private:
     {
         static_assert(kShareMax < 0x80, "a shared text's length takes one byte");
         const auto *p = reinterpret_cast<const unsigned char *>(m_arena.data() + at);
-        return *p == n && std::memcmp(p + 1, bytes, n) == 0;
+        return *p == n && (n == 0 || std::memcmp(p + 1, bytes, n) == 0);
     }
     qint64 slotAt(int r) const { return m_wide ? m_wideSlots[size_t(r)] : qint64(m_narrow[size_t(r)]); }
     void append(CellType t, qint64 v)

@@ -1,7 +1,6 @@
 #include "Birthdays.h"
 #include "ResidentList.h"
 #include "ResidentRecord.h"
-#include "codes/ResidentTypes.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Clock.h"
 #include "ui/EntryDialog.h"

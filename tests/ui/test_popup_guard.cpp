@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "WindowWatch.h"
 #include "shell/MenuTable.h"
+#include "shell/WindowRegistry.h"
 #include "core/Database.h"
 #include <QAction>
 #include <QMenu>
@@ -19,10 +20,12 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("opensDialog");
         // A window's own item that searches, one whose dialog reads as it is
-        // built, and a list tool the popup mirrors.
+        // built, a list tool the popup mirrors, and a dialog's popup that
+        // presses one of its buttons.
         QTest::newRow("payment details: search") << QStringLiteral("交费明细查询") << QStringLiteral("查询") << false;
         QTest::newRow("cashier journal: statistics") << QStringLiteral("财务出纳") << QStringLiteral("查看统计") << true;
         QTest::newRow("monthly fees: refresh") << QStringLiteral("月收费标准设定") << QStringLiteral("刷新") << false;
+        QTest::newRow("buildings: add") << QStringLiteral("楼宇管理") << QStringLiteral("增加") << false;
     }
 
     void failedPopupItemShowsTheErrorAndTheWindowGoesOn()
@@ -37,8 +40,17 @@ private slots:
         QVERIFY(m);
         const MenuItemDef *entry = MenuTable::byCaption(menuCaption);
         QVERIFY(entry);
-        m->runMenuCaption(menuCaption);
-        QPointer<QWidget> window = m->tabWindow(entry->tabCaption);
+        // A tab page's window as the menu opens it; a kept dialog shown without
+        // its modal loop, so that the test can reach its popup.
+        QPointer<QWidget> window;
+        if (entry->kind == MenuKind::Modal) {
+            window = WindowRegistry::modalInstance(menuCaption);
+            QVERIFY(window);
+            window->show();
+        } else {
+            m->runMenuCaption(menuCaption);
+            window = m->tabWindow(entry->tabCaption);
+        }
         QVERIFY(window);
 
         QAction *action = nullptr;
@@ -61,7 +73,10 @@ private slots:
         QVERIFY(failed > 0);
         QCOMPARE(log.texts(), QStringList{QStringLiteral("injected failure")});
         QVERIFY(window);
-        QCOMPARE(m->tabWindow(entry->tabCaption), window.data());
+        if (entry->kind == MenuKind::Modal)
+            QVERIFY(window->isVisible());
+        else
+            QCOMPARE(m->tabWindow(entry->tabCaption), window.data());
 
         // The database answers again: the same item does its work without a word.
         log.clear();

@@ -73,6 +73,16 @@ static std::string_view rtrimmed(std::string_view s)
     return s;
 }
 
+int compareTexts(Collation coll, std::string_view a, std::string_view b)
+{
+    switch (coll) {
+    case CollNoCase: return compareNoCase(a, b);
+    case CollRTrim: return compareBinary(rtrimmed(a), rtrimmed(b));
+    case CollBinary: break;
+    }
+    return compareBinary(a, b);
+}
+
 int compareCells(const StoredColumn &c, int a, int b)
 {
     const CellType ta = c.typeAt(a), tb = c.typeAt(b);
@@ -93,12 +103,7 @@ int compareCells(const StoredColumn &c, int a, int b)
         }
         return ta == CellInt ? compareIntReal(c.intAt(a), c.realAt(b)) : -compareIntReal(c.intAt(b), c.realAt(a));
     case 2:
-        switch (c.collation) {
-        case CollNoCase: return compareNoCase(c.bytesAt(a), c.bytesAt(b));
-        case CollRTrim: return compareBinary(rtrimmed(c.bytesAt(a)), rtrimmed(c.bytesAt(b)));
-        case CollBinary: break;
-        }
-        return compareBinary(c.bytesAt(a), c.bytesAt(b));
+        return compareTexts(c.collation, c.bytesAt(a), c.bytesAt(b));
     default:
         return compareBinary(c.bytesAt(a), c.bytesAt(b));
     }

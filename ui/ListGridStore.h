@@ -409,6 +409,8 @@ private:
 // Compares two stored cells as SQLite's "order by" does: NULLs, then numbers,
 // then texts (by the column's collation), then blobs.
 int compareCells(const StoredColumn &c, int a, int b);
+// Two texts by a collation, as SQLite orders them.
+int compareTexts(Collation coll, std::string_view a, std::string_view b);
 
 // True when the database keeps its texts as UTF-8 (SQLite's default), so
 // stored text bytes can be taken as they are.

@@ -350,6 +350,24 @@ void ListModel::sortRows()
             std::stable_sort(m_order.begin(), m_order.end(), [at](int a, int b) { return at(a) < at(b); });
         else
             std::stable_sort(m_order.begin(), m_order.end(), [at](int a, int b) { return at(a) > at(b); });
+    } else if ((seen & ~quint8((1u << CellText) | (1u << CellNull))) == 0) {
+        // Texts, perhaps with NULLs (which come first): each text's bytes are
+        // found once, not again in every comparison; a NULL has no bytes at all.
+        std::vector<std::string_view> keys(static_cast<size_t>(m_rows));
+        for (int r = 0; r < m_rows; ++r)
+            if (c->typeAt(r) == CellText)
+                keys[size_t(r)] = c->bytesAt(r);
+        const Collation coll = c->collation;
+        auto cmp = [&keys, coll](int a, int b) {
+            const std::string_view x = keys[size_t(a)], y = keys[size_t(b)];
+            if (!x.data() || !y.data())
+                return x.data() ? 1 : y.data() ? -1 : 0;
+            return compareTexts(coll, x, y);
+        };
+        if (asc)
+            std::stable_sort(m_order.begin(), m_order.end(), [&cmp](int a, int b) { return cmp(a, b) < 0; });
+        else
+            std::stable_sort(m_order.begin(), m_order.end(), [&cmp](int a, int b) { return cmp(a, b) > 0; });
     } else if (asc) {
         std::stable_sort(m_order.begin(), m_order.end(), [c](int a, int b) { return compareCells(*c, a, b) < 0; });
     } else {

@@ -37,34 +37,6 @@ QString snapshot()
     return out;
 }
 
-// Fails the first statement containing marker that runs after a statement
-// containing armOn (the save's write; empty: from the start).
-struct FailAt
-{
-    QString armOn;
-    QString marker;
-    bool armed = false;
-    bool fired = false;
-    QStringList after; // statements run after the failure, within the same action
-    void install()
-    {
-        armed = armOn.isEmpty();
-        DM.setStatementHook([this](const QString &sql) {
-            if (fired) {
-                after << sql;
-                return;
-            }
-            if (armed && sql.contains(marker, Qt::CaseInsensitive)) {
-                fired = true;
-                throw DbError(QStringLiteral("injected failure"));
-            }
-            if (!armed && sql.contains(armOn, Qt::CaseInsensitive))
-                armed = true;
-        });
-    }
-    ~FailAt() { DM.setStatementHook({}); }
-};
-
 int rowOf(ListGrid *grid, const QString &field, const QVariant &value)
 {
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -265,12 +237,12 @@ private slots:
         const QString before = snapshot();
         QSignalSpy announced(&DataBus::instance(), &DataBus::tableChanged);
         {
-            FailAt fail{armOn, marker};
-            fail.install();
+            // The first statement with the marker after the save's write fails.
+            FailAt fail(marker, {.armOn = armOn, .once = true});
             click(c.save);
             QVERIFY2(fail.fired, qPrintable(QStringLiteral("no statement with: ") + marker));
             // It was the last statement of the save: nothing but reading followed it.
-            for (const QString &sql : fail.after)
+            for (const QString &sql : fail.afterFailure)
                 QVERIFY2(sql.trimmed().startsWith(QStringLiteral("select"), Qt::CaseInsensitive), qPrintable(sql));
         }
         QCOMPARE(snapshot(), before);

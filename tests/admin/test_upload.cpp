@@ -543,10 +543,8 @@ private slots:
         bool disabledMeanwhile = false, stayedOpen = false;
         QStringList firstTry, secondTry;
         qint64 waited = 0;
-        const bool ran = runModal([&] { admin->mainWindow()->runMenuCaption(QStringLiteral("上报数据")); },
-                                  [&](QWidget *m) {
-            auto *w = qobject_cast<TFclient *>(m);
-            QVERIFY(w);
+        const bool ran = runModal<TFclient>([&] { admin->mainWindow()->runMenuCaption(QStringLiteral("上报数据")); },
+                                  [&](TFclient *w) {
             QTimer::singleShot(500, w, [&, w] {
                 disabledMeanwhile = !w->isEnabled() && w->busy() && !w->bt_upload->isEnabled();
                 w->close(); // refused while the exchange is under way

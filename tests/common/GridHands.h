@@ -1,31 +1,28 @@
 #pragma once
-// The hands that drive modal windows and list grids as a person does, shared
-// by the staff and money tests.
+// The hands that drive list and line grids as a person does (modal windows:
+// runModal and whenModal in TestSupport.h).
 #include "TestSupport.h"
 #include "ui/LineGrid.h"
 #include "ui/ListGrid.h"
+#include "shell/WindowRegistry.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-// Runs `act` on the next modal window once it is up (a dialog shown with exec()).
-inline void whenModal(std::function<void(QWidget *)> act)
+// The window a menu caption opens in a tab page, through its registration, shown.
+template <class W> std::unique_ptr<W> openTab(const QString &caption)
 {
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        click([&] { act(w); });
-        // A failed check inside `act` leaves the window up: close it so the test goes on.
-        if (QApplication::activeModalWidget() == w)
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-    });
+    auto f = WindowRegistry::tabFactory(caption);
+    if (!f)
+        return {};
+    std::unique_ptr<W> w(qobject_cast<W *>(f()));
+    if (w)
+        w->show();
+    return w;
 }
 
 // A click on a grid row, the way the view reports it.
@@ -34,6 +31,15 @@ inline void clickGridRow(ListGrid *grid, int row)
     grid->setCurrentRow(row);
     const QModelIndex i = grid->view()->currentIndex();
     click([&] { emit grid->view()->clicked(i); });
+}
+
+// The titles of the columns a list grid shows, left to right.
+inline QStringList visibleTitles(const ListGrid *grid)
+{
+    QStringList out;
+    for (int c : grid->visibleColumns())
+        out << grid->columns().at(c).title;
+    return out;
 }
 
 // Every value of one column, top to bottom.

@@ -81,9 +81,7 @@ private slots:
         QCOMPARE(p.sb_ok->text(), QStringLiteral("确定"));
         QCOMPARE(p.sb_back->text(), QStringLiteral("返回"));
         ListGrid *g = p.grid;
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         QCOMPARE(titles, (QStringList{"档案编号", "姓名", "性别", "身份证号", "部门", "职务", "入职日期"}));
         QVERIFY(g->columnOf("state") >= 0 && g->columnOf("id") >= 0);
         // The departed employee is not offered.

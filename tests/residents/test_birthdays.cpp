@@ -1,4 +1,4 @@
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "calendar/LunarEngine.h"
 #include "calendar/SolarLunar.h"
 #include "core/Clock.h"
@@ -251,10 +251,8 @@ private slots:
         MessageLog log;
         bool seen = false;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
-        QVERIFY(runModal([&] { QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center()); },
-                         [&](QWidget *top) {
-                             auto *rec = qobject_cast<TFelder *>(top);
-                             QVERIFY(rec);
+        QVERIFY(runModal<TFelder>([&] { QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center()); },
+                         [&](TFelder *rec) {
                              QCOMPARE(rec->edit_mode, 2);
                              QCOMPARE(rec->cur_elder_id, id);
                              QVERIFY(rec->isViewOnly());

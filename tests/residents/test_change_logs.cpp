@@ -1,5 +1,5 @@
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "WindowLooks.h"
 #include "core/Clock.h"
@@ -73,17 +73,10 @@ qint64 fillMemos(Log log)
 }
 } // namespace
 
-class TestChangeLogs : public QObject
+class TestChangeLogs : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup() { Clock::setFixed({}); }
-
     void memoLogs_data()
     {
         QTest::addColumn<Log>("log");

@@ -28,10 +28,8 @@ const QString kGood = QStringLiteral("好++一般++差++++");
 void onSheet(TFquestiontitle *w, const std::function<void(TFanswerquestion *)> &act)
 {
     clickGridRow(w->grid, 0);
-    QVERIFY(runModal([&] { click([&] { w->sb_answer->click(); }); },
-                     [&](QWidget *m) {
-                         auto *a = qobject_cast<TFanswerquestion *>(m);
-                         QVERIFY(a);
+    QVERIFY(runModal<TFanswerquestion>([&] { click([&] { w->sb_answer->click(); }); },
+                     [&](TFanswerquestion *a) {
                          act(a);
                      }));
 }
@@ -332,10 +330,8 @@ private slots:
             addAnswer(title, q, style, a);
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_count->click(); }); },
-                         [&](QWidget *m) {
-                             auto *c = qobject_cast<TFcountquestion *>(m);
-                             QVERIFY(c);
+        QVERIFY(runModal<TFcountquestion>([&] { click([&] { w->sb_count->click(); }); },
+                         [&](TFcountquestion *c) {
                              QCOMPARE(c->windowTitle(), QStringLiteral("问卷统计"));
                              QCOMPARE(c->lb_title->text(), QStringLiteral("入住满意度"));
                              QCOMPARE(c->lb_times->text(), QStringLiteral("已统计问卷%1份.").arg(sheets));
@@ -366,10 +362,8 @@ private slots:
             addAnswer(title, said, 1, a);
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_count->click(); }); },
-                         [&](QWidget *m) {
-                             auto *c = qobject_cast<TFcountquestion *>(m);
-                             QVERIFY(c);
+        QVERIFY(runModal<TFcountquestion>([&] { click([&] { w->sb_count->click(); }); },
+                         [&](TFcountquestion *c) {
                              auto *second = c->findChild<QGroupBox *>("gen_grpbox2");
                              auto *third = c->findChild<QGroupBox *>("gen_grpbox3");
                              QVERIFY(second && third);

@@ -625,12 +625,9 @@ private slots:
         setParameter("wsdl_address", peer.wsdl());
         TFclient *w = openUpload();
         const int logsBefore = DM.scalar("select count(*) from sys_op_log").toInt();
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.contains("insert into zuploadlog"))
-                throw DbError("disk full");
-        });
+        FailAt fail(QStringLiteral("insert into zuploadlog"), FailOptions{.error = QStringLiteral("disk full")});
         press(w->bt_upload);
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.texts(), QStringList{"disk full"});
         QCOMPARE(uploadRows(), 0);
         QCOMPARE(DM.scalar("select count(*) from sys_op_log").toInt(), logsBefore);

@@ -420,12 +420,9 @@ private slots:
                                  "sys_op_log"};
         const QStringList before = rt::snapshot(tables);
         MessageLog log;
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.contains(QStringLiteral("insert into sys_op_log"), Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
+        FailAt fail(QStringLiteral("insert into sys_op_log"));
         QVERIFY(!click([&] { e->save(); }));
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(rt::snapshot(tables), before);
         QVERIFY(e->save());
         QCOMPARE(DM.scalar("select sflag from rec_reg where id=:id", {{":id", reg}}).toInt(), 1);

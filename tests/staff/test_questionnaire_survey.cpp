@@ -260,12 +260,10 @@ private slots:
         TFquestiontitle *w = openSurveys();
         onSheet(w, [&](TFanswerquestion *a) {
             a->pages->boxes()[0].edit->setText(QStringLiteral("好"));
-            DM.setStatementHook([](const QString &sql) {
-                if (sql.startsWith("update zquestiontitle set times"))
-                    throw DbError("disk I/O error");
-            });
+            FailAt fail(QStringLiteral("update zquestiontitle set times"),
+                        FailOptions{.match = FailAt::StartingWith, .error = QStringLiteral("disk I/O error")});
             click([&] { a->sb_submit->click(); });
-            DM.setStatementHook({});
+            fail.stop();
             QVERIFY(a->isVisible());
             QCOMPARE(surveyTables(), before);
             QCOMPARE(a->pages->boxes()[0].edit->text(), QStringLiteral("好"));

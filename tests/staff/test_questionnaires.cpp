@@ -297,12 +297,10 @@ private slots:
         click([&] { w->sb_delete->click(); });
         QCOMPARE(log.texts(), QStringList{"确定要删除吗?"});
         QCOMPARE(surveyTables(), before);
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.startsWith("delete from zquestiontitle"))
-                throw DbError("disk I/O error");
-        });
+        FailAt fail(QStringLiteral("delete from zquestiontitle"),
+                    FailOptions{.match = FailAt::StartingWith, .error = QStringLiteral("disk I/O error")});
         click([&] { w->sb_delete->click(); });
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.lastText(), QStringLiteral("disk I/O error"));
         QCOMPARE(surveyTables(), before);
 

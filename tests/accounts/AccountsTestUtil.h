@@ -32,13 +32,7 @@ inline qint64 addRelative(qint64 elder, const QString &name, const QString &rela
                      {{":e", elder}, {":n", name}, {":r", relation}});
 }
 
-inline int rowOf(const ListGrid *g, const QString &field, const QVariant &value)
-{
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (g->value(r, field) == value)
-            return r;
-    return -1;
-}
+inline int rowOf(const ListGrid *g, const QString &field, const QVariant &value) { return rowWhere(g, field, value); }
 
 inline int count(const QString &table)
 {

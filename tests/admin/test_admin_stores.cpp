@@ -2,6 +2,7 @@
 // the save's last statement leaves every table as it was and announces
 // nothing; the same save then succeeds.
 #include "AdminTestUtil.h"
+#include "GridHands.h"
 #include "admin/BaseParameter.h"
 #include "admin/CatName.h"
 #include "admin/Dictionary.h"
@@ -37,13 +38,6 @@ QString snapshot()
     return out;
 }
 
-int rowOf(ListGrid *grid, const QString &field, const QVariant &value)
-{
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->value(r, field) == value)
-            return r;
-    return -1;
-}
 
 // One save through its window: prepare() sets the window up (run once),
 // save() presses the button, saved() checks the successful result.
@@ -223,7 +217,7 @@ private slots:
             } else if (which == "dict-delete") {
                 c.prepare = [=] { clickCell(w->sg_list, 1); };
                 c.save = [=] { w->bt_delete->click(); };
-                c.saved = [=] { QCOMPARE(rowOf(w->sg_list, "id", id), -1); };
+                c.saved = [=] { QCOMPARE(rowWhere(w->sg_list, "id", id), -1); };
             } else {
                 c.prepare = [] {};
                 c.save = [=] { clickCell(w->sg_list, 1, TFdictionary::ColDown); };

@@ -355,7 +355,6 @@ private slots:
         QTest::newRow("a text parameter takes any text") << "company_name" << "12a" << true;
         QTest::newRow("a user's parameter takes any text") << "r_note" << "12a" << true;
     }
-
     void pastedNumbersAreCheckedWhole()
     {
         QFETCH(QString, key);

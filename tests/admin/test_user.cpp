@@ -764,7 +764,6 @@ private slots:
         QTest::newRow("the last administrators' role loses 系统(&S)") << "admin" << "" << "untick-system" << last;
         QTest::newRow("a role change that leaves another administrator") << "admin" << "all" << "untick-roles" << "";
     }
-
     void administratorsCannotBeLockedOut()
     {
         QFETCH(QString, login);
@@ -866,7 +865,6 @@ private slots:
         QTest::newRow("operators") << "users";
         QTest::newRow("dictionary") << "dictionary";
     }
-
     void rightClickChoosesItsRowFirst()
     {
         QFETCH(QString, window);

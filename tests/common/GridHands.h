@@ -42,6 +42,23 @@ inline QStringList visibleTitles(const ListGrid *grid)
     return out;
 }
 
+// A double click on a grid row, after the click that chooses it.
+inline void doubleClickGridRow(ListGrid *grid, int row)
+{
+    clickGridRow(grid, row);
+    const QModelIndex i = grid->view()->currentIndex();
+    click([&] { emit grid->view()->doubleClicked(i); });
+}
+
+// The first row whose `field` holds `value`; -1 when none does.
+inline int rowWhere(const ListGrid *grid, const QString &field, const QVariant &value)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->value(r, field) == value)
+            return r;
+    return -1;
+}
+
 // Every value of one column, top to bottom.
 inline QStringList columnValues(const ListGrid *grid, const QString &field)
 {
@@ -49,6 +66,14 @@ inline QStringList columnValues(const ListGrid *grid, const QString &field)
     for (int r = 0; r < grid->rowCount(); ++r)
         out << grid->value(r, field).toString();
     return out;
+}
+
+// The same values in sorted order, for a list whose order is not the point.
+inline QStringList sortedColumn(const ListGrid *grid, const QString &field)
+{
+    QStringList v = columnValues(grid, field);
+    v.sort();
+    return v;
 }
 
 inline QStringList comboTexts(const QComboBox *box)

@@ -178,15 +178,8 @@ struct Payer
     }
 };
 
-inline int rowWhere(const ListGrid *g, const QString &field, const QVariant &v)
-{
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (g->value(r, field) == v)
-            return r;
-    return -1;
-}
-
 using ::columnValues;
+using ::rowWhere;
 
 // Every operator-log row, in order, as "menu:content".
 inline QStringList logContents()

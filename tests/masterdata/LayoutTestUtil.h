@@ -11,12 +11,7 @@
 // The list-grid hands under the names these tests use.
 inline void clickRow(ListGrid *grid, int row) { clickGridRow(grid, row); }
 
-inline void doubleClickRow(ListGrid *grid, int row)
-{
-    clickGridRow(grid, row);
-    const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->doubleClicked(i); });
-}
+inline void doubleClickRow(ListGrid *grid, int row) { doubleClickGridRow(grid, row); }
 
 inline QStringList itemTexts(const QComboBox *box) { return comboTexts(box); }
 

@@ -569,7 +569,6 @@ private slots:
         QTest::newRow("pasted text") << "3x" << 0;
         QTest::newRow("pasted negative") << "-3" << 0;
     }
-
     void bedSearchByFloorOutOfRange()
     {
         QFETCH(QString, floor);
@@ -598,7 +597,6 @@ private slots:
         QTest::newRow("an amount") << "880.50" << true;
         QTest::newRow("left empty") << "" << true;
     }
-
     void bedPriceMustBeAnAmount()
     {
         QFETCH(QString, price);

@@ -442,9 +442,7 @@ private slots:
         room.scope_id = int(r1);
         room.show();
         QCOMPARE(room.windowTitle(), QStringLiteral("房间老人信息"));
-        QStringList names = columnValues(room.DBGridEh1, "oldername");
-        names.sort();
-        QCOMPARE(names, (QStringList{"刘桂芳", "张德明", "郑宝山"}));
+        QCOMPARE(sortedColumn(room.DBGridEh1, "oldername"), (QStringList{"刘桂芳", "张德明", "郑宝山"}));
         ListGrid *g = room.DBGridEh1;
         QCOMPARE(g->footerText(g->columnOf("oldername")), QStringLiteral("合计(人)："));
         QCOMPARE(g->footerText(g->columnOf("gender")), QStringLiteral("3"));
@@ -502,7 +500,6 @@ private slots:
         QTest::newRow("the most floors") << "200" << "10" << "";
         QTest::newRow("floors left empty") << "" << "" << "";
     }
-
     void buildingNumbersMustFit()
     {
         QFETCH(QString, floors);

@@ -125,9 +125,7 @@ private slots:
         w->show();
         w->e_search->setText(typed);
         click([&] { w->sb_find->click(); });
-        QStringList names = columnValues(w->grid(), "name");
-        names.sort();
-        QCOMPARE(names, found);
+        QCOMPARE(sortedColumn(w->grid(), "name"), found);
         // "刷新" keeps the search.
         click([&] { w->refresh(); });
         QCOMPARE(w->grid()->rowCount(), int(found.size()));
@@ -477,7 +475,6 @@ private slots:
             for (const char *p : {"1.2.3", "-5", "1e999", "abc"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kind).arg(QLatin1String(p)))) << kind << QString::fromLatin1(p);
     }
-
     void feeDialogsCheckTheirPrice()
     {
         QFETCH(int, kind);
@@ -522,7 +519,6 @@ private slots:
         QTest::newRow("bed") << 3;
         QTest::newRow("monthly standard") << 4;
     }
-
     void dialogsOpenCentredAndWhole()
     {
         QFETCH(int, kind);

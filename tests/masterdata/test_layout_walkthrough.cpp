@@ -84,9 +84,7 @@ private slots:
                 building = beds->tv_zone->topLevelItem(i);
         QVERIFY(building);
         click([&] { beds->treeClicked(building->child(1)); });
-        QStringList codes = columnValues(beds->grid(), "bed_code");
-        codes.sort();
-        QCOMPARE(codes, (QStringList{"YK201-1", "YK201-2"}));
+        QCOMPARE(sortedColumn(beds->grid(), "bed_code"), (QStringList{"YK201-1", "YK201-2"}));
         QCOMPARE(columnValues(beds->grid(), "state"), (QStringList{"空闲", "空闲"}));
         click([&] { beds->treeClicked(building->child(0)); });
         QCOMPARE(beds->grid()->rowCount(), 0);

@@ -40,12 +40,7 @@ qint64 addResident(const Home &h, const QString &line)
     return id;
 }
 
-QStringList listed(const TFelder_birth &w)
-{
-    QStringList n = columnValues(w.DBGridEh1, QStringLiteral("oldername"));
-    n.sort();
-    return n;
-}
+QStringList listed(const TFelder_birth &w) { return sortedColumn(w.DBGridEh1, QStringLiteral("oldername")); }
 
 // The lunar month-day by the calendar control's own table, independent of
 // the conversion the reminder uses.

@@ -183,9 +183,7 @@ private slots:
         w.ComboBox2->setCurrentIndex(state);
         w.ComboBox1->choose(preset);
         click([&] { w.btnQuery->click(); });
-        QStringList dates = rt::columnValues(w.grid(), "leave_date");
-        dates.sort();
-        QCOMPARE(dates, found);
+        QCOMPARE(sortedColumn(w.grid(), "leave_date"), found);
     }
 
     // "请假": the resident from the picker, the days required; the new leave

@@ -263,9 +263,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("退住老人列表"));
         QCOMPARE(w.ComboBox1->presetText(), QStringLiteral("本日"));
         QCOMPARE(w.ComboBox1->from(), QDate(2024, 4, 17));
-        QStringList names = rt::columnValues(w.grid(), "oldername");
-        names.sort();
-        QCOMPARE(names, (QStringList{"王今天", "王转院", "马三月"}));
+        QCOMPARE(sortedColumn(w.grid(), "oldername"), (QStringList{"王今天", "王转院", "马三月"}));
         QStringList titles;
         for (int c : w.grid()->visibleColumns())
             titles << w.grid()->columns().at(c).title;
@@ -310,9 +308,7 @@ private slots:
         w.ComboBox1->choose(preset);
         w.Edit1->setText(name);
         click([&] { w.btnQuery->click(); });
-        QStringList names = rt::columnValues(w.grid(), "oldername");
-        names.sort();
-        QCOMPARE(names, found);
+        QCOMPARE(sortedColumn(w.grid(), "oldername"), found);
     }
 
     // A double-click opens the settlements of the row's resident, by the

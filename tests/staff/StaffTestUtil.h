@@ -20,17 +20,4 @@ inline int rowOfId(const ListGrid *g, qint64 id)
     return -1;
 }
 
-inline QStringList sortedColumn(const ListGrid *g, const QString &field)
-{
-    QStringList v = columnValues(g, field);
-    v.sort();
-    return v;
-}
-
-inline void doubleClickGridRow(ListGrid *grid, int row)
-{
-    clickGridRow(grid, row);
-    const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->doubleClicked(i); });
-}
 

@@ -523,9 +523,7 @@ private slots:
         w->cb_on->setEditText(on);
         w->cb_elder->setCurrentIndex(elder - 1);
         QVERIFY(click([&] { w->find(); }));
-        QStringList got = rt::columnValues(w->grid(), "ser_date");
-        got.sort();
-        QCOMPARE(got, moments);
+        QCOMPARE(sortedColumn(w->grid(), "ser_date"), moments);
     }
 };
 

@@ -328,9 +328,7 @@ private slots:
         if (clerk)
             w->cb_op->setCurrentIndex(w->cb_op->findText("护士站"));
         QVERIFY(click([&] { w->sb_find->click(); }));
-        QStringList got = rt::columnValues(w->grid(), "tend_date");
-        got.sort();
-        QCOMPARE(got, days);
+        QCOMPARE(sortedColumn(w->grid(), "tend_date"), days);
         // Backspace gives the operator back; the search then lists every operator's.
         w->cb_op->setFocus();
         QTest::keyClick(w->cb_op, Qt::Key_Backspace);
@@ -544,9 +542,7 @@ private slots:
         w->e_contract->setText(contract);
         w->cb_type->setCurrentIndex(type);
         QVERIFY(click([&] { w->sb_find->click(); }));
-        QStringList got = rt::columnValues(w->grid(), "tend_date");
-        got.sort();
-        QCOMPARE(got, moments);
+        QCOMPARE(sortedColumn(w->grid(), "tend_date"), moments);
         click([&] { w->refresh(); });
         QCOMPARE(w->grid()->rowCount(), 3);
     }

@@ -2,7 +2,7 @@
 // What the money tests share: a logged-in operator, a resident, table
 // snapshots and a failure injected at a chosen statement.
 #include "GridHands.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "accounts/ElderBankStore.h"
 #include "core/Clock.h"
 #include <QApplication>
@@ -17,18 +17,7 @@ using ::columnValues;
 using ::comboTexts;
 using ::whenModal;
 
-// Makes the first statement that contains `needle` fail (once armed).
-struct FailAt
-{
-    explicit FailAt(const QString &needle)
-    {
-        DM.setStatementHook([needle](const QString &sql) {
-            if (sql.contains(needle, Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
-    }
-    ~FailAt() { DM.setStatementHook({}); }
-};
+using ::FailAt;
 
 // Every table a money save may touch.
 inline QStringList moneyTables()
@@ -43,13 +32,7 @@ inline qint64 addRelative(qint64 elder, const QString &name, const QString &rela
                      {{":e", elder}, {":n", name}, {":r", relation}});
 }
 
-inline int rowOf(const ListGrid *g, const QString &field, const QVariant &value)
-{
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (g->value(r, field) == value)
-            return r;
-    return -1;
-}
+inline int rowOf(const ListGrid *g, const QString &field, const QVariant &value) { return rowWhere(g, field, value); }
 
 inline int count(const QString &table)
 {

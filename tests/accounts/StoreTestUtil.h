@@ -17,16 +17,7 @@
 
 namespace st {
 
-template <class W> std::unique_ptr<W> openTab(const QString &caption)
-{
-    auto f = WindowRegistry::tabFactory(caption);
-    if (!f)
-        return {};
-    std::unique_ptr<W> w(qobject_cast<W *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+using ::openTab;
 
 inline QStringList storeTables()
 {
@@ -50,10 +41,8 @@ struct TypedLine
 // Types the lines into the line dialog, 确定 after each, then 退出.
 inline void addLines(TFn_inware &w, const QList<TypedLine> &lines)
 {
-    QVERIFY(runModal([&] { w.sb_add->click(); },
-                     [&](QWidget *m) {
-                         auto *d = qobject_cast<TFaddmat *>(m);
-                         QVERIFY(d);
+    QVERIFY(runModal<TFaddmat>([&] { w.sb_add->click(); },
+                     [&](TFaddmat *d) {
                          for (const TypedLine &l : lines) {
                              d->e_name->setText(l.name);
                              choose(d->cb_cat, l.category);

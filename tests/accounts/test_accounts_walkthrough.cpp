@@ -30,12 +30,8 @@ private slots:
 
         // 老人银行: the resident from the picker, 2,000.00 deposited in cash.
         bool saved = false;
-        onModal([&](QWidget *w) {
-            auto *bank = qobject_cast<TFelder_bank *>(w);
-            QVERIFY(bank);
-            onModal([&](QWidget *p) {
-                auto *picker = qobject_cast<TFelder_select *>(p);
-                QVERIFY(picker);
+        whenModal<TFelder_bank>([&](TFelder_bank *bank) {
+            whenModal<TFelder_select>([&](TFelder_select *picker) {
                 picker->Edit2->setText(QStringLiteral("淑华"));
                 picker->sb_search->click();
                 QCOMPARE(picker->grid->rowCount(), 1);
@@ -72,12 +68,8 @@ private slots:
         click([&] { m->runMenuCaption(QStringLiteral("特殊护理管理")); });
         auto *services = qobject_cast<TFspec_service *>(m->tabWindow(QStringLiteral("特殊护理")));
         QVERIFY(services);
-        onModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFspc_add *>(w);
-            QVERIFY(d);
-            onModal([&](QWidget *p) {
-                auto *picker = qobject_cast<TFelder_select *>(p);
-                QVERIFY(picker);
+        whenModal<TFspc_add>([&](TFspc_add *d) {
+            whenModal<TFelder_select>([&](TFelder_select *picker) {
                 QCOMPARE(picker->caller_kind, int(ResidentCallerKind::CareService));
                 at::clickGridRow(picker->grid, at::rowOf(picker->grid, "id", elder));
                 picker->sb_ok->click();

@@ -388,9 +388,7 @@ private slots:
     {
         TFspec_service w;
         w.show();
-        at::whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFspc_add *>(m);
-            QVERIFY(d);
+        at::whenModal<TFspc_add>([&](TFspc_add *d) {
             QCOMPARE(d->edit_mode, 1);
             fillAdd(*d, QStringLiteral("理发"), 0, QDate(2026, 1, 2));
             d->sb_ok->click();
@@ -398,9 +396,7 @@ private slots:
         click([&] { w.addRecord(); });
         QCOMPARE(g(w)->rowCount(), 1);
         w.grid()->setCurrentRow(0);
-        at::whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFspc_add *>(m);
-            QVERIFY(d);
+        at::whenModal<TFspc_add>([&](TFspc_add *d) {
             QCOMPARE(d->edit_mode, 2);
             QCOMPARE(d->Edit1->text(), QStringLiteral("张德明"));
             d->Memo1->setPlainText(QStringLiteral("改"));

@@ -22,17 +22,6 @@
 #include <QToolButton>
 
 namespace {
-template <class W> std::unique_ptr<W> openTab(const QString &caption)
-{
-    auto f = WindowRegistry::tabFactory(caption);
-    if (!f)
-        return {};
-    std::unique_ptr<W> w(qobject_cast<W *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
-
 std::unique_ptr<TFrecivepay> openJournal() { return openTab<TFrecivepay>(QStringLiteral("财务出纳")); }
 
 void setBalance(int cashYuan, int bankYuan)
@@ -61,10 +50,8 @@ void fill(TCashierForm *d, int payway, const QString &project, const Typed &t, c
 bool book(TFrecivepay &w, int payway, const QString &project, const Typed &t, const QDate &day = {})
 {
     bool saved = false;
-    const bool ran = runModal([&] { click([&] { w.toolAction(ListTool::Add)->trigger(); }); },
-                              [&](QWidget *wd) {
-                                  auto *d = qobject_cast<TFaddrecivepay *>(wd);
-                                  QVERIFY(d);
+    const bool ran = runModal<TFaddrecivepay>([&] { click([&] { w.toolAction(ListTool::Add)->trigger(); }); },
+                              [&](TFaddrecivepay *d) {
                                   if (day.isValid())
                                       d->dt_date->setDate(day);
                                   fill(d, payway, project, t);
@@ -106,36 +93,21 @@ QStringList logRows()
     return out;
 }
 
-QStringList titles(const ListGrid *g)
-{
-    QStringList t;
-    for (int c : g->visibleColumns())
-        t << g->columns().at(c).title;
-    return t;
-}
 
 const QStringList kTables{QStringLiteral("z_recivepay"), QStringLiteral("sys_op_log")};
 } // namespace
 
-class TestCashierJournal : public QObject
+class TestCashierJournal : public HomeTest
 {
     Q_OBJECT
-    std::unique_ptr<TestProgramDir> dir;
+public:
+    TestCashierJournal() : HomeTest({.now = QDateTime(QDate(2011, 3, 15), QTime(10, 0)), .ownFolder = true}) {}
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<TestProgramDir>();
-        rt::logInOperator();
-        Clock::setFixed(QDateTime(QDate(2011, 3, 15), QTime(10, 0)));
-    }
     void cleanup()
     {
-        Clock::setFixed({});
-        DM.setStatementHook({});
         GridPrinter::setPdfOutput(QString());
-        DM.close();
-        dir.reset();
+        HomeTest::cleanup();
     }
 
     // The shipped database holds the balance row and no entry: the journal
@@ -156,7 +128,7 @@ private slots:
         QCOMPARE(comboTexts(w->range->combo()), (QStringList{"本日", "本周", "本月", "本年", "全部"}));
         QCOMPARE(w->range->fromEdit()->date(), QDate(2011, 3, 15));
         QCOMPARE(comboTexts(w->cb_payway), (QStringList{"全部", "现金", "刷卡", "支票", "银行转账"}));
-        QCOMPARE(titles(w->grid()), (QStringList{"日期", "项目", "付款方式", "现金借方", "现金贷方", "现金余额", "银行借方",
+        QCOMPARE(visibleTitles(w->grid()), (QStringList{"日期", "项目", "付款方式", "现金借方", "现金贷方", "现金余额", "银行借方",
                                                  "银行贷方", "银行余额", "备注"}));
         for (const ListColumn &c : w->grid()->columns())
             QVERIFY2(!c.sortable, qPrintable(c.field));
@@ -166,10 +138,8 @@ private slots:
         click([&] { w->toolAction(ListTool::Modify)->trigger(); });
         click([&] { w->toolAction(ListTool::Delete)->trigger(); });
         QCOMPARE(log.boxes.size(), 0);
-        QVERIFY(runModal([&] { w->showCount(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFcountrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFcountrecivepay>([&] { w->showCount(); },
+                         [&](TFcountrecivepay *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("统计"));
                              QCOMPARE(d->l_entries->text(), QStringLiteral("0"));
                              QCOMPARE(d->l_cash->text(), QStringLiteral("0"));
@@ -185,10 +155,8 @@ private slots:
     {
         setBalance(1000, 500);
         auto w = openJournal();
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFaddrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFaddrecivepay>([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](TFaddrecivepay *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("出纳记帐"));
                              QCOMPARE(comboTexts(d->cb_payway), (QStringList{"现金", "刷卡", "支票", "银行转帐"}));
                              QCOMPARE(d->cb_payway->currentIndex(), -1);
@@ -227,10 +195,8 @@ private slots:
         QCOMPARE(g->text(1, g->columnOf("payway")), QStringLiteral("转账"));
         QCOMPARE(g->text(1, g->columnOf("b_blance")), QStringLiteral("800.50"));
         QVERIFY(!columnValues(g, "id").contains(QStringLiteral("21")));
-        QVERIFY(runModal([&] { w->showCount(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFcountrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFcountrecivepay>([&] { w->showCount(); },
+                         [&](TFcountrecivepay *d) {
                              QCOMPARE(d->l_cash->text(), QStringLiteral("800"));
                              QCOMPARE(d->l_bank->text(), QStringLiteral("800.50"));
                              QCOMPARE(d->l_entries->text(), QStringLiteral("2"));
@@ -245,10 +211,8 @@ private slots:
         auto w = openJournal();
         w->setGeometry(0, 0, 900, 560);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFaddrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFaddrecivepay>([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](TFaddrecivepay *d) {
                              fill(d, CashierPayway::Cash, QStringLiteral("支付入库物品款（毛巾、香皂）"), {"", "495", "", ""},
                                   QStringLiteral("送货单CS-30112，两张入库单"));
                              QCOMPARE(looks::cutTexts(d), QStringList());
@@ -290,10 +254,8 @@ private slots:
         auto w = openJournal();
         const QStringList before = rt::snapshot(kTables);
         MessageLog log;
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFaddrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFaddrecivepay>([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](TFaddrecivepay *d) {
                              fill(d, payway, project, {amounts[0], amounts[1], amounts[2], amounts[3]});
                              d->sb_ok->click();
                              QVERIFY(d->isVisible());
@@ -354,10 +316,8 @@ private slots:
                 return w->result() == QStringLiteral("删除成功");
             }
             bool saved = false;
-            runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
-                     [&](QWidget *wd) {
-                         auto *d = qobject_cast<TFeditrecivepay *>(wd);
-                         QVERIFY(d);
+            runModal<TFeditrecivepay>([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
+                     [&](TFeditrecivepay *d) {
                          d->e_project->setText(QStringLiteral("买菜和肉"));
                          click([&] { saved = d->saveRecord(); });
                          if (!saved)
@@ -439,10 +399,8 @@ private slots:
         QCOMPARE(w->grid()->rowCount(), 1);
         w->grid()->setCurrentRow(0);
         MessageLog log;
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFeditrecivepay *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFeditrecivepay>([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
+                         [&](TFeditrecivepay *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("出纳信息修改"));
                              QCOMPARE(comboTexts(d->cb_payway), (QStringList{"现金", "刷卡", "支票", "转账"}));
                              QVERIFY(!d->cb_payway->isEditable());
@@ -594,7 +552,7 @@ private slots:
         QCOMPARE(w->l_entries->text(), QStringLiteral("4"));
         QCOMPARE(w->l_cash->text(), QStringLiteral("850"));
         QCOMPARE(w->l_bank->text(), QStringLiteral("500"));
-        QCOMPARE(titles(g), (QStringList{"操作时间", "操作人", "项目", "付款方式", "现金(元)|借方", "现金(元)|贷方",
+        QCOMPARE(visibleTitles(g), (QStringList{"操作时间", "操作人", "项目", "付款方式", "现金(元)|借方", "现金(元)|贷方",
                                          "银行(元)|借方", "银行(元)|贷方", "备注"}));
         QCOMPARE(g->text(0, g->columnOf("input_id")), QStringLiteral("系统管理员"));
         QCOMPARE(g->text(0, g->columnOf("payway")), QStringLiteral("银行转帐"));

@@ -311,9 +311,7 @@ private slots:
         ElderBankStore::book(zhang, BankMoveKind::Deposit, Money::fromFen(25050));
         TFelder_bank d;
         d.show();
-        at::whenModal([&](QWidget *w) {
-            auto *p = qobject_cast<TFelder_select *>(w);
-            QVERIFY(p);
+        at::whenModal<TFelder_select>([&](TFelder_select *p) {
             QCOMPARE(p->caller_kind, int(ResidentCallerKind::ElderBank));
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", zhang));
             p->sb_ok->click();
@@ -344,9 +342,7 @@ private slots:
         TFelder_bank d;
         d.show();
         int rows = -1;
-        at::whenModal([&](QWidget *w) {
-            auto *q = qobject_cast<TFq_elder_bank *>(w);
-            QVERIFY(q);
+        at::whenModal<TFq_elder_bank>([&](TFq_elder_bank *q) {
             QCOMPARE(q->windowTitle(), QStringLiteral("查看老人银行明细"));
             rows = q->grid->rowCount();
             q->reject();
@@ -375,9 +371,7 @@ private slots:
         d.show();
         choose(d, zhang);
         bool seen = false;
-        at::whenModal([&](QWidget *w) {
-            auto *q = qobject_cast<TFq_elder_bank *>(w);
-            QVERIFY(q);
+        at::whenModal<TFq_elder_bank>([&](TFq_elder_bank *q) {
             seen = true;
             QVERIFY(looks::opensOver(q, &d));
             QTableView *v = q->grid->view();

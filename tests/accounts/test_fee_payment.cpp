@@ -39,21 +39,10 @@ int count(const QString &sql, qint64 elder)
 }
 } // namespace
 
-class TestFeePayment : public QObject
+class TestFeePayment : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup()
-    {
-        Clock::setFixed({});
-        DM.setStatementHook({});
-    }
-
     void capital_data()
     {
         QTest::addColumn<QString>("amount");
@@ -214,15 +203,14 @@ private slots:
         Payer p;
         QString title;
         QStringList listed;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<TFhandin_fee *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            title = w->windowTitle();
-            listed = items(*w);
-            w->btnCancel->click();
-        });
-        QVERIFY(WindowRegistry::viewRecord(WindowKeys::payment(5), p.elder));
+        bool opened = false;
+        QVERIFY(runModal<TFhandin_fee>([&] { opened = WindowRegistry::viewRecord(WindowKeys::payment(5), p.elder); },
+                                       [&](TFhandin_fee *w) {
+                                           title = w->windowTitle();
+                                           listed = items(*w);
+                                           w->btnCancel->click();
+                                       }));
+        QVERIFY(opened);
         QCOMPARE(title, QStringLiteral("阶段性交费"));
         QCOMPARE(listed, QStringList{"阶段护理"});
     }

@@ -177,10 +177,8 @@ private slots:
         for (int c : {1, 3, 5, 7})
             QCOMPARE(w->grid->text(1, c), QString());
 
-        const bool picked = runModal([&] { w->sb_pick->click(); },
-                                     [&](QWidget *modal) {
-                                         auto *picker = qobject_cast<TFelder_select *>(modal);
-                                         QVERIFY(picker);
+        const bool picked = runModal<TFelder_select>([&] { w->sb_pick->click(); },
+                                     [&](TFelder_select *picker) {
                                          const int row = at::rowOf(picker->grid, QStringLiteral("oldername"),
                                                                    QStringLiteral("张大山"));
                                          QVERIFY(row >= 0);
@@ -302,10 +300,8 @@ private slots:
         auto *w = qobject_cast<TFelder_report_hand *>(page.get());
         QVERIFY(w);
         w->show();
-        QVERIFY(runModal([&] { w->sb_pick->click(); },
-                         [&](QWidget *modal) {
-                             auto *picker = qobject_cast<TFelder_select *>(modal);
-                             QVERIFY(picker);
+        QVERIFY(runModal<TFelder_select>([&] { w->sb_pick->click(); },
+                         [&](TFelder_select *picker) {
                              at::clickGridRow(picker->grid, at::rowOf(picker->grid, QStringLiteral("oldername"), name));
                              picker->sb_ok->click();
                          }));

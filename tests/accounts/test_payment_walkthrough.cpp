@@ -85,11 +85,11 @@ private slots:
 
         // 老人银行: 2,000.00 deposited for the resident chosen with the picker.
         QString balanceAfterDeposit;
-        onModal([&](QWidget *w) {
+        whenModal([&](QWidget *w) {
             auto *bank = qobject_cast<TFelder_bank *>(w);
             if (!bank)
                 return;
-            onModal([&](QWidget *p) {
+            whenModal([&](QWidget *p) {
                 auto *picker = qobject_cast<TFelder_select *>(p);
                 if (!picker)
                     return;
@@ -126,10 +126,7 @@ private slots:
         QString caption, balanceShown, due, balanceAfter, previewTitle, capitalInPreview;
         QStringList messages;
         bool previewed = false;
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<TFhandin_fee *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
+        QVERIFY(runModal<TFhandin_fee>([&] { entry->trigger(); }, [&](TFhandin_fee *w) {
             caption = w->windowTitle();
             balanceShown = w->Ebalance->text();
             w->setFlag(w->rowOf(month), 0);
@@ -161,8 +158,7 @@ private slots:
             }
             w->btnPrintNow->click();
             w->btnCancel->click();
-        });
-        entry->trigger();
+        }, 60000)); // the preview and the print run inside the answer
 
         QCOMPARE(caption, QStringLiteral("入住交费"));
         QCOMPARE(balanceShown, QStringLiteral("2000"));

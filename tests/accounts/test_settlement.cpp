@@ -254,10 +254,8 @@ private slots:
         QCOMPARE(log.texts(), QStringList{"没办理退住手续，不能结算"});
         log.clear();
 
-        const bool ran = runModal([&] { WindowRegistry::viewRecord(WindowKeys::moveOutSettlement(), l.elder, &list); },
-                                  [&](QWidget *modal) {
-                                      auto *w = qobject_cast<TFback_fee *>(modal);
-                                      QVERIFY(w);
+        const bool ran = runModal<TFback_fee>([&] { WindowRegistry::viewRecord(WindowKeys::moveOutSettlement(), l.elder, &list); },
+                                  [&](TFback_fee *w) {
                                       QCOMPARE(w->windowTitle(), QStringLiteral("退住结算"));
                                       // The resident is shown, not typed: the focus starts on the amount.
                                       QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->Edue));
@@ -293,10 +291,8 @@ private slots:
                  QStringLiteral("退住老人郑退住"));
 
         // The list of the saved settlement, as the moved-out list opens it.
-        const bool listed = runModal([&] { WindowRegistry::viewRecord(WindowKeys::settlement(), l.elder, &list); },
-                                     [&](QWidget *modal) {
-                                         auto *b = qobject_cast<TFelder_balance *>(modal);
-                                         QVERIFY(b);
+        const bool listed = runModal<TFelder_balance>([&] { WindowRegistry::viewRecord(WindowKeys::settlement(), l.elder, &list); },
+                                     [&](TFelder_balance *b) {
                                          QCOMPARE(b->windowTitle(), QStringLiteral("退住老人结算清单"));
                                          QCOMPARE(b->Edit1->text(), QStringLiteral("HT-7"));
                                          QCOMPARE(b->Edit2->text(), QStringLiteral("郑退住"));
@@ -342,10 +338,8 @@ private slots:
         const qint64 settled = DM.scalar("select id from elder_base_info where contract='HT2021005'").toLongLong();
         const qint64 open = DM.scalar("select id from elder_base_info where contract='HT2022008'").toLongLong();
         QVERIFY(settled > 0 && open > 0);
-        const bool listed = runModal([&] { WindowRegistry::viewRecord(WindowKeys::settlement(), settled); },
-                                     [&](QWidget *modal) {
-                                         auto *b = qobject_cast<TFelder_balance *>(modal);
-                                         QVERIFY(b);
+        const bool listed = runModal<TFelder_balance>([&] { WindowRegistry::viewRecord(WindowKeys::settlement(), settled); },
+                                     [&](TFelder_balance *b) {
                                          QCOMPARE(b->Edit2->text(), QStringLiteral("郑宝山"));
                                          QCOMPARE(b->Edit3->text(), QStringLiteral("2024-02-18"));
                                          QCOMPARE(b->grid->rowCount(), 3);

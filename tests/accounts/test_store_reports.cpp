@@ -275,10 +275,8 @@ private slots:
         choose(w->cb_cat, QStringLiteral("生活用品"));
         w->sb_search->click();
         QCOMPARE(columnValues(w->grid(), "in_date"), QStringList{"2009-01-01"});
-        QVERIFY(runModal([&] { emit w->grid()->rowDoubleClicked(0); },
-                         [&](QWidget *m) {
-                             auto *d = qobject_cast<TStoreDetail *>(m);
-                             QVERIFY(d);
+        QVERIFY(runModal<TStoreDetail>([&] { emit w->grid()->rowDoubleClicked(0); },
+                         [&](TStoreDetail *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("库存记录"));
                              QCOMPARE(d->shown(QStringLiteral("数量:")), QStringLiteral("38"));
                              QCOMPARE(d->shown(QStringLiteral("单价:")), QStringLiteral("5元"));

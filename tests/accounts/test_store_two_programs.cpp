@@ -21,10 +21,8 @@ qint64 addStock(double cnt)
 // An issue window holding one line of n from a stock row, its header filled.
 void prepareIssue(TFn_outware &w, qint64 stockId, int n)
 {
-    QVERIFY(runModal([&] { w.sb_add->click(); },
-                     [&](QWidget *m) {
-                         auto *p = qobject_cast<TFdelmat *>(m);
-                         QVERIFY(p);
+    QVERIFY(runModal<TFdelmat>([&] { w.sb_add->click(); },
+                     [&](TFdelmat *p) {
                          clickGridRow(p->grid, rt::rowWhere(p->grid, "id", stockId));
                          QVERIFY(runModal([&] { p->sb_ok->click(); },
                                           [&](QWidget *box) {

@@ -26,21 +26,10 @@ int trialRows(const char *table, qint64 elder)
 }
 } // namespace
 
-class TestTrialStay : public QObject
+class TestTrialStay : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup()
-    {
-        Clock::setFixed({});
-        DM.setStatementHook({});
-    }
-
     // Opened for a resident admitted ten days ago: ten days at 50.
     void openingValues()
     {
@@ -249,14 +238,13 @@ private slots:
         TestProgramDir dir;
         const qint64 first = addElder(QStringLiteral("张试住"), "HT-1", 9999, 0, "2024-04-07");
         const qint64 second = addElder(QStringLiteral("王试住"), "HT-8", 9998, 0, "2024-04-10");
-        QTimer::singleShot(0, [&] {
-            auto *w = qobject_cast<TFhandin_tryfee *>(QApplication::activeModalWidget());
-            if (!w)
-                return;
-            MessageLog log;
-            w->btnOk->click();
-        });
-        QVERIFY(WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), second));
+        bool opened = false;
+        QVERIFY(runModal<TFhandin_tryfee>([&] { opened = WindowRegistry::viewRecord(WindowKeys::trialStayCharge(), second); },
+                                          [&](TFhandin_tryfee *w) {
+                                              MessageLog log;
+                                              w->btnOk->click();
+                                          }));
+        QVERIFY(opened);
         QCOMPARE(trialRows("elder_handin_all", first), 0);
         QCOMPARE(trialRows("elder_handin_all", second), 1);
         QCOMPARE(DM.scalar("select con_code from elder_handin_all where elder_id=:e", {{":e", second}}).toString(),

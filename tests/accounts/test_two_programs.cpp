@@ -295,10 +295,8 @@ private slots:
         MessageLog log;
         auto book = [&](const QString &credit, const std::function<void()> &meanwhile) {
             bool saved = false;
-            const bool ran = runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
-                                      [&](QWidget *wd) {
-                                          auto *d = qobject_cast<TFaddrecivepay *>(wd);
-                                          QVERIFY(d);
+            const bool ran = runModal<TFaddrecivepay>([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                                      [&](TFaddrecivepay *d) {
                                           d->cb_payway->setCurrentIndex(0);
                                           d->e_project->setText(QStringLiteral("买菜"));
                                           d->e_ccredit->setText(credit);

@@ -21,23 +21,6 @@ template <class T> T *openMenuDialog(const QString &caption)
     return w;
 }
 
-// Handles the next modal window once it is up (the way a person would act on it).
-// Calls done(false) when no modal window appeared within two seconds.
-inline void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w || ++*tries > 200) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start(10);
-}
-
 // The texts a grid column shows, top to bottom.
 inline QStringList gridColumn(const ListGrid *grid, int column)
 {

@@ -2,6 +2,7 @@
 // the save's last statement leaves every table as it was and announces
 // nothing; the same save then succeeds.
 #include "AdminTestUtil.h"
+#include "GridHands.h"
 #include "admin/BaseParameter.h"
 #include "admin/CatName.h"
 #include "admin/Dictionary.h"
@@ -37,41 +38,6 @@ QString snapshot()
     return out;
 }
 
-// Fails the first statement containing marker that runs after a statement
-// containing armOn (the save's write; empty: from the start).
-struct FailAt
-{
-    QString armOn;
-    QString marker;
-    bool armed = false;
-    bool fired = false;
-    QStringList after; // statements run after the failure, within the same action
-    void install()
-    {
-        armed = armOn.isEmpty();
-        DM.setStatementHook([this](const QString &sql) {
-            if (fired) {
-                after << sql;
-                return;
-            }
-            if (armed && sql.contains(marker, Qt::CaseInsensitive)) {
-                fired = true;
-                throw DbError(QStringLiteral("injected failure"));
-            }
-            if (!armed && sql.contains(armOn, Qt::CaseInsensitive))
-                armed = true;
-        });
-    }
-    ~FailAt() { DM.setStatementHook({}); }
-};
-
-int rowOf(ListGrid *grid, const QString &field, const QVariant &value)
-{
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->value(r, field) == value)
-            return r;
-    return -1;
-}
 
 // One save through its window: prepare() sets the window up (run once),
 // save() presses the button, saved() checks the successful result.
@@ -251,7 +217,7 @@ private slots:
             } else if (which == "dict-delete") {
                 c.prepare = [=] { clickCell(w->sg_list, 1); };
                 c.save = [=] { w->bt_delete->click(); };
-                c.saved = [=] { QCOMPARE(rowOf(w->sg_list, "id", id), -1); };
+                c.saved = [=] { QCOMPARE(rowWhere(w->sg_list, "id", id), -1); };
             } else {
                 c.prepare = [] {};
                 c.save = [=] { clickCell(w->sg_list, 1, TFdictionary::ColDown); };
@@ -265,12 +231,12 @@ private slots:
         const QString before = snapshot();
         QSignalSpy announced(&DataBus::instance(), &DataBus::tableChanged);
         {
-            FailAt fail{armOn, marker};
-            fail.install();
+            // The first statement with the marker after the save's write fails.
+            FailAt fail(marker, {.armOn = armOn, .once = true});
             click(c.save);
             QVERIFY2(fail.fired, qPrintable(QStringLiteral("no statement with: ") + marker));
             // It was the last statement of the save: nothing but reading followed it.
-            for (const QString &sql : fail.after)
+            for (const QString &sql : fail.afterFailure)
                 QVERIFY2(sql.trimmed().startsWith(QStringLiteral("select"), Qt::CaseInsensitive), qPrintable(sql));
         }
         QCOMPARE(snapshot(), before);

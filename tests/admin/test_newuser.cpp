@@ -91,9 +91,7 @@ private slots:
         TFmain *m = admin->mainWindow();
 
         // 1. The administrator makes a role that sees everything but "系统(&S)" and "楼宇管理".
-        whenModal([&](QWidget *w) {
-            auto *roles = qobject_cast<TFright_role *>(w);
-            QVERIFY(roles);
+        whenModal<TFright_role>([&](TFright_role *roles) {
             for (int i = 0; i < roles->RzCheckTree1->topLevelItemCount(); ++i)
                 roles->RzCheckTree1->topLevelItem(i)->setCheckState(0, Qt::Checked);
             roles->node(69)->setCheckState(0, Qt::Unchecked); // "系统(&S)"
@@ -112,9 +110,7 @@ private slots:
 
         // 2. ... and an operator in it, through the toolbar button "操作员".
         QString status;
-        whenModal([&](QWidget *w) {
-            auto *users = qobject_cast<TFuser *>(w);
-            QVERIFY(users);
+        whenModal<TFuser>([&](TFuser *users) {
             chooseListItem(users->Lv_role, QStringLiteral("护工组"));
             users->Edit1->setText("hg01");
             users->Edit2->setText(QStringLiteral("王护工"));
@@ -159,9 +155,7 @@ private slots:
         adminAgain.show();
         typeLogin(adminAgain, "admin", "admin");
         QVERIFY(adminAgain.mainWindow());
-        whenModal([&](QWidget *w) {
-            auto *pswd = qobject_cast<TFupdatepswd *>(w);
-            QVERIFY(pswd);
+        whenModal<TFupdatepswd>([&](TFupdatepswd *pswd) {
             pswd->Edit1->setText("admin");
             pswd->Edit2->setText("Ardvale#2024");
             pswd->Edit3->setText("Ardvale#2024");
@@ -185,9 +179,7 @@ private slots:
 
         // 5. A dictionary item added is in the list at once, and in what the other windows read.
         QStringList listed;
-        whenModal([&](QWidget *w) {
-            auto *dict = qobject_cast<TFdictionary *>(w);
-            QVERIFY(dict);
+        whenModal<TFdictionary>([&](TFdictionary *dict) {
             chooseListItem(dict->Lv_cat, QStringLiteral("媒介渠道"));
             whenModal([](QWidget *w2) {
                 auto *item = qobject_cast<TFcatname *>(w2);

@@ -66,9 +66,7 @@ private slots:
         TFmain *m = login->mainWindow();
         QStringList first, second;
         QString secondPreset;
-        onModal([&](QWidget *w) {
-            auto *log = qobject_cast<TFlog *>(w);
-            QVERIFY(log);
+        whenModal<TFlog>([&](TFlog *log) {
             QCOMPARE(log->windowTitle(), QStringLiteral("系统日志"));
             // Room for the five columns and a page of rows (as far as the screen
             // allows), centred on the screen.
@@ -89,7 +87,7 @@ private slots:
         });
         m->runMenuCaption(QStringLiteral("系统日志"));
         QCOMPARE(first, QStringList{"today"});
-        onModal([&](QWidget *w) {
+        whenModal([&](QWidget *w) {
             auto *log = qobject_cast<TFlog *>(w);
             secondPreset = log->ComboBox3->currentText();
             second = contents(log);

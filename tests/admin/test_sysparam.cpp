@@ -3,6 +3,8 @@
 #include "admin/BaseParameter.h"
 #include "core/Clock.h"
 #include "core/Text.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -333,6 +335,58 @@ private slots:
         w->reload();
         QVERIFY(marked(3, Qt::AscendingOrder));
         QVERIFY(w->q_parameters->executedStatement().endsWith(QStringLiteral("order by \"value\"")));
+    }
+
+    // ---- numbers that arrive pasted ----
+
+    void pastedNumbersAreCheckedWhole_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("digits") << "elder_birth" << "15" << true;
+        QTest::newRow("digits between blanks") << "elder_birth" << " 15 " << true;
+        QTest::newRow("a letter after digits") << "elder_birth" << "12a" << false;
+        QTest::newRow("full-width digits") << "elder_birth" << QStringLiteral("１５") << false;
+        QTest::newRow("a minus sign") << "leave_refund_day" << "-3" << false;
+        QTest::newRow("an exponent") << "area" << "1e3" << false;
+        QTest::newRow("a fraction") << "building_area" << "1.5" << false;
+        QTest::newRow("a thousands separator") << "fixed_property" << "1,000" << false;
+        QTest::newRow("a text parameter takes any text") << "company_name" << "12a" << true;
+        QTest::newRow("a user's parameter takes any text") << "r_note" << "12a" << true;
+    }
+    void pastedNumbersAreCheckedWhole()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, pasted);
+        QFETCH(bool, saved);
+        TestProgramDir dir;
+        MessageLog log;
+        auto admin = loginAsAdmin();
+        DM.insert("insert into dict_sysparam(name,value,remark,comment,cat_id) values('r_note','x','备注项','c',2)");
+        const QString before = DM.scalar("select value from dict_sysparam where name=:n", {{":n", key}}).toString();
+        auto *w = openMenuDialog<TFbaseparameter>(QStringLiteral("系统参数维护"));
+        const int id = DM.scalar("select id from dict_sysparam where name=:n", {{":n", key}}).toInt();
+        clickCell(w->q_parameters, w->rowOfId(id));
+        QCOMPARE(w->currentId(), id);
+        w->Memo1->setPlainText(QStringLiteral("说明"));
+        QGuiApplication::clipboard()->setText(pasted);
+        w->edit2->selectAll();
+        w->edit2->paste();
+        QCOMPARE(w->edit2->text(), pasted);
+        QVERIFY(click([&] { w->bt_modify->click(); }));
+        const QString now = DM.scalar("select value from dict_sysparam where name=:n", {{":n", key}}).toString();
+        const int logs = DM.scalar("select count(*) from sys_op_log where op_menu='系统参数'").toInt();
+        if (saved) {
+            QCOMPARE(log.texts(), QStringList{});
+            QCOMPARE(now, pasted);
+            QCOMPARE(logs, 1);
+        } else {
+            QCOMPARE(log.texts(), QStringList{QStringLiteral("值须为0到999999999之间的整数")});
+            QCOMPARE(w->focusWidget(), w->edit2);
+            QCOMPARE(now, before);
+            QCOMPARE(logs, 0);
+        }
     }
 };
 

@@ -543,10 +543,8 @@ private slots:
         bool disabledMeanwhile = false, stayedOpen = false;
         QStringList firstTry, secondTry;
         qint64 waited = 0;
-        const bool ran = runModal([&] { admin->mainWindow()->runMenuCaption(QStringLiteral("上报数据")); },
-                                  [&](QWidget *m) {
-            auto *w = qobject_cast<TFclient *>(m);
-            QVERIFY(w);
+        const bool ran = runModal<TFclient>([&] { admin->mainWindow()->runMenuCaption(QStringLiteral("上报数据")); },
+                                  [&](TFclient *w) {
             QTimer::singleShot(500, w, [&, w] {
                 disabledMeanwhile = !w->isEnabled() && w->busy() && !w->bt_upload->isEnabled();
                 w->close(); // refused while the exchange is under way
@@ -627,12 +625,9 @@ private slots:
         setParameter("wsdl_address", peer.wsdl());
         TFclient *w = openUpload();
         const int logsBefore = DM.scalar("select count(*) from sys_op_log").toInt();
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.contains("insert into zuploadlog"))
-                throw DbError("disk full");
-        });
+        FailAt fail(QStringLiteral("insert into zuploadlog"), FailOptions{.error = QStringLiteral("disk full")});
         press(w->bt_upload);
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.texts(), QStringList{"disk full"});
         QCOMPARE(uploadRows(), 0);
         QCOMPARE(DM.scalar("select count(*) from sys_op_log").toInt(), logsBefore);

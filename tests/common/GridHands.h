@@ -1,31 +1,28 @@
 #pragma once
-// The hands that drive modal windows and list grids as a person does, shared
-// by the staff and money tests.
+// The hands that drive list and line grids as a person does (modal windows:
+// runModal and whenModal in TestSupport.h).
 #include "TestSupport.h"
 #include "ui/LineGrid.h"
 #include "ui/ListGrid.h"
+#include "shell/WindowRegistry.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-// Runs `act` on the next modal window once it is up (a dialog shown with exec()).
-inline void whenModal(std::function<void(QWidget *)> act)
+// The window a menu caption opens in a tab page, through its registration, shown.
+template <class W> std::unique_ptr<W> openTab(const QString &caption)
 {
-    QTimer::singleShot(0, [act] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(act);
-            return;
-        }
-        click([&] { act(w); });
-        // A failed check inside `act` leaves the window up: close it so the test goes on.
-        if (QApplication::activeModalWidget() == w)
-            if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
-    });
+    auto f = WindowRegistry::tabFactory(caption);
+    if (!f)
+        return {};
+    std::unique_ptr<W> w(qobject_cast<W *>(f()));
+    if (w)
+        w->show();
+    return w;
 }
 
 // A click on a grid row, the way the view reports it.
@@ -36,6 +33,32 @@ inline void clickGridRow(ListGrid *grid, int row)
     click([&] { emit grid->view()->clicked(i); });
 }
 
+// The titles of the columns a list grid shows, left to right.
+inline QStringList visibleTitles(const ListGrid *grid)
+{
+    QStringList out;
+    for (int c : grid->visibleColumns())
+        out << grid->columns().at(c).title;
+    return out;
+}
+
+// A double click on a grid row, after the click that chooses it.
+inline void doubleClickGridRow(ListGrid *grid, int row)
+{
+    clickGridRow(grid, row);
+    const QModelIndex i = grid->view()->currentIndex();
+    click([&] { emit grid->view()->doubleClicked(i); });
+}
+
+// The first row whose `field` holds `value`; -1 when none does.
+inline int rowWhere(const ListGrid *grid, const QString &field, const QVariant &value)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->value(r, field) == value)
+            return r;
+    return -1;
+}
+
 // Every value of one column, top to bottom.
 inline QStringList columnValues(const ListGrid *grid, const QString &field)
 {
@@ -43,6 +66,14 @@ inline QStringList columnValues(const ListGrid *grid, const QString &field)
     for (int r = 0; r < grid->rowCount(); ++r)
         out << grid->value(r, field).toString();
     return out;
+}
+
+// The same values in sorted order, for a list whose order is not the point.
+inline QStringList sortedColumn(const ListGrid *grid, const QString &field)
+{
+    QStringList v = columnValues(grid, field);
+    v.sort();
+    return v;
 }
 
 inline QStringList comboTexts(const QComboBox *box)

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 #include "core/Database.h"
 #include <QApplication>
 #include <QDialog>
@@ -10,27 +11,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-
-// Runs `act` on the next modal window as soon as it is shown (the test's hand on a modal dialog).
-inline void onModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto shared = std::make_shared<std::function<void(QWidget *)>>(std::move(act));
-    QObject::connect(timer, &QTimer::timeout, [timer, shared] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            QPointer<QWidget> guard = w;
-            (*shared)(w);
-            // A failed check inside `act` returns early: close the window so the test goes on.
-            if (guard && guard->isVisible())
-                if (auto *d = qobject_cast<QDialog *>(guard.data()))
-                    d->reject();
-        }
-    });
-    timer->start();
-}
 
 // Reads an .xlsx with openpyxl: every cell's value and type, the merged ranges and the sheet name.
 inline QJsonObject readXlsx(const QString &path)

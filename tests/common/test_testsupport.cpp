@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 // The modal-dialog helper answers a dialog, and gives up (instead of hanging)
 // when none comes up or the answer leaves it open.
@@ -31,14 +33,72 @@ private slots:
         int result = -1;
         QElapsedTimer t;
         t.start();
+        QTest::ignoreMessage(QtWarningMsg, "runModal: the QDialog was still open 200 ms after the answer");
         QVERIFY(!runModal([&] { result = dlg.exec(); }, [](QWidget *) {}, 200));
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(t.elapsed() < 5000);
     }
 
+    // A dialog of the class asked for is answered as itself.
+    void runModalOfAClassAnswersIt()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("问"), QStringLiteral("是否继续？"),
+                        QMessageBox::Yes | QMessageBox::No);
+        int result = -1;
+        QVERIFY(runModal<QMessageBox>([&] { result = box.exec(); },
+                                      [&](QMessageBox *m) { m->button(QMessageBox::No)->click(); }));
+        QCOMPARE(result, int(QMessageBox::No));
+    }
+
+    // Another modal window is not the one waited for: the helper gives up
+    // after the time-out, naming the window it waited for, and closes the
+    // other so the test goes on.
+    void runModalOfAClassNamesTheWindowItWaitedFor()
+    {
+        QDialog other;
+        int result = -1;
+        bool answered = false;
+        QTest::ignoreMessage(QtWarningMsg, "runModal: no QMessageBox came up within 200 ms");
+        QVERIFY(!runModal<QMessageBox>([&] { result = other.exec(); }, [&](QMessageBox *) { answered = true; }, 200));
+        QVERIFY(!answered);
+        QCOMPARE(result, int(QDialog::Rejected));
+    }
+
+    // The armed hand answers the next window of its class, passing by others.
+    void whenModalAnswersTheWindowOfItsClass()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("问"), QStringLiteral("是否继续？"),
+                        QMessageBox::Yes | QMessageBox::No);
+        QDialog other;
+        int otherResult = -1;
+        whenModal([&](QWidget *w) {
+            QCOMPARE(w, &other);
+            whenModal<QMessageBox>([](QMessageBox *m) { m->button(QMessageBox::No)->click(); });
+            QCOMPARE(box.exec(), int(QMessageBox::No));
+            other.accept();
+        });
+        otherResult = other.exec();
+        QCOMPARE(otherResult, int(QDialog::Accepted));
+    }
+
+    // A hand armed for a window that never comes fails the test that armed
+    // it once the time is up, instead of waiting for ever; a window of
+    // another class does not count.
+    void whenModalFailsWhenItsWindowNeverComes()
+    {
+        QDialog other;
+        QTimer::singleShot(400, &other, &QDialog::reject);
+        bool answered = false;
+        QEXPECT_FAIL("", "no message box is shown on purpose", Continue);
+        whenModal<QMessageBox>([&](QMessageBox *) { answered = true; }, 100);
+        QCOMPARE(other.exec(), int(QDialog::Rejected));
+        QVERIFY(!answered);
+    }
+
     void runModalGivesUpWhenNoDialogComes()
     {
         bool answered = false;
+        QTest::ignoreMessage(QtWarningMsg, "runModal: no modal window came up");
         QVERIFY(!runModal([] {}, [&](QWidget *) { answered = true; }, 200));
         QVERIFY(!answered);
     }

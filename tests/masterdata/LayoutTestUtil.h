@@ -1,49 +1,49 @@
 #pragma once
 #include "GridHands.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "ui/ListGrid.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QTimer>
 
 // The list-grid hands under the names these tests use.
 inline void clickRow(ListGrid *grid, int row) { clickGridRow(grid, row); }
 
-inline void doubleClickRow(ListGrid *grid, int row)
-{
-    clickGridRow(grid, row);
-    const QModelIndex i = grid->view()->currentIndex();
-    click([&] { emit grid->view()->doubleClicked(i); });
-}
+inline void doubleClickRow(ListGrid *grid, int row) { doubleClickGridRow(grid, row); }
 
 inline QStringList itemTexts(const QComboBox *box) { return comboTexts(box); }
 
-inline qint64 addZone(const QString &name, int floors)
-{
-    return DM.insert("insert into dict_zone(name,floor_cnt,room_cnt) values(:n,:f,0)", {{":n", name}, {":f", floors}});
-}
-
-inline qint64 roomType(const QString &name)
-{
-    return DM.scalar("select id from dict_comm where cat_code='roomcat' and name=:n", {{":n", name}}).toLongLong();
-}
-
+// The home fixture's builders; the rooms here are of the type "双人间" unless told.
+using rt::addBed;
+using rt::addElder;
+using rt::addZone;
+using rt::roomType;
 inline qint64 addRoom(const QString &code, qint64 zone, int floor, const QString &type = QStringLiteral("双人间"))
 {
-    return DM.insert("insert into dict_room(code,zone_id,room_type,floor_cnt,bed_cnt,fdirection,state,remark) "
-                     "values(:c,:z,:t,:f,2,'朝南',0,'')",
-                     {{":c", code}, {":z", zone}, {":t", roomType(type)}, {":f", floor}});
+    return rt::addRoom(code, zone, floor, type);
 }
 
-inline qint64 addBed(const QString &code, qint64 room, const QString &state = QStringLiteral("空闲"))
+inline int count(const QString &table) { return DM.scalar("select count(*) from " + table).toInt(); }
+
+// A right click on a grid row, as the view receives it.
+inline void rightClickRow(ListGrid *g, int row)
 {
-    return DM.insert("insert into dict_bed(name,bed_type,room_id,price,state,remark) values(:n,'单人床',:r,800,:s,'')",
-                     {{":n", code}, {":r", room}, {":s", state}});
+    const QPoint at = g->view()->visualRect(g->model()->index(row, g->visibleColumns().first())).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, g->view()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(g->view()->viewport(), &e);
 }
 
-inline qint64 addElder(const QString &name, qint64 bed, int instate)
+// A building with room 301 and beds YK301-1 and YK301-2.
+struct Floor3
 {
-    return DM.insert("insert into elder_base_info(contract,oldername,gender,bed_id,instate,care_people,month_fee) "
-                     "values(:c,:n,1,:b,:s,'王秀兰',3000)",
-                     {{":c", QStringLiteral("HT-") + name}, {":n", name}, {":b", bed}, {":s", instate}});
-}
+    qint64 zone, room, bed1, bed2;
+    Floor3()
+    {
+        zone = addZone("颐康楼", 3);
+        room = addRoom("301", zone, 3);
+        bed1 = addBed("YK301-1", room);
+        bed2 = addBed("YK301-2", room);
+    }
+};

@@ -4,10 +4,14 @@
 #include "core/DataBus.h"
 #include "masterdata/AddBed.h"
 #include "masterdata/Bed.h"
+#include "masterdata/BuildingStore.h"
+#include "masterdata/Mansion.h"
+#include "masterdata/Room.h"
 #include "residents/ResidentRecord.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include <QAction>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 // A small home: two buildings whose room codes repeat, beds in several states.
@@ -37,6 +42,14 @@ struct Home
         bedB = addBed("B1", roomB101, "预约");
     }
 };
+
+int rowOfBed(ListGrid *g, const QString &code)
+{
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->value(r, "bed_code").toString() == code)
+            return r;
+    return -1;
+}
 
 int rowOfBed(ListGrid *g, qint64 bed)
 {
@@ -206,9 +219,7 @@ private slots:
         w.show();
         MessageLog log;
         bool ran = false;
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFadd_bed *>(m);
-            QVERIFY(d);
+        whenModal<TFadd_bed>([&](TFadd_bed *d) {
             ran = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("床位编辑"));
             QCOMPARE(d->cb_state->currentText(), QStringLiteral("空闲"));
@@ -305,9 +316,7 @@ private slots:
         clickRow(w.grid(), rowOfBed(w.grid(), h.bedB));
         QCOMPARE(w.cur_bed_id, int(h.bedB));
         QString code;
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFadd_bed *>(m);
-            QVERIFY(d);
+        whenModal<TFadd_bed>([&](TFadd_bed *d) {
             QCOMPARE(d->mode(), EntryMode::Edit);
             code = d->e_code->text();
             d->e_code->setText("B1-改");
@@ -364,10 +373,8 @@ private slots:
         // A double-click opens the program's own resident record, read-only,
         // over the list; which resident it shows is what the test reads.
         auto doubleClickBed = [&](ListGrid *grid, qint64 bed) {
-            runModal([&] { doubleClickRow(grid, rowOfBed(grid, bed)); },
-                     [&](QWidget *m) {
-                         auto *record = qobject_cast<TFelder *>(m);
-                         QVERIFY(record);
+            runModal<TFelder>([&] { doubleClickRow(grid, rowOfBed(grid, bed)); },
+                     [&](TFelder *record) {
                          QVERIFY(record->isViewOnly());
                          opened << record->cur_elder_id;
                          record->reject();
@@ -422,6 +429,214 @@ private slots:
         click([&] { m->runMenuCaption("查询床位资料"); });
         QCOMPARE(m->tabWindow("查询床位"), query);
         QCOMPARE(query->grid()->rowCount(), 1);
+    }
+
+    // A floor count stored past any sense (older data, another program) builds
+    // bounded lists: the bed tree and the room window's floor list.
+    void storedFloorCountBuildsBoundedLists()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        DM.execute("update dict_zone set floor_cnt=99999999999999 where id=:id", {{":id", f.zone}});
+        const qint64 odd = addZone("旧楼", -4);
+        Q_UNUSED(odd)
+        QElapsedTimer t;
+        t.start();
+        TFbed beds;
+        beds.show();
+        QCOMPARE(beds.tv_zone->topLevelItem(0)->childCount(), BuildingStore::MaxFloors);
+        QCOMPARE(beds.tv_zone->topLevelItem(1)->childCount(), 0);
+        TFroom rooms;
+        rooms.show();
+        Combos::selectId(rooms.cb_zone, f.zone);
+        QCOMPARE(rooms.cb_floor->count(), BuildingStore::MaxFloors);
+        QCOMPARE(rooms.cb_floor->itemText(BuildingStore::MaxFloors - 1), QStringLiteral("200"));
+        QVERIFY(t.elapsed() < 20000);
+        // The floor node of the tree still narrows the list.
+        click([&] { beds.treeClicked(beds.tv_zone->topLevelItem(0)->child(2)); });
+        QCOMPARE(beds.grid()->rowCount(), 2);
+    }
+
+    // The list acts on the row the operator sees selected, and its question names it.
+    void bedListDeletesTheHighlightedBed()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        auto login = loginAsAdmin();
+        TFmain *m = login->mainWindow();
+        click([&] { m->runMenuCaption("床位管理"); });
+        auto *w = qobject_cast<TFbed *>(m->tabWindow("床位管理"));
+        QVERIFY(w);
+        ListGrid *g = w->grid();
+        QVERIFY(rowOfBed(g, "YK301-1") >= 0 && rowOfBed(g, "YK301-2") == rowOfBed(g, "YK301-1") + 1);
+        const int r1 = rowOfBed(g, "YK301-1");
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
+                          g->view()->visualRect(g->model()->index(r1, 1)).center());
+        QCOMPARE(w->cur_bed_id, int(f.bed1));
+        QTest::keyClick(g->view(), Qt::Key_Down);
+        QCOMPARE(g->currentRow(), r1 + 1);
+        QCOMPARE(w->cur_bed_id, int(f.bed2));
+        MessageLog log;
+        click([&] { w->toolAction(ListTool::Delete)->trigger(); });
+        QCOMPARE(log.texts(), QStringList{"确定要删除此记录么?\n床位：YK301-2（颐康楼 301）"});
+        QCOMPARE(w->result(), QStringLiteral("删除成功"));
+        QCOMPARE(DM.scalar("select group_concat(name) from dict_bed").toString(), QStringLiteral("YK301-1"));
+        QCOMPARE(w->cur_bed_id, 0);
+        // Nothing selected after the reload: "删除" asks nothing.
+        log.clear();
+        click([&] { w->toolAction(ListTool::Delete)->trigger(); });
+        QVERIFY(log.boxes.isEmpty());
+    }
+
+    // When focus comes back to the grid (a dialog closed, Tab), the view makes a
+    // cell current without selecting its row: no row is chosen by that.
+    void focusAloneChoosesNoRow()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        TFbed w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grid()->view()->clearFocus();
+        w.grid()->view()->setFocus(Qt::TabFocusReason);
+        QVERIFY(w.grid()->view()->currentIndex().isValid());
+        QCOMPARE(w.grid()->currentRow(), -1);
+        QCOMPARE(w.cur_bed_id, 0);
+        MessageLog log;
+        click([&] { w.modifyRecord(); });
+        QCOMPARE(w.result(), QStringLiteral("没选中要修改的记录"));
+        click([&] { w.deleteRecord(); });
+        QVERIFY(log.boxes.isEmpty());
+        QCOMPARE(count("dict_bed"), 2);
+    }
+
+    void rightClickSelectsTheRowThePopupEdits()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        TFbed w;
+        w.show();
+        ListGrid *g = w.grid();
+        g->setCurrentRow(rowOfBed(g, "YK301-1"));
+        rightClickRow(g, rowOfBed(g, "YK301-2"));
+        QCOMPARE(g->currentRow(), rowOfBed(g, "YK301-2"));
+        QCOMPARE(w.cur_bed_id, int(f.bed2));
+        w.gridMenu()->close();
+        QString edited;
+        whenModal<TFadd_bed>([&](TFadd_bed *d) {
+            edited = d->e_code->text();
+            d->reject();
+        });
+        QAction *modify = nullptr;
+        for (QAction *a : w.gridMenu()->actions())
+            if (a->text() == QStringLiteral("修改"))
+                modify = a;
+        QVERIFY(modify);
+        click([&] { modify->trigger(); });
+        QCOMPARE(edited, QStringLiteral("YK301-2"));
+
+        // The buildings and rooms windows too.
+        addZone("松鹤楼", 2);
+        TFmansion b;
+        b.show();
+        rightClickRow(b.sg_list, 1);
+        QCOMPARE(b.selectedRow(), 1);
+        QCOMPARE(b.e_name->text(), QStringLiteral("松鹤楼"));
+        b.pm_list->close();
+        const qint64 other = addRoom("302", f.zone, 3);
+        TFroom r;
+        r.show();
+        int row = -1;
+        for (int i = 0; i < r.DBGridEh1->rowCount(); ++i)
+            if (r.DBGridEh1->value(i, "id").toLongLong() == other)
+                row = i;
+        rightClickRow(r.DBGridEh1, row);
+        QCOMPARE(r.cur_room_id, int(other));
+        QCOMPARE(r.e_code->text(), QStringLiteral("302"));
+        r.pm_list->close();
+    }
+
+    // A search value out of range finds nothing, never another value.
+    void bedSearchByFloorOutOfRange_data()
+    {
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<int>("found");
+        QTest::newRow("its floor") << "3" << 2;
+        QTest::newRow("another floor") << "2" << 0;
+        QTest::newRow("past 32 bits") << "99999999999" << 0;
+        QTest::newRow("wraps to 3 in 32 bits") << "4294967299" << 0;
+        QTest::newRow("past 64 bits") << "99999999999999999999999" << 0;
+        QTest::newRow("pasted text") << "3x" << 0;
+        QTest::newRow("pasted negative") << "-3" << 0;
+    }
+    void bedSearchByFloorOutOfRange()
+    {
+        QFETCH(QString, floor);
+        QFETCH(int, found);
+        TestProgramDir dir;
+        Floor3 f;
+        // A room stored on floor 0 must not be found by a value that overflows to 0.
+        addBed("X0-1", addRoom("000", f.zone, 0));
+        TFbed w;
+        w.show();
+        w.e_floor->setText(floor);
+        click([&] { w.sb_query->click(); });
+        QCOMPARE(w.grid()->rowCount(), found);
+    }
+
+    // Amounts are checked whole before the save, whatever reached the field.
+    void bedPriceMustBeAnAmount_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("pasted infinity") << "1e999" << false;
+        QTest::newRow("pasted negative") << "-5" << false;
+        QTest::newRow("pasted 1e26") << "100000000000000000000000000" << false;
+        QTest::newRow("two points") << "1.2.3" << false;
+        QTest::newRow("three decimals") << "12.345" << false;
+        QTest::newRow("an amount") << "880.50" << true;
+        QTest::newRow("left empty") << "" << true;
+    }
+    void bedPriceMustBeAnAmount()
+    {
+        QFETCH(QString, price);
+        QFETCH(bool, stored);
+        TestProgramDir dir;
+        Floor3 f;
+        TFadd_bed d;
+        d.start(EntryMode::Add);
+        d.show();
+        MessageLog log;
+        d.e_code->setText("YK301-3");
+        Combos::selectId(d.cb_room, f.room);
+        d.e_price->setText(price);
+        click([&] { d.sb_save->click(); });
+        QCOMPARE(DM.scalar("select count(*) from dict_bed where name='YK301-3'").toInt(), stored ? 1 : 0);
+        if (stored) {
+            QVERIFY(log.boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        QVERIFY2(log.boxes[0].text.startsWith(QStringLiteral("购置价须为")), qPrintable(log.boxes[0].text));
+        QVERIFY(d.isVisible());
+    }
+
+    void bedSearchFieldsShareTheWidth()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        addZone("一个名字相当长的新建综合护理楼", 2);
+        TFbed w;
+        w.resize(1100, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QList<int> widths;
+        for (QWidget *field : std::initializer_list<QWidget *>{w.cb_bed, w.cb_room, w.cb_bedtype, w.cb_zone, w.e_floor, w.cb_state})
+            widths << field->width();
+        const auto [lo, hi] = std::minmax_element(widths.begin(), widths.end());
+        QVERIFY2(*hi - *lo <= 2, qPrintable(QStringLiteral("%1 .. %2").arg(*lo).arg(*hi)));
+        QVERIFY(*lo >= 110);
     }
 };
 

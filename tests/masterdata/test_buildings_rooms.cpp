@@ -10,7 +10,6 @@
 
 namespace {
 QString zoneName(qint64 id) { return DM.scalar("select name from dict_zone where id=:id", {{":id", id}}).toString(); }
-int count(const QString &table) { return DM.scalar("select count(*) from " + table).toInt(); }
 
 int rowOf(TFmansion &w, const QString &name)
 {
@@ -443,9 +442,7 @@ private slots:
         room.scope_id = int(r1);
         room.show();
         QCOMPARE(room.windowTitle(), QStringLiteral("房间老人信息"));
-        QStringList names = columnValues(room.DBGridEh1, "oldername");
-        names.sort();
-        QCOMPARE(names, (QStringList{"刘桂芳", "张德明", "郑宝山"}));
+        QCOMPARE(sortedColumn(room.DBGridEh1, "oldername"), (QStringList{"刘桂芳", "张德明", "郑宝山"}));
         ListGrid *g = room.DBGridEh1;
         QCOMPARE(g->footerText(g->columnOf("oldername")), QStringLiteral("合计(人)："));
         QCOMPARE(g->footerText(g->columnOf("gender")), QStringLiteral("3"));
@@ -459,9 +456,7 @@ private slots:
         w.show();
         QString title;
         QStringList seen;
-        whenModal([&](QWidget *m) {
-            auto *re = qobject_cast<TFroom_elder *>(m);
-            QVERIFY(re);
+        whenModal<TFroom_elder>([&](TFroom_elder *re) {
             title = re->windowTitle();
             seen = columnValues(re->DBGridEh1, "oldername");
             re->close();
@@ -476,9 +471,7 @@ private slots:
         TFroom rw;
         rw.show();
         seen.clear();
-        whenModal([&](QWidget *m) {
-            auto *re = qobject_cast<TFroom_elder *>(m);
-            QVERIFY(re);
+        whenModal<TFroom_elder>([&](TFroom_elder *re) {
             title = re->windowTitle();
             seen = columnValues(re->DBGridEh1, "oldername");
             re->close();
@@ -486,6 +479,132 @@ private slots:
         doubleClickRow(rw.DBGridEh1, gridRowOf(rw.DBGridEh1, "id", r3));
         QCOMPARE(title, QStringLiteral("房间老人信息"));
         QCOMPARE(seen, QStringList{"周淑英"});
+    }
+
+    // Whole-number fields refuse what does not fit, with the field's own limit
+    // in the message, whether typed or pasted past the key filter.
+    void buildingNumbersMustFit_data()
+    {
+        QTest::addColumn<QString>("floors");
+        QTest::addColumn<QString>("rooms");
+        QTest::addColumn<QString>("message"); // empty: stored
+        const QString floorMsg = QStringLiteral("楼层数须为1到200之间的整数");
+        QTest::newRow("huge floor count") << "99999999999999" << "10" << floorMsg;
+        QTest::newRow("past 64 bits") << "99999999999999999999" << "10" << floorMsg;
+        QTest::newRow("one too many") << "201" << "10" << floorMsg;
+        QTest::newRow("no floors") << "0" << "10" << floorMsg;
+        QTest::newRow("pasted negative") << "-5" << "10" << floorMsg;
+        QTest::newRow("pasted exponent") << "1e3" << "10" << floorMsg;
+        QTest::newRow("full-width digits") << "１２" << "10" << floorMsg;
+        QTest::newRow("huge room count") << "3" << "4294967297" << QStringLiteral("房间数须为0到9999之间的整数");
+        QTest::newRow("the most floors") << "200" << "10" << "";
+        QTest::newRow("floors left empty") << "" << "" << "";
+    }
+    void buildingNumbersMustFit()
+    {
+        QFETCH(QString, floors);
+        QFETCH(QString, rooms);
+        QFETCH(QString, message);
+        TestProgramDir dir;
+        TFmansion w;
+        w.show();
+        MessageLog log;
+        w.e_name->setText("颐康楼");
+        w.e_floor->setText(floors); // as a paste puts it, past the key filter
+        w.e_room->setText(rooms);
+        click([&] { w.sb_add->click(); });
+        if (message.isEmpty()) {
+            QVERIFY(log.boxes.isEmpty());
+            QCOMPARE(w.statusText(), QStringLiteral("添加成功"));
+            QCOMPARE(count("dict_zone"), 1);
+            return;
+        }
+        QCOMPARE(log.texts(), QStringList{message});
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        QCOMPARE(count("dict_zone"), 0);
+        QCOMPARE(w.statusText(), QString());
+
+        // A change is refused the same way and leaves the stored building as it was.
+        addZone("松鹤楼", 4);
+        w.reload();
+        w.selectRow(0);
+        w.e_floor->setText(floors);
+        w.e_room->setText(rooms);
+        log.clear();
+        click([&] { w.sb_modify->click(); });
+        QCOMPARE(log.texts(), QStringList{message});
+        QCOMPARE(DM.scalar("select floor_cnt from dict_zone").toInt(), 4);
+    }
+
+    void roomNumbersMustFit()
+    {
+        TestProgramDir dir;
+        addZone("颐康楼", 3);
+        TFroom w;
+        w.show();
+        MessageLog log;
+        w.e_code->setText("101");
+        w.cb_roomtype->setCurrentIndex(0);
+        w.cb_zone->setCurrentIndex(0);
+        w.cb_floor->setEditText("99999999999");
+        click([&] { w.sb_add->click(); });
+        QCOMPARE(log.texts(), QStringList{"所在楼层须为1到200之间的整数"});
+        w.cb_floor->setEditText("2");
+        w.e_bedcnt->setText("1e26");
+        click([&] { w.sb_add->click(); });
+        QCOMPARE(log.lastText(), QStringLiteral("床位数须为0到99之间的整数"));
+        QCOMPARE(count("dict_room"), 0);
+        w.e_bedcnt->setText("4");
+        click([&] { w.sb_add->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("添加成功"));
+        QCOMPARE(DM.scalar("select floor_cnt||'/'||bed_cnt from dict_room").toString(), QStringLiteral("2/4"));
+    }
+
+    // Sorting the buildings by a title selects none: "删除" never takes the
+    // building that the sort moved into the selected row's place.
+    void sortedBuildingsSelectNone()
+    {
+        TestProgramDir dir;
+        const qint64 a = addZone("A楼", 2);
+        addZone("B楼", 3);
+        TFmansion w;
+        w.show();
+        clickRow(w.sg_list, 0);
+        QCOMPARE(w.cur_zone_id, int(a));
+        w.sg_list->titleClicked(w.sg_list->columnOf("name"));
+        w.sg_list->titleClicked(w.sg_list->columnOf("name")); // descending: B楼 first
+        QCOMPARE(w.sg_list->value(0, "name").toString(), QStringLiteral("B楼"));
+        QCOMPARE(w.selectedRow(), -1);
+        MessageLog log;
+        click([&] { w.sb_del->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("没选中项，不能删除"));
+        QCOMPARE(count("dict_zone"), 2);
+        // The shading and the title sort are the list grid's own.
+        QCOMPARE(w.sg_list->rowColour(1), evenRecordColour());
+        QCOMPARE(w.sg_list->sortColumn(), w.sg_list->columnOf("name"));
+        QVERIFY(!w.sg_list->sortAscending());
+    }
+
+    // The rooms window takes the room highlighted with the keys, as a click does.
+    void roomKeysTakeTheHighlightedRoom()
+    {
+        TestProgramDir dir;
+        Floor3 f;
+        addRoom("302", f.zone, 3);
+        TFroom w;
+        w.show();
+        ListGrid *g = w.DBGridEh1;
+        clickRow(g, 0);
+        const qint64 first = g->value(0, "id").toLongLong(), second = g->value(1, "id").toLongLong();
+        QCOMPARE(w.cur_room_id, int(first));
+        QTest::keyClick(g->view(), Qt::Key_Down);
+        QCOMPARE(w.cur_room_id, int(second));
+        QCOMPARE(w.e_code->text(), g->value(1, "code").toString());
+        w.m_remark->setPlainText("朝阳");
+        click([&] { w.sb_modify->click(); });
+        QCOMPARE(w.statusText(), QStringLiteral("修改成功"));
+        QCOMPARE(DM.scalar("select remark from dict_room where id=:id", {{":id", second}}).toString(), QStringLiteral("朝阳"));
+        QCOMPARE(DM.scalar("select coalesce(remark,'') from dict_room where id=:id", {{":id", first}}).toString(), QString());
     }
 };
 

@@ -3,10 +3,15 @@
 #include "masterdata/IniFeeSet.h"
 #include "masterdata/PhaseFeeSet.h"
 #include "masterdata/CareServiceFeeSet.h"
+#include "masterdata/AddBed.h"
+#include "masterdata/MonthCharge.h"
+#include "ui/EntryDialog.h"
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,13 +48,6 @@ void addFee(int kind, const QString &name, double price = 100)
 
 int rows(const QString &table) { return DM.scalar("select count(*) from " + table).toInt(); }
 
-QStringList titles(const ListGrid *g)
-{
-    QStringList out;
-    for (int c : g->visibleColumns())
-        out << g->columns().at(c).title;
-    return out;
-}
 }
 
 class TestFeeStandards : public QObject
@@ -82,7 +80,7 @@ private slots:
         w->show();
         ListGrid *g = w->grid();
         QCOMPARE(w->windowTitle(), caption);
-        QCOMPARE(titles(g), columns);
+        QCOMPARE(visibleTitles(g), columns);
         QCOMPARE(w->toolCaptions(), (QStringList{"增加", "修改", "删除", "刷新", "|", "打印", "预览", "导出", "|", "关闭"}));
         QStringList menu;
         for (QAction *a : w->gridMenu()->actions())
@@ -127,9 +125,7 @@ private slots:
         w->show();
         w->e_search->setText(typed);
         click([&] { w->sb_find->click(); });
-        QStringList names = columnValues(w->grid(), "name");
-        names.sort();
-        QCOMPARE(names, found);
+        QCOMPARE(sortedColumn(w->grid(), "name"), found);
         // "刷新" keeps the search.
         click([&] { w->refresh(); });
         QCOMPARE(w->grid()->rowCount(), int(found.size()));
@@ -210,9 +206,7 @@ private slots:
 
         // Three in a row: each is in the table as soon as it is confirmed, and the dialog stays open.
         QList<int> written;
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFini_fee_add *>(w);
-            QVERIFY(d);
+        whenModal<TFini_fee_add>([&](TFini_fee_add *d) {
             const char *names[] = {"床位押金", "体检费", "生活用品费"};
             for (int i = 0; i < 3; ++i) {
                 d->e_name->setText(QString::fromUtf8(names[i]));
@@ -237,9 +231,7 @@ private slots:
         // "取消" takes an edit back.
         const int row = columnValues(list->grid(), "name").indexOf("体检费");
         list->grid()->setCurrentRow(row);
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFini_fee_add *>(w);
-            QVERIFY(d);
+        whenModal<TFini_fee_add>([&](TFini_fee_add *d) {
             QCOMPARE(d->e_name->text(), QStringLiteral("体检费"));
             QCOMPARE(d->cb_state->currentText(), QStringLiteral("不退"));
             d->e_name->setText("改过的名字");
@@ -378,9 +370,7 @@ private slots:
         list.show();
         QCOMPARE(list.grid()->rowCount(), 1);
         int afterFirst = 0;
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFphase_fee_add *>(w);
-            QVERIFY(d);
+        whenModal<TFphase_fee_add>([&](TFphase_fee_add *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("阶段性费用编辑"));
             d->e_name->setText(" 冬季取暖费 ");
             d->e_price->setText("600");
@@ -438,9 +428,7 @@ private slots:
         QCOMPARE(g->text(0, g->columnOf("input_date")).size(), 19);
 
         MessageLog log;
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFaddspecific_fee *>(w);
-            QVERIFY(d);
+        whenModal<TFaddspecific_fee>([&](TFaddspecific_fee *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("添加特殊护理收费标准"));
             QCOMPARE(d->sb_ok->text(), QStringLiteral("确定添加"));
             QCOMPARE(d->focusWidget(), d->Edit1);
@@ -475,6 +463,89 @@ private slots:
         click([&] { list.modifyRecord(); });
         QCOMPARE(DM.scalar("select price from tspecific_fee_set where name='陪同就医'").toDouble(), 100.0);
         QCOMPARE(DM.scalar("select input_id from tspecific_fee_set where name='陪同就医'").toInt(), op);
+    }
+
+    // Every fee dialog refuses a price that is no amount with a message naming
+    // the field, never the engine's text.
+    void feeDialogsCheckTheirPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("price");
+        for (int kind : {0, 1, 2})
+            for (const char *p : {"1.2.3", "-5", "1e999", "abc"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kind).arg(QLatin1String(p)))) << kind << QString::fromLatin1(p);
+    }
+    void feeDialogsCheckTheirPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, price);
+        TestProgramDir dir;
+        std::unique_ptr<TEntryDialog> d;
+        QLineEdit *name = nullptr, *edit = nullptr;
+        QPushButton *ok = nullptr;
+        QString table;
+        if (kind == 0) {
+            auto *i = new TFini_fee_add;
+            i->cb_state->setCurrentIndex(0);
+            d.reset(i), name = i->e_name, edit = i->e_price, ok = i->sb_ok, table = "tini_fee_set";
+        } else if (kind == 1) {
+            auto *p = new TFphase_fee_add;
+            p->dt_start->setOptionalDate(QDate(2025, 1, 1));
+            p->dt_end->setOptionalDate(QDate(2025, 12, 31));
+            d.reset(p), name = p->e_name, edit = p->e_price, ok = p->sb_ok, table = "tphase_fee_set";
+        } else {
+            auto *c = new TFaddspecific_fee;
+            d.reset(c), name = c->Edit1, edit = c->Edit2, ok = c->sb_ok, table = "tspecific_fee_set";
+        }
+        d->show();
+        MessageLog log;
+        name->setText("押金");
+        edit->setText(price);
+        QVERIFY(click([&] { ok->click(); }));
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        QVERIFY2(log.boxes[0].text.startsWith(QStringLiteral("金额须为")), qPrintable(log.boxes[0].text));
+        QCOMPARE(count(table), 0);
+        QCOMPARE(d->focusWidget(), edit);
+    }
+
+    // The fee and bed dialogs open centred on the screen, showing every field whole.
+    void dialogsOpenCentredAndWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("initial fee") << 0;
+        QTest::newRow("phase fee") << 1;
+        QTest::newRow("special care") << 2;
+        QTest::newRow("bed") << 3;
+        QTest::newRow("monthly standard") << 4;
+    }
+    void dialogsOpenCentredAndWhole()
+    {
+        QFETCH(int, kind);
+        TestProgramDir dir;
+        std::unique_ptr<TEntryDialog> d;
+        switch (kind) {
+        case 0: d = std::make_unique<TFini_fee_add>(); break;
+        case 1: d = std::make_unique<TFphase_fee_add>(); break;
+        case 2: d = std::make_unique<TFaddspecific_fee>(); break;
+        case 3: d = std::make_unique<TFadd_bed>(); break;
+        default: d = std::make_unique<TFadd_monthcharge>(1, 0); break;
+        }
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(d->width() >= d->minimumSizeHint().width() && d->height() >= d->minimumSizeHint().height());
+        QVERIFY2(qAbs(d->geometry().center().x() - screen.center().x()) <= 2
+                     && qAbs(d->geometry().center().y() - screen.center().y()) <= 2,
+                 qPrintable(QStringLiteral("at %1,%2 %3x%4").arg(d->x()).arg(d->y()).arg(d->width()).arg(d->height())));
+        for (const EntryField &f : d->fields().fields()) {
+            QVERIFY(f.widget->isVisible());
+            const QRect r(f.widget->mapTo(d.get(), QPoint(0, 0)), f.widget->size());
+            QVERIFY2(d->rect().contains(r), qPrintable(f.label));
+            // At least the size it needs (or the size it was given, for a fixed one).
+            const QSize need = f.widget->minimumSizeHint().boundedTo(f.widget->maximumSize()).expandedTo(f.widget->minimumSize());
+            QVERIFY2(f.widget->width() >= need.width() && f.widget->height() >= need.height(), qPrintable(f.label));
+        }
     }
 };
 

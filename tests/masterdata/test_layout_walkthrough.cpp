@@ -30,9 +30,7 @@ private slots:
         MessageLog log;
 
         // Buildings: "颐康楼" with three floors, then "松鹤楼".
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFmansion *>(w);
-            QVERIFY(d);
+        whenModal<TFmansion>([&](TFmansion *d) {
             for (const char *name : {"颐康楼", "松鹤楼"}) {
                 d->e_name->setText(QString::fromUtf8(name));
                 d->e_floor->setText("3");
@@ -47,9 +45,7 @@ private slots:
         QVERIFY(zone > 0);
 
         // A room on its second floor.
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFroom *>(w);
-            QVERIFY(d);
+        whenModal<TFroom>([&](TFroom *d) {
             d->e_code->setText("201");
             d->cb_roomtype->setCurrentIndex(d->cb_roomtype->findText("双人间"));
             Combos::selectId(d->cb_zone, zone);
@@ -88,9 +84,7 @@ private slots:
                 building = beds->tv_zone->topLevelItem(i);
         QVERIFY(building);
         click([&] { beds->treeClicked(building->child(1)); });
-        QStringList codes = columnValues(beds->grid(), "bed_code");
-        codes.sort();
-        QCOMPARE(codes, (QStringList{"YK201-1", "YK201-2"}));
+        QCOMPARE(sortedColumn(beds->grid(), "bed_code"), (QStringList{"YK201-1", "YK201-2"}));
         QCOMPARE(columnValues(beds->grid(), "state"), (QStringList{"空闲", "空闲"}));
         click([&] { beds->treeClicked(building->child(0)); });
         QCOMPARE(beds->grid()->rowCount(), 0);

@@ -10,7 +10,6 @@
 
 
 namespace {
-int count(const QString &table) { return DM.scalar("select count(*) from " + table).toInt(); }
 
 // Every announcement made while it lives.
 struct Heard
@@ -21,18 +20,6 @@ struct Heard
     ~Heard() { QObject::disconnect(c); }
 };
 
-// Makes every statement that starts with `prefix` fail while it lives.
-struct FailOn
-{
-    explicit FailOn(const QString &prefix)
-    {
-        DM.setStatementHook([prefix](const QString &sql) {
-            if (sql.trimmed().startsWith(prefix, Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
-    }
-    ~FailOn() { DM.setStatementHook({}); }
-};
 
 ColumnValues zone(const QString &name, int floors = 3)
 {
@@ -206,7 +193,7 @@ private slots:
         const QStringList before = snapshot();
         {
             Heard heard;
-            FailOn fail(failing);
+            FailAt fail(failing, {.match = FailAt::StartingWith});
             bool threw = false;
             try {
                 run();

@@ -1,11 +1,13 @@
 // The monthly fee standards, driven through the main window as an operator
 // would: the list-window pattern on a real window and its entry dialog.
+#include "LayoutTestUtil.h"
 #include "ListTestUtil.h"
 #include "ShellFixture.h"
 #include "core/DataBus.h"
 #include "masterdata/MonthCharge.h"
 #include "ui/GridPrinter.h"
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -123,9 +125,7 @@ private slots:
     {
         MessageLog log;
         bool ran = false;
-        onModal([&](QWidget *modal) {
-            auto *d = qobject_cast<TFadd_monthcharge *>(modal);
-            QVERIFY(d);
+        whenModal<TFadd_monthcharge>([&](TFadd_monthcharge *d) {
             // The focus checks below need the dialog to be the active window,
             // which a loaded machine may take a moment to make it.
             QVERIFY(QTest::qWaitForWindowActive(d));
@@ -181,7 +181,7 @@ private slots:
     void emptyFeesSaveZeroAndPairsMayRepeat()
     {
         for (int i = 0; i < 2; ++i) {
-            onModal([&](QWidget *modal) {
+            whenModal([&](QWidget *modal) {
                 auto *d = qobject_cast<TFadd_monthcharge *>(modal);
                 d->edit1->setEditText(QStringLiteral("全护理"));
                 d->ComboBox1->setEditText(QStringLiteral("单人间"));
@@ -204,7 +204,7 @@ private slots:
     void feeWithFractionIsRefusedAndNothingSaved()
     {
         MessageLog log;
-        onModal([&](QWidget *modal) {
+        whenModal([&](QWidget *modal) {
             auto *d = qobject_cast<TFadd_monthcharge *>(modal);
             d->edit1->setEditText(QStringLiteral("自理"));
             d->ComboBox1->setEditText(QStringLiteral("单人间"));
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(w->cur_id, a);
         QTest::keyClick(w->grid()->view(), Qt::Key_Down);
         QCOMPARE(w->grid()->currentRow(), 1);
-        onModal([&](QWidget *modal) {
+        whenModal([&](QWidget *modal) {
             auto *d = qobject_cast<TFadd_monthcharge *>(modal);
             QCOMPARE(w->edit_mode, 2);
             QCOMPARE(d->recordId(), w->grid()->value(1, "id").toLongLong());
@@ -333,9 +333,7 @@ private slots:
 
         // "预览": the preview window with the grid's pages.
         int pages = 0;
-        onModal([&](QWidget *modal) {
-            auto *p = qobject_cast<QPrintPreviewDialog *>(modal);
-            QVERIFY(p);
+        whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *p) {
             auto *pw = p->findChild<QPrintPreviewWidget *>();
             QVERIFY(pw);
             pages = pw->pageCount();
@@ -346,7 +344,7 @@ private slots:
 
         // The popup menu presses the same buttons.
         bool opened = false;
-        onModal([&](QWidget *modal) {
+        whenModal([&](QWidget *modal) {
             opened = qobject_cast<TFadd_monthcharge *>(modal) != nullptr;
             static_cast<QDialog *>(modal)->reject();
         });
@@ -377,6 +375,36 @@ private slots:
         QCOMPARE(w->grid()->rowCount(), 3);
         QCOMPARE(w->grid()->text(0, 1), QStringLiteral("a级"));
         QCOMPARE(w->result(), QStringLiteral("删除成功"));
+    }
+
+    // A real paste (Ctrl+V passes the key filter) into a fee field is checked too.
+    void pastedFeeIsChecked()
+    {
+        TestProgramDir dir;
+        addDictItem("carelevel", "自理", 101);
+        addDictItem("roomcat", "单人间", 102);
+        TFadd_monthcharge d(1, 0);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        MessageLog log;
+        d.edit1->setEditText("自理");
+        d.ComboBox1->setEditText("单人间");
+        QApplication::clipboard()->setText(QStringLiteral("1e999"));
+        d.Edit2->clear();
+        d.Edit2->setFocus();
+        QTest::keyClick(d.Edit2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.Edit2->text(), QStringLiteral("1e999"));
+        click([&] { d.bt_save->click(); });
+        QCOMPARE(log.boxes.size(), 1);
+        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
+        QVERIFY2(log.boxes[0].text.startsWith(QStringLiteral("床位费须为")), qPrintable(log.boxes[0].text));
+        QCOMPARE(count("fix_charge"), 0);
+        // A whole amount is stored in whole fen and totalled as a whole number.
+        d.Edit2->setText("1200");
+        d.Edit3->setText("450.00");
+        click([&] { d.bt_save->click(); });
+        QCOMPARE(DM.scalar("select bed_fee||'/'||food_fee||'/'||total_fee from fix_charge").toString(),
+                 QStringLiteral("1200.0/450.0/1650"));
     }
 };
 

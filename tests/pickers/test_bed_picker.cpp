@@ -1,6 +1,6 @@
 #include "ListTestUtil.h"
 #include "WindowLooks.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "pickers/BedPicker.h"
 #include "masterdata/RoomElder.h"
 #include "residents/ResidentRecord.h"

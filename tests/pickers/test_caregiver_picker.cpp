@@ -66,7 +66,6 @@ QVariant tickState(const LineGrid *g, int row, int col)
     return g->model()->index(row, col).data(Qt::CheckStateRole);
 }
 
-TFmultpeople_select *picker(QWidget *w) { return qobject_cast<TFmultpeople_select *>(w); }
 }
 
 class TestCaregiverPicker : public QObject
@@ -164,8 +163,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Record record;
-        whenModal([&](QWidget *w) {
-            TFmultpeople_select *p = picker(w);
+        whenModal<TFmultpeople_select>([&](TFmultpeople_select *p) {
             QVERIFY(p);
             // Ticked bottom-up; handed over in grid order.
             tick(p->AdvStringGrid1, "赵海");
@@ -185,7 +183,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Record record;
-        whenModal([&](QWidget *w) { picker(w)->sb_ok->click(); });
+        whenModal<TFmultpeople_select>([&](TFmultpeople_select *p) { p->sb_ok->click(); });
         record.pickCaregivers();
         QCOMPARE(record.handOvers, 1);
         QCOMPARE(record.care_people_names, QString());
@@ -197,8 +195,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Record record;
-        whenModal([&](QWidget *w) {
-            TFmultpeople_select *p = picker(w);
+        whenModal<TFmultpeople_select>([&](TFmultpeople_select *p) {
             tick(p->AdvStringGrid1, "陈静");
             p->sb_back->click();
         });
@@ -213,8 +210,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Record record;
-        whenModal([&](QWidget *w) {
-            TFmultpeople_select *p = picker(w);
+        whenModal<TFmultpeople_select>([&](TFmultpeople_select *p) {
             tick(p->AdvStringGrid1, "李慧敏");
             click([&] { p->fieldChosen(3); });
             p->ComboBox2->setCurrentIndex(p->ComboBox2->findText("医务室"));

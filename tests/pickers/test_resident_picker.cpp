@@ -154,9 +154,7 @@ private slots:
         TFelder_select p;
         QCOMPARE(p.windowTitle(), QStringLiteral("选择老人"));
         ListGrid *g = p.grid;
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         QCOMPARE(titles, (QStringList{"合同号", "姓名", "性别", "身份证号", "大厦名称", "楼层", "房间号", "护理员"}));
         QCOMPARE(at::columnValues(g, "contract"), (QStringList{"HT001", "HT002"})); // the moved-out one is not offered
         const int zr = at::rowOf(g, "id", r.zhang);
@@ -236,9 +234,7 @@ private slots:
         Residents r;
         Caller caller;
         bool stayedOpen = false;
-        at::whenModal([&](QWidget *w) {
-            auto *p = qobject_cast<TFelder_select *>(w);
-            QVERIFY(p);
+        at::whenModal<TFelder_select>([&](TFelder_select *p) {
             p->sb_ok->click();
             stayedOpen = p->isVisible();
             p->sb_cancel->click();
@@ -278,9 +274,7 @@ private slots:
         Residents r;
         Caller caller;
         bool closed = false;
-        at::whenModal([&](QWidget *w) {
-            auto *p = qobject_cast<TFelder_select *>(w);
-            QVERIFY(p);
+        at::whenModal<TFelder_select>([&](TFelder_select *p) {
             QCOMPARE(p->caller_kind, kind);
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", r.zhang));
             QCOMPARE(p->chosen_elder_id, r.zhang);

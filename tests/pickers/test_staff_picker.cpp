@@ -59,11 +59,6 @@ public:
     }
 };
 
-TFpeople_select *picker(QWidget *w)
-{
-    auto *p = qobject_cast<TFpeople_select *>(w);
-    return p;
-}
 }
 
 class TestStaffPicker : public QObject
@@ -81,9 +76,7 @@ private slots:
         QCOMPARE(p.sb_ok->text(), QStringLiteral("确定"));
         QCOMPARE(p.sb_back->text(), QStringLiteral("返回"));
         ListGrid *g = p.grid;
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         QCOMPARE(titles, (QStringList{"档案编号", "姓名", "性别", "身份证号", "部门", "职务", "入职日期"}));
         QVERIFY(g->columnOf("state") >= 0 && g->columnOf("id") >= 0);
         // The departed employee is not offered.
@@ -177,8 +170,7 @@ private slots:
         Caller caller;
         qint64 expectedId = 0;
         bool closed = false;
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             QVERIFY(p);
             QCOMPARE(p->caller_kind, kind);
             const int row = columnValues(p->grid, "file_no").indexOf(file);
@@ -222,8 +214,7 @@ private slots:
         Staff s;
         Caller caller;
         bool stayedOpen = false;
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             if (clickRow)
                 clickGridRow(p->grid, 0);
             p->sb_ok->click();
@@ -241,8 +232,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Caller caller;
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             // Clicked one row, then moved to the next with the keys: the row now current goes, whole.
             clickGridRow(p->grid, 0);
             p->grid->view()->setFocus();
@@ -261,8 +251,7 @@ private slots:
         // A row clicked before a new search is gone with it: nothing is handed over.
         Caller second;
         bool stayedOpen = false;
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             clickGridRow(p->grid, 0);
             click([&] { p->fieldChosen(0); });
             p->cb_value->setEditText("陈");
@@ -285,8 +274,7 @@ private slots:
         TestProgramDir dir;
         Staff s;
         Caller caller;
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             clickGridRow(p->grid, 0);
             p->sb_back->click();
         });
@@ -294,10 +282,9 @@ private slots:
         QCOMPARE(caller.handOvers, 0);
         QCOMPARE(caller.staffId, qint64(0));
         // The helper for callers returns nothing as well.
-        whenModal([&](QWidget *w) { picker(w)->sb_back->click(); });
+        whenModal<TFpeople_select>([&](TFpeople_select *p) { p->sb_back->click(); });
         QVERIFY(!TFpeople_select::choose(StaffCallerKind::Transfer, &caller).has_value());
-        whenModal([&](QWidget *w) {
-            TFpeople_select *p = picker(w);
+        whenModal<TFpeople_select>([&](TFpeople_select *p) {
             clickGridRow(p->grid, rowOfId(p->grid, s.trainee));
             p->sb_ok->click();
         });

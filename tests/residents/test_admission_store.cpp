@@ -1,4 +1,4 @@
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "residents/AdmissionFees.h"
 #include "residents/ResidentStore.h"
 #include "codes/ResidentTypes.h"

@@ -1,5 +1,5 @@
 #include "GridHands.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "core/Clock.h"
 #include "pickers/BedPicker.h"
 #include "residents/BedChange.h"
@@ -31,24 +31,14 @@ int count(const QString &table)
     return DM.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
 }
 
-// The resident list, the resident chosen, "变更床位" from its records menu:
-// the window the registration opens.
-struct Opened
+// The window "变更床位" opens over the resident list.
+struct Opened : FromResidentList<TFchg_bed>
 {
-    TFolder_manage list;
-    QPointer<TFchg_bed> w;
-    explicit Opened(qint64 elder)
-    {
-        const int row = rowWhere(list.grid(), "id", elder);
-        if (row < 0)
-            return;
-        clickGridRow(list.grid(), row);
-        click([&] { list.menuAction(QStringLiteral("变更床位"))->trigger(); });
-        // The bed change opens over the list, as its child.
-        const auto opened = list.findChildren<TFchg_bed *>();
-        w = opened.isEmpty() ? nullptr : opened.last();
-    }
-    ~Opened() { delete w.data(); }
+    explicit Opened(qint64 elder) : FromResidentList(elder, QStringLiteral("变更床位")) {}
+};
+struct Scene : LiOpened<TFchg_bed>
+{
+    Scene() : LiOpened(QStringLiteral("变更床位")) {}
 };
 
 // Chooses a bed in the bed picker the window opens, as the operator does:
@@ -70,64 +60,49 @@ bool pickBed(TFchg_bed *w, qint64 bed)
 
 } // namespace
 
-class TestBedChange : public QObject
+class TestBedChange : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup()
-    {
-        Clock::setFixed({});
-        DM.setStatementHook({});
-    }
-
     // Bed A2 to B1 through the resident list, the bed picker and the question:
     // the old bed free, the new one in use, the resident on it, the log row
     // with the texts of both beds, the operator-log row, and the list showing it.
     void changeFromAToB()
     {
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        QCOMPARE(o.w->windowTitle(), QStringLiteral("变更床位"));
-        QVERIFY(o.w->isVisible());
-        QVERIFY(!o.w->isModal());
-        QCOMPARE(o.w->cur_elder_id, elder);
-        QCOMPARE(o.w->old_bed_id, h.bedUsed);
+        Scene s;
+        QVERIFY(s.w);
+        QCOMPARE(s.w->windowTitle(), QStringLiteral("变更床位"));
+        QVERIFY(s.w->isVisible());
+        QVERIFY(!s.w->isModal());
+        QCOMPARE(s.w->cur_elder_id, s.elder);
+        QCOMPARE(s.w->old_bed_id, s.h.bedUsed);
         // The shown bed code is passed by: the focus starts on the bed button.
-        QTRY_COMPARE(o.w->focusWidget(), static_cast<QWidget *>(o.w->bedButton));
-        QCOMPARE(o.w->new_bed_id, 0);
-        QCOMPARE(o.w->cur_contract, QStringLiteral("HT-2"));
-        QCOMPARE(o.w->oldzone->text(), QStringLiteral("颐康楼"));
-        QCOMPARE(o.w->oldfloor->text(), QStringLiteral("1"));
-        QCOMPARE(o.w->oldroom->text(), QStringLiteral("101"));
-        QCOMPARE(o.w->Edit1->text(), QStringLiteral("A2"));
+        QTRY_COMPARE(s.w->focusWidget(), static_cast<QWidget *>(s.w->bedButton));
+        QCOMPARE(s.w->new_bed_id, 0);
+        QCOMPARE(s.w->cur_contract, QStringLiteral("HT-2"));
+        QCOMPARE(s.w->oldzone->text(), QStringLiteral("颐康楼"));
+        QCOMPARE(s.w->oldfloor->text(), QStringLiteral("1"));
+        QCOMPARE(s.w->oldroom->text(), QStringLiteral("101"));
+        QCOMPARE(s.w->Edit1->text(), QStringLiteral("A2"));
 
-        QVERIFY(pickBed(o.w, h.bedB));
-        QCOMPARE(o.w->new_bed_id, h.bedB);
-        QCOMPARE(o.w->newzone->text(), QStringLiteral("松鹤楼"));
-        QCOMPARE(o.w->newfloor->text(), QStringLiteral("1"));
-        QCOMPARE(o.w->newroom->text(), QStringLiteral("101"));
-        QCOMPARE(o.w->Edit1->text(), QStringLiteral("B1"));
+        QVERIFY(pickBed(s.w, s.h.bedB));
+        QCOMPARE(s.w->new_bed_id, s.h.bedB);
+        QCOMPARE(s.w->newzone->text(), QStringLiteral("松鹤楼"));
+        QCOMPARE(s.w->newfloor->text(), QStringLiteral("1"));
+        QCOMPARE(s.w->newroom->text(), QStringLiteral("101"));
+        QCOMPARE(s.w->Edit1->text(), QStringLiteral("B1"));
 
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.boxes.size(), 2);
-        QCOMPARE(log.boxes[0].text, QStringLiteral("确定要变更床位么?"));
-        QCOMPARE(log.boxes[0].caption, QStringLiteral("提示"));
-        QCOMPARE(log.boxes[0].icon, QMessageBox::Question);
-        QCOMPARE(log.boxes[1].text, QStringLiteral("床位变更成功"));
-        QVERIFY(!o.w || !o.w->isVisible());
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.boxes.size(), 2);
+        QCOMPARE(s.log.boxes[0].text, QStringLiteral("确定要变更床位么?"));
+        QCOMPARE(s.log.boxes[0].caption, QStringLiteral("提示"));
+        QCOMPARE(s.log.boxes[0].icon, QMessageBox::Question);
+        QCOMPARE(s.log.boxes[1].text, QStringLiteral("床位变更成功"));
+        QVERIFY(!s.w || !s.w->isVisible());
 
-        QCOMPARE(bedOf(elder), h.bedB);
-        QCOMPARE(bedState(h.bedUsed), QStringLiteral("空闲"));
-        QCOMPARE(bedState(h.bedB), QStringLiteral("使用"));
+        QCOMPARE(bedOf(s.elder), s.h.bedB);
+        QCOMPARE(bedState(s.h.bedUsed), QStringLiteral("空闲"));
+        QCOMPARE(bedState(s.h.bedB), QStringLiteral("使用"));
         const auto rows = DM.rows("select * from chg_bed");
         QCOMPARE(rows.size(), 1);
         const QSqlRecord &c = rows.first();
@@ -136,8 +111,8 @@ private slots:
                                  c.value("newzone").toString(), c.value("newfloor").toString(), c.value("newroom").toString(),
                                  c.value("newbedcode").toString(), c.value("input_id").toString(), c.value("elder_id").toString(),
                                  c.value("elder_name").toString(), c.value("elder_code").toString()};
-        const QStringList want = {QString::number(h.bedUsed), QString::number(h.bedB), "颐康楼", "1", "101", "A2", "松鹤楼", "1",
-                                  "101", "B1", "1", QString::number(elder), "李入住", "HT-2"};
+        const QStringList want = {QString::number(s.h.bedUsed), QString::number(s.h.bedB), "颐康楼", "1", "101", "A2", "松鹤楼", "1",
+                                  "101", "B1", "1", QString::number(s.elder), "李入住", "HT-2"};
         QCOMPARE(got, want);
         QVERIFY(c.value("input_date").toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
         const auto opLog = DM.rows("select op_menu,content,input_id from sys_op_log order by id desc limit 1");
@@ -146,8 +121,8 @@ private slots:
         QCOMPARE(opLog.first().value(2).toInt(), 1);
 
         // The resident list reloaded by itself and shows the new bed.
-        const int row = rowWhere(o.list.grid(), "id", elder);
-        QCOMPARE(o.list.grid()->value(row, "bed_code").toString(), QStringLiteral("B1"));
+        const int row = rowWhere(s.list.grid(), "id", s.elder);
+        QCOMPARE(s.list.grid()->value(row, "bed_code").toString(), QStringLiteral("B1"));
     }
 
     // A resident on trial stay moves like any other; the new bed is in use.
@@ -189,22 +164,18 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QStringList, boxes);
         QFETCH(bool, staysOpen);
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
+        Scene s;
+        QVERIFY(s.w);
         if (choice == "same")
-            QVERIFY(pickBed(o.w, h.bedUsed));
+            QVERIFY(pickBed(s.w, s.h.bedUsed));
         if (choice == "no") {
-            QVERIFY(pickBed(o.w, h.bedFree));
-            log.answers.enqueue(QMessageBox::No);
+            QVERIFY(pickBed(s.w, s.h.bedFree));
+            s.log.answers.enqueue(QMessageBox::No);
         }
         const QStringList before = snapshot(bedTables());
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.texts(), boxes);
-        QCOMPARE(bool(o.w && o.w->isVisible()), staysOpen);
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.texts(), boxes);
+        QCOMPARE(bool(s.w && s.w->isVisible()), staysOpen);
         QCOMPARE(snapshot(bedTables()), before);
     }
 
@@ -228,7 +199,7 @@ private slots:
         QFETCH(QString, message);
         TestProgramDir dir;
         Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
+        const qint64 elder = h.admitLi();
         const qint64 other = addElder(QStringLiteral("赵邻居"), "HT-9", h.bedTrial, 0);
         MessageLog log;
         Opened o(elder);
@@ -280,7 +251,7 @@ private slots:
     {
         TestProgramDir dir;
         Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
+        const qint64 elder = h.admitLi();
         const qint64 other = addElder(QStringLiteral("赵同床"), "HT-9", h.bedUsed, 1);
         MessageLog log;
         Opened o(elder);
@@ -297,31 +268,22 @@ private slots:
     // every table as it was, and "确定" again then moves the resident.
     void failureAtTheLastStatementWritesNothing()
     {
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        QVERIFY(pickBed(o.w, h.bedB));
+        Scene s;
+        QVERIFY(s.w);
+        QVERIFY(pickBed(s.w, s.h.bedB));
         const QStringList before = snapshot(bedTables());
-        QStringList seen;
-        DM.setStatementHook([&](const QString &sql) {
-            seen << sql;
-            if (sql.contains("insert into sys_op_log", Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
-        QVERIFY(!click([&] { o.w->btnOk->click(); }));
-        DM.setStatementHook({});
-        QVERIFY(seen.last().contains("insert into sys_op_log", Qt::CaseInsensitive));
-        QVERIFY(seen.filter("insert into chg_bed").size() == 1);
+        FailAt fail(QStringLiteral("insert into sys_op_log"));
+        QVERIFY(!click([&] { s.w->btnOk->click(); }));
+        fail.stop();
+        QVERIFY(fail.seen.last().contains("insert into sys_op_log", Qt::CaseInsensitive));
+        QVERIFY(fail.seen.filter("insert into chg_bed").size() == 1);
         QCOMPARE(snapshot(bedTables()), before);
-        QVERIFY(o.w && o.w->isVisible());
+        QVERIFY(s.w && s.w->isVisible());
 
-        log.clear();
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.lastText(), QStringLiteral("床位变更成功"));
-        QCOMPARE(bedOf(elder), h.bedB);
+        s.log.clear();
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.lastText(), QStringLiteral("床位变更成功"));
+        QCOMPARE(bedOf(s.elder), s.h.bedB);
         QCOMPARE(count("chg_bed"), 1);
     }
 };

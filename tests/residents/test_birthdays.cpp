@@ -1,4 +1,4 @@
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "calendar/LunarEngine.h"
 #include "calendar/SolarLunar.h"
 #include "core/Clock.h"
@@ -40,12 +40,7 @@ qint64 addResident(const Home &h, const QString &line)
     return id;
 }
 
-QStringList listed(const TFelder_birth &w)
-{
-    QStringList n = columnValues(w.DBGridEh1, QStringLiteral("oldername"));
-    n.sort();
-    return n;
-}
+QStringList listed(const TFelder_birth &w) { return sortedColumn(w.DBGridEh1, QStringLiteral("oldername")); }
 
 // The lunar month-day by the calendar control's own table, independent of
 // the conversion the reminder uses.
@@ -251,10 +246,8 @@ private slots:
         MessageLog log;
         bool seen = false;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell.center());
-        QVERIFY(runModal([&] { QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center()); },
-                         [&](QWidget *top) {
-                             auto *rec = qobject_cast<TFelder *>(top);
-                             QVERIFY(rec);
+        QVERIFY(runModal<TFelder>([&] { QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, cell.center()); },
+                         [&](TFelder *rec) {
                              QCOMPARE(rec->edit_mode, 2);
                              QCOMPARE(rec->cur_elder_id, id);
                              QVERIFY(rec->isViewOnly());

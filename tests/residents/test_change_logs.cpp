@@ -1,5 +1,5 @@
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "WindowLooks.h"
 #include "core/Clock.h"
@@ -53,12 +53,7 @@ void addMemo(Log log, const QString &contract, const QString &name, qint64 op, c
               {{":c", contract}, {":n", name}, {":m", QStringLiteral("姓名由甲改变为") + name}, {":o", op}, {":d", at}});
 }
 
-QStringList contracts(const TFelder_chg &w)
-{
-    QStringList out = columnValues(w.grid(), QStringLiteral("elder_con"));
-    out.sort();
-    return out;
-}
+QStringList contracts(const TFelder_chg &w) { return sortedColumn(w.grid(), QStringLiteral("elder_con")); }
 
 // Five memos around Wednesday 17 April 2024, by two operators.
 qint64 fillMemos(Log log)
@@ -73,17 +68,10 @@ qint64 fillMemos(Log log)
 }
 } // namespace
 
-class TestChangeLogs : public QObject
+class TestChangeLogs : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup() { Clock::setFixed({}); }
-
     void memoLogs_data()
     {
         QTest::addColumn<Log>("log");
@@ -335,9 +323,7 @@ private slots:
         w->e_name->setText(name);
         w->e_contract->setText(contract);
         w->bt_find->click();
-        QStringList found = columnValues(w->grid(), QStringLiteral("elder_code"));
-        found.sort();
-        QCOMPARE(found, expected);
+        QCOMPARE(sortedColumn(w->grid(), QStringLiteral("elder_code")), expected);
         QCOMPARE(w->grid()->footerText(w->grid()->columnOf("elder_name")), QStringLiteral("合计："));
         QCOMPARE(w->grid()->footerText(w->grid()->columnOf("oldbedcode")), QString::number(expected.size()));
         w->bt_clear->click();

@@ -1,6 +1,6 @@
 #include "GridHands.h"
 #include "WindowLooks.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/LeaveRefund.h"
 #include "core/Text.h"
@@ -80,30 +80,9 @@ void select(TFelder_leave &w, qint64 id)
     clickGridRow(w.grid(), row);
 }
 
-// Opens a dialog of the list as the operator does and hands it to `answer`
-// once it is up.
-template <class Dialog>
-bool onDialog(const std::function<void()> &open, const std::function<void(Dialog *)> &answer)
-{
-    return runModal(open, [&](QWidget *w) {
-        auto *d = qobject_cast<Dialog *>(w);
-        QVERIFY(d);
-        answer(d);
-    });
-}
-
 void pickResident(TFelderleave_add *d, qint64 id)
 {
-    QVERIFY(runModal([&] { d->btnElder->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFelder_select *>(w);
-                         QVERIFY(p);
-                         QCOMPARE(p->caller_kind, 1);
-                         const int r = rowWhere(p->grid, "id", id);
-                         QVERIFY(r >= 0);
-                         clickGridRow(p->grid, r);
-                         p->sb_ok->click();
-                     }));
+    chooseResident(d->btnElder, id, 1);
 }
 
 struct Residents
@@ -112,7 +91,7 @@ struct Residents
     qint64 li, zhao, gone;
     Residents()
     {
-        li = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
+        li = h.admitLi();
         zhao = addElder(QStringLiteral("赵试住"), "HT-3", h.bedTrial, 0);
         gone = addElder(QStringLiteral("王无床"), "HT-4", 9999, 1);
     }
@@ -120,21 +99,10 @@ struct Residents
 
 } // namespace
 
-class TestLeave : public QObject
+class TestLeave : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup()
-    {
-        Clock::setFixed({});
-        DM.setStatementHook({});
-    }
-
     // The list as it opens: every leave of a resident with a bed, those away
     // shaded, the operators by name, its tools and menu.
     void listOpening()
@@ -153,9 +121,7 @@ private slots:
         const QStringList cut = looks::cutCells(w.grid()->view());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         QCOMPARE(w.grid()->rowCount(), 2);
-        QStringList titles;
-        for (int c : w.grid()->visibleColumns())
-            titles << w.grid()->columns().at(c).title;
+        QStringList titles = visibleTitles(w.grid());
         QCOMPARE(titles, (QStringList{"合同号", "姓名", "楼宇名称", "楼层", "房间号", "状态", "请假日期", "销假日期", "请假天数",
                                       "请假原因", "备注", "录入操作员", "录入日期", "是否退款", "退款金额", "退款操作员",
                                       "退款时间"}));
@@ -217,9 +183,7 @@ private slots:
         w.ComboBox2->setCurrentIndex(state);
         w.ComboBox1->choose(preset);
         click([&] { w.btnQuery->click(); });
-        QStringList dates = rt::columnValues(w.grid(), "leave_date");
-        dates.sort();
-        QCOMPARE(dates, found);
+        QCOMPARE(sortedColumn(w.grid(), "leave_date"), found);
     }
 
     // "请假": the resident from the picker, the days required; the new leave
@@ -230,7 +194,7 @@ private slots:
         Residents r;
         MessageLog log;
         TFelder_leave w;
-        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
+        QVERIFY(runModal<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("老人请假管理"));
             QCOMPARE(d->edit_mode, 1);
             QVERIFY(!d->ComboBox1->isEnabled());
@@ -282,7 +246,7 @@ private slots:
         Residents r;
         MessageLog log;
         TFelder_leave w;
-        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
+        QVERIFY(runModal<TFelderleave_add>([&] { w.toolButton(QStringLiteral("请假"))->click(); }, [&](TFelderleave_add *d) {
             pickResident(d, r.li);
             d->Edit4->setText(QStringLiteral("3"));
             d->Edit5->setText(remark);
@@ -309,7 +273,7 @@ private slots:
         select(w, id);
 
         // Looking at it.
-        QVERIFY(onDialog<TFelderleave_add>([&] { emit w.grid()->rowDoubleClicked(rowWhere(w.grid(), "id", id)); },
+        QVERIFY(runModal<TFelderleave_add>([&] { emit w.grid()->rowDoubleClicked(rowWhere(w.grid(), "id", id)); },
                                            [&](TFelderleave_add *d) {
                                                QVERIFY(d->isViewOnly());
                                                QVERIFY(d->btnOk->isHidden());
@@ -320,7 +284,7 @@ private slots:
                                            }));
 
         // The return: 28 January and 5 days come back on 2 February.
-        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("销假"))->click(); }, [&](TFelderleave_add *d) {
+        QVERIFY(runModal<TFelderleave_add>([&] { w.toolButton(QStringLiteral("销假"))->click(); }, [&](TFelderleave_add *d) {
             QCOMPARE(d->edit_mode, 3);
             QCOMPARE(d->cur_leave_id, id);
             QCOMPARE(d->ComboBox1->currentText(), QStringLiteral("销假"));
@@ -339,7 +303,7 @@ private slots:
 
         // "修改": another resident and days; the leave is away again.
         select(w, id);
-        QVERIFY(onDialog<TFelderleave_add>([&] { w.toolButton(QStringLiteral("修改"))->click(); }, [&](TFelderleave_add *d) {
+        QVERIFY(runModal<TFelderleave_add>([&] { w.toolButton(QStringLiteral("修改"))->click(); }, [&](TFelderleave_add *d) {
             QCOMPARE(d->edit_mode, 2);
             QVERIFY(!d->dteh->isEnabled());
             QCOMPARE(d->Edit4->text(), QStringLiteral("6"));
@@ -409,7 +373,7 @@ private slots:
         select(w, id);
         bool opened = false;
         if (message.isEmpty()) {
-            QVERIFY(onDialog<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
+            QVERIFY(runModal<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
                 opened = true;
                 QCOMPARE(d->cur_leave_id, id);
                 d->reject();
@@ -447,7 +411,7 @@ private slots:
         ElderBankStore::book(r.li, BankMoveKind::Deposit, Money::fromFen(20050));
         TFelder_leave w;
         select(w, id);
-        QVERIFY(onDialog<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
+        QVERIFY(runModal<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("长假退伙食费"));
             QCOMPARE(d->Label1->text(), QStringLiteral("李入住"));
             QCOMPARE(d->Edit1->text(), QString::number(days));
@@ -488,7 +452,7 @@ private slots:
         MessageLog log;
         TFelder_leave w;
         select(w, id);
-        QVERIFY(onDialog<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
+        QVERIFY(runModal<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
             for (QRadioButton *b : {d->rbCash, d->rbCard, d->rbBank, d->rbTransfer})
                 if (b->text() == means)
                     b->setChecked(true);
@@ -556,7 +520,7 @@ private slots:
         TFelder_leave w;
         select(w, id);
         QStringList before;
-        QVERIFY(onDialog<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
+        QVERIFY(runModal<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
             d->Edit2->setText(needed);
             d->Edit3->setText(actual);
             if (!meanwhile.isEmpty())
@@ -583,18 +547,13 @@ private slots:
         TFelder_leave w;
         select(w, id);
         const QStringList before = snapshot(leaveTables());
-        QStringList seen;
-        QVERIFY(onDialog<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
+        QVERIFY(runModal<TFleave_refund>([&] { w.toolButton(QStringLiteral("退费"))->click(); }, [&](TFleave_refund *d) {
             d->rbBank->setChecked(true);
-            DM.setStatementHook([&](const QString &sql) {
-                seen << sql;
-                if (sql.contains("insert into sys_op_log", Qt::CaseInsensitive))
-                    throw DbError(QStringLiteral("injected failure"));
-            });
+            FailAt fail(QStringLiteral("insert into sys_op_log"));
             QVERIFY(!click([&] { d->btnRefund->click(); }));
-            DM.setStatementHook({});
-            QVERIFY(seen.filter("insert into elder_bank").size() == 1);
-            QVERIFY(seen.filter("update elder_leave").size() == 1);
+            fail.stop();
+            QVERIFY(fail.seen.filter("insert into elder_bank").size() == 1);
+            QVERIFY(fail.seen.filter("update elder_leave").size() == 1);
             QCOMPARE(snapshot(leaveTables()), before);
             QVERIFY(d->isVisible());
             click([&] { d->btnRefund->click(); });

@@ -1,5 +1,5 @@
 #include "GridHands.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "core/Clock.h"
 #include "residents/MoveOut.h"
 #include "accounts/Settlement.h"
@@ -22,24 +22,14 @@ QStringList moveOutTables()
     return {QStringLiteral("elder_base_info"), QStringLiteral("dict_bed"), QStringLiteral("sys_op_log")};
 }
 
-// The resident list, the resident chosen, "退住申请" from its records menu:
-// the dialog the registration opens.
-struct Opened
+// The dialog "退住申请" opens over the resident list.
+struct Opened : FromResidentList<TFelder_quit>
 {
-    TFolder_manage list;
-    QPointer<TFelder_quit> w;
-    explicit Opened(qint64 elder)
-    {
-        const int row = rowWhere(list.grid(), "id", elder);
-        if (row < 0)
-            return;
-        clickGridRow(list.grid(), row);
-        click([&] { list.menuAction(QStringLiteral("退住申请"))->trigger(); });
-        // The move-out opens over the list, as its child.
-        const auto opened = list.findChildren<TFelder_quit *>();
-        w = opened.isEmpty() ? nullptr : opened.last();
-    }
-    ~Opened() { delete w.data(); }
+    explicit Opened(qint64 elder) : FromResidentList(elder, QStringLiteral("退住申请")) {}
+};
+struct Scene : LiOpened<TFelder_quit>
+{
+    Scene() : LiOpened(QStringLiteral("退住申请")) {}
 };
 
 // A type chosen from the list, or typed as text.
@@ -85,21 +75,10 @@ struct Former
 
 } // namespace
 
-class TestMoveOut : public QObject
+class TestMoveOut : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup()
-    {
-        Clock::setFixed({});
-        DM.setStatementHook({});
-    }
-
     // Each type stores its state; the bed is free again, the resident keeps
     // naming it, leaves the current residents and is listed as moved out.
     void moveOut_data()
@@ -114,48 +93,44 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(int, state);
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        QCOMPARE(o.w->windowTitle(), QStringLiteral("老人退住"));
-        QVERIFY(o.w->isVisible());
-        QVERIFY(!o.w->isModal());
-        QCOMPARE(o.w->cur_elder_id, elder);
-        QCOMPARE(o.w->cur_bed_id, h.bedUsed);
-        QCOMPARE(o.w->Edit1->text(), QStringLiteral("HT-2李入住"));
-        QVERIFY(o.w->Edit1->isReadOnly());
+        Scene s;
+        QVERIFY(s.w);
+        QCOMPARE(s.w->windowTitle(), QStringLiteral("老人退住"));
+        QVERIFY(s.w->isVisible());
+        QVERIFY(!s.w->isModal());
+        QCOMPARE(s.w->cur_elder_id, s.elder);
+        QCOMPARE(s.w->cur_bed_id, s.h.bedUsed);
+        QCOMPARE(s.w->Edit1->text(), QStringLiteral("HT-2李入住"));
+        QVERIFY(s.w->Edit1->isReadOnly());
         // The shown resident is passed by: the focus starts on the date.
-        QTRY_COMPARE(o.w->focusWidget(), static_cast<QWidget *>(o.w->DateTimePicker1));
-        QCOMPARE(o.w->DateTimePicker1->date(), QDate(2024, 4, 17));
-        QCOMPARE(o.w->DateTimePicker1->displayFormat(), QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(comboTexts(o.w->ComboBox1), (QStringList{"退住", "转院", "死亡"}));
-        QCOMPARE(o.w->ComboBox1->currentText(), QString());
+        QTRY_COMPARE(s.w->focusWidget(), static_cast<QWidget *>(s.w->DateTimePicker1));
+        QCOMPARE(s.w->DateTimePicker1->date(), QDate(2024, 4, 17));
+        QCOMPARE(s.w->DateTimePicker1->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(comboTexts(s.w->ComboBox1), (QStringList{"退住", "转院", "死亡"}));
+        QCOMPARE(s.w->ComboBox1->currentText(), QString());
 
-        chooseType(o.w, type);
-        o.w->DateTimePicker1->setDate(QDate(2024, 4, 16));
-        o.w->Edit2->setText(QStringLiteral("  随子女生活 "));
-        o.w->Edit3->setText(QStringLiteral(" 家属已接走"));
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.texts(), QStringList{});
-        QVERIFY(!o.w || !o.w->isVisible());
-        QCOMPARE(residentRow(elder), (QVariantList{state, "2024-04-16", "随子女生活", "家属已接走", h.bedUsed}));
-        QCOMPARE(bedState(h.bedUsed), QStringLiteral("空闲"));
+        chooseType(s.w, type);
+        s.w->DateTimePicker1->setDate(QDate(2024, 4, 16));
+        s.w->Edit2->setText(QStringLiteral("  随子女生活 "));
+        s.w->Edit3->setText(QStringLiteral(" 家属已接走"));
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.texts(), QStringList{});
+        QVERIFY(!s.w || !s.w->isVisible());
+        QCOMPARE(residentRow(s.elder), (QVariantList{state, "2024-04-16", "随子女生活", "家属已接走", s.h.bedUsed}));
+        QCOMPARE(bedState(s.h.bedUsed), QStringLiteral("空闲"));
         const auto opLog = DM.rows("select op_menu,content from sys_op_log order by id desc limit 1");
         QCOMPARE(opLog.first().value(0).toString(), QStringLiteral("老人退住"));
         QCOMPARE(opLog.first().value(1).toString(), QStringLiteral("登记老人HT-2李入住的退住记录"));
 
         // The resident list reloaded and greys the resident; the moved-out list has them.
-        const int row = rowWhere(o.list.grid(), "id", elder);
-        QCOMPARE(o.list.grid()->value(row, "instate").toInt(), state);
+        const int row = rowWhere(s.list.grid(), "id", s.elder);
+        QCOMPARE(s.list.grid()->value(row, "instate").toInt(), state);
         TFelder_backlist back;
-        QVERIFY(rowWhere(back.grid(), "id", elder) >= 0);
+        QVERIFY(rowWhere(back.grid(), "id", s.elder) >= 0);
         // "退住申请" again is refused by the resident list.
-        clickGridRow(o.list.grid(), row);
-        click([&] { o.list.menuAction(QStringLiteral("退住申请"))->trigger(); });
-        QCOMPARE(log.lastText(), QStringLiteral("不能重复申请退住"));
+        clickGridRow(s.list.grid(), row);
+        click([&] { s.list.menuAction(QStringLiteral("退住申请"))->trigger(); });
+        QCOMPARE(s.log.lastText(), QStringLiteral("不能重复申请退住"));
     }
 
     // A type that is not one of the three, or none, changes nothing.
@@ -169,18 +144,14 @@ private slots:
     void typeRequired()
     {
         QFETCH(QString, type);
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        chooseType(o.w, type);
+        Scene s;
+        QVERIFY(s.w);
+        chooseType(s.w, type);
         const QStringList before = snapshot(moveOutTables());
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.texts(), QStringList{"请选择退住类型"});
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.texts(), QStringList{"请选择退住类型"});
         QCOMPARE(snapshot(moveOutTables()), before);
-        QVERIFY(o.w && o.w->isVisible());
+        QVERIFY(s.w && s.w->isVisible());
     }
 
     // A typed text the database cannot keep as it is: said, with the focus
@@ -200,21 +171,17 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(QString, message);
         QFETCH(QString, field);
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        chooseType(o.w, QStringLiteral("退住"));
-        o.w->Edit2->setText(cause);
-        o.w->Edit3->setText(memo);
+        Scene s;
+        QVERIFY(s.w);
+        chooseType(s.w, QStringLiteral("退住"));
+        s.w->Edit2->setText(cause);
+        s.w->Edit3->setText(memo);
         const QStringList before = snapshot(moveOutTables());
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.texts().size(), 1);
-        QVERIFY2(log.lastText().startsWith(message), qPrintable(log.lastText()));
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.texts().size(), 1);
+        QVERIFY2(s.log.lastText().startsWith(message), qPrintable(s.log.lastText()));
         QCOMPARE(snapshot(moveOutTables()), before);
-        QTRY_COMPARE(o.w->focusWidget(), field == "Edit2" ? o.w->Edit2 : o.w->Edit3);
+        QTRY_COMPARE(s.w->focusWidget(), field == "Edit2" ? s.w->Edit2 : s.w->Edit3);
     }
 
     // Another program changed the resident after the dialog opened: refused,
@@ -230,27 +197,23 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, message);
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
+        Scene s;
+        QVERIFY(s.w);
         if (change == "movedOut") {
             // Moved out elsewhere; the bed was given to a newcomer since.
-            DM.execute("update elder_base_info set instate=2 where id=:e", {{":e", elder}});
-            addElder(QStringLiteral("赵新来"), "HT-9", h.bedUsed, 1);
+            DM.execute("update elder_base_info set instate=2 where id=:e", {{":e", s.elder}});
+            addElder(QStringLiteral("赵新来"), "HT-9", s.h.bedUsed, 1);
         } else {
-            DM.execute("update elder_base_info set bed_id=:b where id=:e", {{":b", h.bedFree}, {":e", elder}});
-            DM.execute("update dict_bed set state='使用' where id=:b", {{":b", h.bedFree}});
-            addElder(QStringLiteral("赵新来"), "HT-9", h.bedUsed, 1);
+            DM.execute("update elder_base_info set bed_id=:b where id=:e", {{":b", s.h.bedFree}, {":e", s.elder}});
+            DM.execute("update dict_bed set state='使用' where id=:b", {{":b", s.h.bedFree}});
+            addElder(QStringLiteral("赵新来"), "HT-9", s.h.bedUsed, 1);
         }
-        chooseType(o.w, QStringLiteral("退住"));
+        chooseType(s.w, QStringLiteral("退住"));
         const QStringList before = snapshot(moveOutTables());
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(log.texts(), QStringList{message});
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(s.log.texts(), QStringList{message});
         QCOMPARE(snapshot(moveOutTables()), before);
-        QCOMPARE(bedState(h.bedUsed), QStringLiteral("使用"));
+        QCOMPARE(bedState(s.h.bedUsed), QStringLiteral("使用"));
     }
 
     // Two current residents recorded on one bed: the one who leaves keeps it
@@ -259,7 +222,7 @@ private slots:
     {
         TestProgramDir dir;
         Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
+        const qint64 elder = h.admitLi();
         addElder(QStringLiteral("赵同床"), "HT-9", h.bedUsed, 1);
         MessageLog log;
         Opened o(elder);
@@ -275,28 +238,19 @@ private slots:
     // every table as it was, and "确定" again then moves the resident out.
     void failureAtTheLastStatementWritesNothing()
     {
-        TestProgramDir dir;
-        Home h;
-        const qint64 elder = addElder(QStringLiteral("李入住"), "HT-2", h.bedUsed, 1);
-        MessageLog log;
-        Opened o(elder);
-        QVERIFY(o.w);
-        chooseType(o.w, QStringLiteral("死亡"));
+        Scene s;
+        QVERIFY(s.w);
+        chooseType(s.w, QStringLiteral("死亡"));
         const QStringList before = snapshot(moveOutTables());
-        QStringList seen;
-        DM.setStatementHook([&](const QString &sql) {
-            seen << sql;
-            if (sql.contains("insert into sys_op_log", Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
-        QVERIFY(!click([&] { o.w->btnOk->click(); }));
-        DM.setStatementHook({});
-        QVERIFY(seen.filter("update dict_bed").size() == 1);
+        FailAt fail(QStringLiteral("insert into sys_op_log"));
+        QVERIFY(!click([&] { s.w->btnOk->click(); }));
+        fail.stop();
+        QVERIFY(fail.seen.filter("update dict_bed").size() == 1);
         QCOMPARE(snapshot(moveOutTables()), before);
-        QVERIFY(o.w && o.w->isVisible());
-        click([&] { o.w->btnOk->click(); });
-        QCOMPARE(residentRow(elder).first().toInt(), 4);
-        QCOMPARE(bedState(h.bedUsed), QStringLiteral("空闲"));
+        QVERIFY(s.w && s.w->isVisible());
+        click([&] { s.w->btnOk->click(); });
+        QCOMPARE(residentRow(s.elder).first().toInt(), 4);
+        QCOMPARE(bedState(s.h.bedUsed), QStringLiteral("空闲"));
     }
 
     // Opened on every former resident with a bed, whatever the preset reads;
@@ -309,9 +263,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("退住老人列表"));
         QCOMPARE(w.ComboBox1->presetText(), QStringLiteral("本日"));
         QCOMPARE(w.ComboBox1->from(), QDate(2024, 4, 17));
-        QStringList names = rt::columnValues(w.grid(), "oldername");
-        names.sort();
-        QCOMPARE(names, (QStringList{"王今天", "王转院", "马三月"}));
+        QCOMPARE(sortedColumn(w.grid(), "oldername"), (QStringList{"王今天", "王转院", "马三月"}));
         QStringList titles;
         for (int c : w.grid()->visibleColumns())
             titles << w.grid()->columns().at(c).title;
@@ -356,9 +308,7 @@ private slots:
         w.ComboBox1->choose(preset);
         w.Edit1->setText(name);
         click([&] { w.btnQuery->click(); });
-        QStringList names = rt::columnValues(w.grid(), "oldername");
-        names.sort();
-        QCOMPARE(names, found);
+        QCOMPARE(sortedColumn(w.grid(), "oldername"), found);
     }
 
     // A double-click opens the settlements of the row's resident, by the
@@ -373,10 +323,8 @@ private slots:
         const QString contract =
             DM.scalar(QStringLiteral("select contract from elder_base_info where id=:id"), {{":id", f.transferred}}).toString();
         QString shown;
-        QVERIFY(runModal([&] { emit w.grid()->rowDoubleClicked(row); },
-                         [&](QWidget *m) {
-                             auto *b = qobject_cast<TFelder_balance *>(m);
-                             QVERIFY(b);
+        QVERIFY(runModal<TFelder_balance>([&] { emit w.grid()->rowDoubleClicked(row); },
+                         [&](TFelder_balance *b) {
                              shown = b->Edit1->text();
                              b->reject();
                          }));

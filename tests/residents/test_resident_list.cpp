@@ -1,5 +1,5 @@
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "WindowWatch.h"
 #include "core/Clock.h"
@@ -84,17 +84,10 @@ struct Openings : WindowWatch
 };
 } // namespace
 
-class TestResidentList : public QObject
+class TestResidentList : public HomeTest
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        logInOperator();
-        Clock::setFixed(QDateTime(QDate(2024, 4, 17), QTime(10, 0)));
-    }
-    void cleanup() { Clock::setFixed({}); }
-
     void openings_data()
     {
         QTest::addColumn<int>("opening");
@@ -286,9 +279,7 @@ private slots:
         MessageLog log; // closing the record asks as "取消" does
         TFolder_manage w(TFolder_manage::Query);
         bool seen = false;
-        onModal([&](QWidget *m) {
-            auto *rec = qobject_cast<TFelder *>(m);
-            QVERIFY(rec);
+        whenModal<TFelder>([&](TFelder *rec) {
             QCOMPARE(rec->cur_elder_id, r.movedOut);
             QVERIFY(!rec->sb_save->isVisible());
             seen = true;

@@ -2,7 +2,7 @@
 #include "ListTestUtil.h"
 #include "WindowLooks.h"
 #include "PeerProgram.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "StaffTestUtil.h"
 #include "pickers/BedPicker.h"
 #include "pickers/CaregiverPicker.h"
@@ -37,7 +37,7 @@ void fillAdmission(TFelder &w, qint64 bed, const QString &contract = QStringLite
 
 void addRelatives(TFelder &w, const QStringList &names)
 {
-    onModal([names](QWidget *m) {
+    whenModal([names](QWidget *m) {
         auto *d = qobject_cast<TFrelation_add *>(m);
         QVERIFY(d);
         QCOMPARE(d->windowTitle(), QStringLiteral("亲属编辑"));
@@ -71,15 +71,34 @@ void tick(LineGrid *g, const QString &name)
             QVERIFY(tickLine(g, r, TFmultpeople_select::NameColumn, true));
 }
 
+// The record window as the resident list opens it to admit a resident.
+struct NewRecord : TFelder
+{
+    NewRecord()
+    {
+        edit_mode = 1;
+        loadRecord();
+    }
+};
+
 qint64 admitThroughWindow(qint64 bed, const QString &contract)
 {
-    TFelder w;
-    w.edit_mode = 1;
-    w.loadRecord();
+    NewRecord w;
     fillAdmission(w, bed, contract);
     w.save();
     return w.cur_elder_id;
 }
+
+// The record window as the resident list opens it to change this resident.
+struct EditedRecord : TFelder
+{
+    explicit EditedRecord(qint64 id)
+    {
+        edit_mode = 2;
+        cur_elder_id = id;
+        loadRecord();
+    }
+};
 } // namespace
 
 class TestResidentRecord : public QObject
@@ -114,9 +133,7 @@ private slots:
         Home h;
         addElder(QStringLiteral("先住"), QStringLiteral("HT-OLD"), h.bedUsed, 1);
         MessageLog log;
-        TFelder w;
-        w.edit_mode = 1;
-        w.loadRecord();
+        NewRecord w;
         fillAdmission(w, h.bedFree);
         switch (missing) {
         case 0: w.e_name->clear(); w.e_contract->clear(); break;
@@ -164,7 +181,7 @@ private slots:
         w->cb_instate->setCurrentIndex(1);
         w->ill_boxes[3]->setChecked(true);
 
-        onModal([](QWidget *m) {
+        whenModal([](QWidget *m) {
             auto *p = qobject_cast<TFmultpeople_select *>(m);
             QVERIFY(p);
             tick(p->AdvStringGrid1, QStringLiteral("赵海"));
@@ -223,11 +240,9 @@ private slots:
         Home h;
         Staff staff;
         MessageLog log;
-        TFelder w;
-        w.edit_mode = 1;
-        w.loadRecord();
+        NewRecord w;
         fillAdmission(w, h.bedFree);
-        onModal([](QWidget *m) {
+        whenModal([](QWidget *m) {
             auto *p = qobject_cast<TFmultpeople_select *>(m);
             QVERIFY(p);
             tick(p->AdvStringGrid1, QStringLiteral("陈静"));
@@ -235,7 +250,7 @@ private slots:
         });
         w.sb_people->click();
         QCOMPARE(w.care_people_names, QStringLiteral("李护理,赵护理"));
-        onModal([](QWidget *m) { qobject_cast<TFmultpeople_select *>(m)->sb_ok->click(); });
+        whenModal([](QWidget *m) { qobject_cast<TFmultpeople_select *>(m)->sb_ok->click(); });
         w.sb_people->click();
         QCOMPARE(w.e_people->text(), QString());
         QVERIFY(!w.save());
@@ -269,9 +284,7 @@ private slots:
         TestProgramDir dir;
         Home h;
         MessageLog log;
-        TFelder w;
-        w.edit_mode = 1;
-        w.loadRecord();
+        NewRecord w;
         fillAdmission(w, h.bedReserved);
         QVERIFY(w.save());
         QCOMPARE(bedState(h.bedReserved), QStringLiteral("试住"));
@@ -283,11 +296,7 @@ private slots:
         TestProgramDir dir;
         Home h;
         MessageLog log;
-        TFelder a, b;
-        for (TFelder *w : {&a, &b}) {
-            w->edit_mode = 1;
-            w->loadRecord();
-        }
+        NewRecord a, b;
         fillAdmission(a, h.bedFree, "HT-A");
         fillAdmission(b, h.bedFree, "HT-B");
         QVERIFY(a.save());
@@ -362,11 +371,7 @@ private slots:
         TestProgramDir dir;
         Home h;
         MessageLog log;
-        TFelder a, b;
-        for (TFelder *w : {&a, &b}) {
-            w->edit_mode = 1;
-            w->loadRecord();
-        }
+        NewRecord a, b;
         addRelatives(a, {QStringLiteral("甲亲属")});
         addRelatives(b, {QStringLiteral("乙亲属"), QStringLiteral("乙亲属二")});
         fillAdmission(b, h.bedB, "HT-B");
@@ -389,10 +394,7 @@ private slots:
         const qint64 id = addElder(QStringLiteral("吴老"), QStringLiteral("HT-W"), h.bedUsed, 1);
         DM.insert("insert into elder_relation(elder_id,name,telephone) values(:e,'旧亲属','111')", {{":e", id}});
         DM.insert("insert into elder_relation(elder_id,name,telephone) values(:e,'留亲属','222')", {{":e", id}});
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         QCOMPARE(w.grid_relation->rowCount(), 2);
         w.grid_relation->setCurrentRow(0);
         log.answers.enqueue(QMessageBox::Yes);
@@ -401,7 +403,7 @@ private slots:
         // Removed from the window only; the table keeps it until the save.
         QCOMPARE(DM.scalar("select count(*) from elder_relation where elder_id=:e", {{":e", id}}).toInt(), 2);
         w.grid_relation->setCurrentRow(0);
-        onModal([](QWidget *m) {
+        whenModal([](QWidget *m) {
             auto *d = qobject_cast<TFrelation_add *>(m);
             QVERIFY(d);
             QCOMPARE(d->DBEdit1->text(), QStringLiteral("留亲属"));
@@ -427,9 +429,7 @@ private slots:
         w.edit_mode = 1;
         w.show();
         bool seen = false;
-        onModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFrelation_add *>(m);
-            QVERIFY(d);
+        whenModal<TFrelation_add>([&](TFrelation_add *d) {
             seen = true;
             QTRY_COMPARE(d->focusWidget(), d->DBEdit1);
             QVERIFY(looks::opensOver(d, &w));
@@ -473,9 +473,7 @@ private slots:
         QFETCH(bool, valid);
         TestProgramDir dir;
         MessageLog log;
-        TFelder w;
-        w.edit_mode = 1;
-        w.loadRecord();
+        NewRecord w;
         w.cb_sex->setCurrentIndex(1);
         w.e_ident->setText(number);
         w.identLeft();
@@ -515,10 +513,7 @@ private slots:
         Home h;
         MessageLog log;
         const qint64 id = admitThroughWindow(h.bedFree, "HT-E");
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         QCOMPARE(w.e_contract->text(), QStringLiteral("HT-E"));
         QCOMPARE(w.e_bed->text(), QStringLiteral("A1"));
         QVERIFY(w.save());
@@ -536,10 +531,7 @@ private slots:
         const qint64 id = admitThroughWindow(h.bedFree, "HT-M");
         DM.execute("update elder_health_info set ill='10000000000000' where elder_id=:e", {{":e", id}});
         DM.execute("update elder_base_info set remark='旧备注' where id=:e", {{":e", id}});
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         QVERIFY(w.ill_boxes[0]->isChecked());
         w.m_elder->setPlainText(QStringLiteral("新备注"));
         w.e_name->setText(QStringLiteral("周老伯伯"));
@@ -562,10 +554,7 @@ private slots:
         Home h;
         MessageLog log;
         const qint64 id = addElder(QStringLiteral("林老"), QStringLiteral("HT-L"), h.bedUsed, 1);
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         w.m_elder->setPlainText(QStringLiteral("多走动"));
         QVERIFY(w.save());
         QCOMPARE(memos("elder_chg", id), QStringList{"备注由改变为多走动"});
@@ -580,10 +569,7 @@ private slots:
         MessageLog log;
         const qint64 id = admitThroughWindow(h.bedFree, "HT-S"); // trial stay
         addElder(QStringLiteral("他人"), QStringLiteral("HT-X"), h.bedUsed, 1);
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         log.clear();
         w.e_fee->clear();
         QVERIFY(!w.save());
@@ -605,10 +591,7 @@ private slots:
         Home h;
         MessageLog log;
         const qint64 id = addElder(QStringLiteral("故老"), QStringLiteral("HT-D"), h.bedUsed, 4);
-        TFelder w;
-        w.edit_mode = 2;
-        w.cur_elder_id = id;
-        w.loadRecord();
+        EditedRecord w(id);
         QCOMPARE(w.cb_instate->currentText(), QStringLiteral("死亡"));
         QVERIFY(!w.cb_instate->isEnabled());
         QVERIFY(w.save());
@@ -628,9 +611,7 @@ private slots:
         DM.insert("insert into elder_relation(elder_id,name,gender) values(:e,'看子','男')", {{":e", id}});
         const QStringList before = snapshot({"elder_base_info", "elder_health_info", "elder_relation", "elder_chg"});
         bool seen = false;
-        onModal([&](QWidget *m) {
-            auto *w = qobject_cast<TFelder *>(m);
-            QVERIFY(w);
+        whenModal<TFelder>([&](TFelder *w) {
             QCOMPARE(w->e_name->text(), QStringLiteral("看老"));
             QVERIFY(!w->sb_save->isVisible());
             QVERIFY(!w->sb_select->isVisible());
@@ -742,9 +723,7 @@ private slots:
     {
         TestProgramDir dir;
         FileAnswers files;
-        TFelder w;
-        w.edit_mode = 1;
-        w.loadRecord();
+        NewRecord w;
         QImage img(40, 50, QImage::Format_RGB32);
         img.fill(Qt::red);
         const QString good = dir.file("photo.png");

@@ -3,7 +3,7 @@
 // all exist), and how SQLite answers each of their searches (every table read
 // by its key, nothing built per run).
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"

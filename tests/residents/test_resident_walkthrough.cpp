@@ -2,7 +2,7 @@
 // a new user would do it in the running program.
 #include "GridHands.h"
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "StaffTestUtil.h"
 #include "core/Clock.h"
@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(rec->cb_sex->currentText(), QStringLiteral("女"));
         rec->cb_instate->setCurrentIndex(1);
 
-        onModal([](QWidget *w) {
+        whenModal([](QWidget *w) {
             auto *p = qobject_cast<TFmultpeople_select *>(w);
             QVERIFY(p);
             LineGrid *g = p->AdvStringGrid1;
@@ -77,7 +77,7 @@ private slots:
         click([&] { picker->sb_ok->click(); });
         QCOMPARE(rec->e_mansion->text(), QStringLiteral("松鹤楼"));
 
-        onModal([](QWidget *w) {
+        whenModal([](QWidget *w) {
             auto *d = qobject_cast<TFrelation_add *>(w);
             QVERIFY(d);
             d->DBEdit1->setText(QStringLiteral("何建国"));

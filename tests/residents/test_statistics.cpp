@@ -1,5 +1,5 @@
 #include "ListTestUtil.h"
-#include "ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "ShellFixture.h"
 #include "core/Clock.h"
 #include "residents/Statistics.h"

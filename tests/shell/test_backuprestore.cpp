@@ -19,6 +19,11 @@
 #include <unistd.h>
 
 namespace {
+// A full disk, as the engine reports it.
+FailOptions diskFull()
+{
+    return {.match = FailAt::StartingWith, .error = QStringLiteral("database or disk is full")};
+}
 
 // Runs statements on a database file through SQLite itself, as a hand-made
 // (or hostile) file would be written.
@@ -409,13 +414,10 @@ private slots:
         auto w = loginAsAdmin();
         QTemporaryDir out;
         // The engine's own report of a full disk, at the snapshot.
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.startsWith(QLatin1String("VACUUM")))
-                throw DbError(QStringLiteral("database or disk is full"));
-        });
+        FailAt fail(QStringLiteral("VACUUM"), diskFull());
         files.paths.enqueue(out.filePath("20240105zadazu.mdb"));
         w->mainWindow()->backupDatabase();
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.boxes.size(), 1);
         QVERIFY2(log.lastText().startsWith(QStringLiteral("备份失败：磁盘空间不足")), qPrintable(log.lastText()));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -425,13 +427,10 @@ private slots:
         const QString backup = out.filePath("20240105zadazu.mdb");
         BackupRestore::backupTo(backup);
         const QByteArray before = digest(DM.databasePath());
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.startsWith(QLatin1String("VACUUM")))
-                throw DbError(QStringLiteral("database or disk is full"));
-        });
+        FailAt safetyCopyFails(QStringLiteral("VACUUM"), diskFull());
         files.paths.enqueue(backup);
         w->mainWindow()->restoreDatabase();
-        DM.setStatementHook({});
+        safetyCopyFails.stop();
         QVERIFY2(log.lastText().startsWith(QStringLiteral("恢复失败：磁盘空间不足")), qPrintable(log.lastText()));
         QCOMPARE(digest(DM.databasePath()), before);
         QCOMPARE(strayFiles(dir.path()), QStringList());

@@ -151,14 +151,12 @@ private slots:
         TestProgramDir dir;
         Session::end();
         MessageLog log;
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.contains("dict_role_right"))
-                throw DbError("database disk image is malformed");
-        });
+        FailAt fail(QStringLiteral("dict_role_right"),
+                    FailOptions{.error = QStringLiteral("database disk image is malformed")});
         TFlogin w;
         w.show();
         typeLogin(w, "admin", "admin");
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.texts(), QStringList{QStringLiteral("database disk image is malformed")});
         QVERIFY(!Session::isActive());
         QVERIFY(!w.mainWindow() || !w.mainWindow()->isVisible());

@@ -3,7 +3,7 @@
 // clock at year ends, the two rows of each accident with their spans and
 // shaded labels, the company name, and the preview, print and the three
 // exports read back by programs of their own.
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "GridHands.h"
 #include "ListTestUtil.h"
 #include "core/Clock.h"
@@ -24,16 +24,7 @@
 #include <QTableView>
 
 namespace {
-std::unique_ptr<TFaccident> openReport()
-{
-    auto f = WindowRegistry::tabFactory(QStringLiteral("事故统计"));
-    if (!f)
-        return {};
-    std::unique_ptr<TFaccident> w(qobject_cast<TFaccident *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+std::unique_ptr<TFaccident> openReport() { return openTab<TFaccident>(QStringLiteral("事故统计")); }
 
 qint64 addAccident(const QString &name, const QString &happened, int type, const QString &registered,
                    const QString &duty = QStringLiteral("王秀兰"), const QString &cause = QStringLiteral("起身时碰伤"))

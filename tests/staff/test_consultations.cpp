@@ -2,7 +2,7 @@
 // dialog's checks in add and edit alike, the receptionist from the staff
 // picker, the search, the delete, and "咨询转入住" opening the resident record
 // on the consultation's data, whose admission marks the consultation once.
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "StaffTestUtil.h"
 #include "core/Clock.h"
 #include "pickers/StaffPicker.h"
@@ -19,16 +19,7 @@
 #include <QToolButton>
 
 namespace {
-std::unique_ptr<TFreceiver> openReception()
-{
-    auto f = WindowRegistry::tabFactory(QStringLiteral("咨询接待管理"));
-    if (!f)
-        return {};
-    std::unique_ptr<TFreceiver> w(qobject_cast<TFreceiver *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+std::unique_ptr<TFreceiver> openReception() { return openTab<TFreceiver>(QStringLiteral("咨询接待管理")); }
 
 qint64 addConsultation(const QString &name, int purpose, int sflag = 0, qint64 receptionist = 0, int op = 1,
                        const QString &introducer = QStringLiteral("网络"))
@@ -41,10 +32,8 @@ qint64 addConsultation(const QString &name, int purpose, int sflag = 0, qint64 r
 
 void pickReceptionist(TFrec_add *d, qint64 id)
 {
-    QVERIFY(runModal([&] { d->sb_pick->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFpeople_select *>(w);
-                         QVERIFY(p);
+    QVERIFY(runModal<TFpeople_select>([&] { d->sb_pick->click(); },
+                     [&](TFpeople_select *p) {
                          const int r = rt::rowWhere(p->grid, "id", id);
                          QVERIFY(r >= 0);
                          clickGridRow(p->grid, r);
@@ -67,34 +56,19 @@ void closeRecords()
         delete e;
 }
 
-QStringList titles(const ListGrid *g)
-{
-    QStringList t;
-    for (int c : g->visibleColumns())
-        t << g->columns().at(c).title;
-    return t;
-}
 } // namespace
 
-class TestConsultations : public QObject
+class TestConsultations : public HomeTest
 {
     Q_OBJECT
-    std::unique_ptr<TestProgramDir> dir;
+public:
+    TestConsultations() : HomeTest({.now = QDateTime(QDate(2026, 12, 17), QTime(9, 30)), .ownFolder = true}) {}
 
 private slots:
-    void init()
-    {
-        dir = std::make_unique<TestProgramDir>();
-        rt::logInOperator();
-        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 30)));
-    }
     void cleanup()
     {
         closeRecords();
-        Clock::setFixed({});
-        DM.setStatementHook({});
-        DM.close();
-        dir.reset();
+        HomeTest::cleanup();
     }
 
     // The list's shape; 修改, 删除 and 咨询转入住 on an empty list do nothing
@@ -111,7 +85,7 @@ private slots:
         QCOMPARE(menu, (QStringList{"增加", "修改", "删除", "刷新", "转入住"}));
         QCOMPARE(comboTexts(w->cb_field), (QStringList{"来访目的", "操作员", "接待员", "老人姓名", "是否转入住"}));
         ListGrid *g = w->grid();
-        QCOMPARE(titles(g), (QStringList{"咨询人", "老人姓名", "与老人关系", "接待员工", "接待时间", "来访目的", "媒介渠道",
+        QCOMPARE(visibleTitles(g), (QStringList{"咨询人", "老人姓名", "与老人关系", "接待员工", "接待时间", "来访目的", "媒介渠道",
                                          "接待人数", "联系电话", "联系地址", "备注", "已转入住", "操作员", "操作日期"}));
         QCOMPARE(g->columns().at(g->columnOf("name")).footer.text, QStringLiteral("合计(人)："));
         QCOMPARE(g->columns().at(g->columnOf("relation")).footer.kind, FooterKind::Count);
@@ -136,10 +110,8 @@ private slots:
         TFmain *m = login->mainWindow();
         QVERIFY(m);
         QString title;
-        QVERIFY(runModal([&] { click([&] { m->dispatchHomeLink(QUrl(QStringLiteral("flow/咨询接待"))); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { m->dispatchHomeLink(QUrl(QStringLiteral("flow/咨询接待"))); }); },
+                         [&](TFrec_add *d) {
                              QCOMPARE(d->edit_mode, 1);
                              d->sb_back->click();
                          }));
@@ -182,10 +154,8 @@ private slots:
         w->grid()->setCurrentRow(rt::rowWhere(w->grid(), "id", id));
         const QStringList before = rt::snapshot({"rec_reg"});
         MessageLog log;
-        QVERIFY(runModal([&] { click([&] { w->toolAction(editing ? ListTool::Modify : ListTool::Add)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { w->toolAction(editing ? ListTool::Modify : ListTool::Add)->trigger(); }); },
+                         [&](TFrec_add *d) {
                              QCOMPARE(d->edit_mode, editing ? 2 : 1);
                              QCOMPARE(d->reg_id, editing ? id : 0);
                              d->Edit1->setText(name);
@@ -215,10 +185,8 @@ private slots:
     {
         Staff staff;
         auto w = openReception();
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { w->toolAction(ListTool::Add)->trigger(); }); },
+                         [&](TFrec_add *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("接待编辑"));
                              QCOMPARE(comboTexts(d->cb_purpose), (QStringList{"咨询", "看房", "预定", "入住"}));
                              QCOMPARE(d->cb_purpose->currentIndex(), -1);
@@ -263,10 +231,8 @@ private slots:
 
         // Edited by a double click: the fields come from the row; the receptionist stays.
         DM.execute("update rec_reg set sflag=1,input_id=7 where id=:id", {{":id", id}});
-        QVERIFY(runModal([&] { click([&] { emit g->rowDoubleClicked(row); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { emit g->rowDoubleClicked(row); }); },
+                         [&](TFrec_add *d) {
                              QCOMPARE(d->Edit1->text(), QStringLiteral("周玉兰"));
                              QCOMPARE(d->Edit2->text(), QStringLiteral("王秀兰"));
                              QCOMPARE(d->receptionist_id, staff.nurse);
@@ -286,10 +252,8 @@ private slots:
 
         // Picking another receptionist replaces both the name and the id.
         g->setCurrentRow(rt::rowWhere(g, "id", id));
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
+                         [&](TFrec_add *d) {
                              pickReceptionist(d, staff.doctor);
                              QCOMPARE(d->Edit2->text(), QStringLiteral("李慧敏"));
                              d->sb_ok->click();
@@ -302,10 +266,8 @@ private slots:
         g = w->grid();
         g->setCurrentRow(rt::rowWhere(g, "id", id));
         QCOMPARE(g->text(g->currentRow(), g->columnOf("receptionst")), QString());
-        QVERIFY(runModal([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFrec_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFrec_add>([&] { click([&] { w->toolAction(ListTool::Modify)->trigger(); }); },
+                         [&](TFrec_add *d) {
                              QCOMPARE(d->Edit2->text(), QString());
                              d->sb_ok->click();
                          }));
@@ -458,12 +420,9 @@ private slots:
                                  "sys_op_log"};
         const QStringList before = rt::snapshot(tables);
         MessageLog log;
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.contains(QStringLiteral("insert into sys_op_log"), Qt::CaseInsensitive))
-                throw DbError(QStringLiteral("injected failure"));
-        });
+        FailAt fail(QStringLiteral("insert into sys_op_log"));
         QVERIFY(!click([&] { e->save(); }));
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(rt::snapshot(tables), before);
         QVERIFY(e->save());
         QCOMPARE(DM.scalar("select sflag from rec_reg where id=:id", {{":id", reg}}).toInt(), 1);

@@ -3,7 +3,7 @@
 // both shifts: the checks and their order, the caregivers handed over by the
 // resident picker, editing and viewing, deleting, the log rows inside each
 // save, moved-out residents, and the search.
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "StaffTestUtil.h"
 #include "core/Clock.h"
 #include "pickers/ResidentPicker.h"
@@ -23,16 +23,7 @@ Q_DECLARE_METATYPE(Shift)
 namespace {
 QString menuCaption(Shift s) { return s == Shift::Day ? QStringLiteral("白班交班记录表") : QStringLiteral("夜班交班记录表"); }
 
-std::unique_ptr<THandoverList> openList(Shift s)
-{
-    auto f = WindowRegistry::tabFactory(menuCaption(s));
-    if (!f)
-        return {};
-    std::unique_ptr<THandoverList> w(qobject_cast<THandoverList *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+std::unique_ptr<THandoverList> openList(Shift s) { return openTab<THandoverList>(menuCaption(s)); }
 
 // Two current residents (the first with two caregivers, the second with
 // none), one who has moved out, and the nursing staff.
@@ -64,27 +55,12 @@ qint64 addHandover(Shift s, qint64 elder, const QString &when, const QString &of
 
 QString firstItem(Shift s) { return s == Shift::Day ? QStringLiteral("food_A") : QStringLiteral("wash_body"); }
 
-QStringList logContents()
-{
-    QStringList out;
-    for (const QSqlRecord &r : DM.rows("select op_menu,content from sys_op_log order by id"))
-        out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
-    return out;
-}
+using rt::logContents;
 
 void pickResident(THandoverEntry *d, qint64 id)
 {
-    QVERIFY(runModal([&] { d->sb_pick->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFelder_select *>(w);
-                         QVERIFY(p);
-                         QCOMPARE(p->caller_kind, int(d->shape.shift == Shift::Day ? ResidentCallerKind::DayShift
-                                                                                    : ResidentCallerKind::NightShift));
-                         const int r = rt::rowWhere(p->grid, "id", id);
-                         QVERIFY(r >= 0);
-                         clickGridRow(p->grid, r);
-                         p->sb_ok->click();
-                     }));
+    rt::chooseResident(d->sb_pick, id,
+                       int(d->shape.shift == Shift::Day ? ResidentCallerKind::DayShift : ResidentCallerKind::NightShift));
 }
 
 void setText(QWidget *w, const QString &text)
@@ -156,9 +132,7 @@ private slots:
         QCOMPARE(w->toolCaptions(), (QStringList{"交班", "修改", "删除", "刷新", "|", "打印", "预览", "导出", "|", "关闭"}));
         QCOMPARE(w->gridMenu()->actions().size(), 4);
         ListGrid *g = w->grid();
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         QCOMPARE(titles, columns);
         QVERIFY(!g->columns().at(g->columnOf("id")).visible);
         QCOMPARE(comboTexts(w->range->combo()), (QStringList{"本日", "本周", "本月", "本年", "不限"}));
@@ -175,10 +149,8 @@ private slots:
         QVERIFY(files.requests.value(0).proposed.endsWith(exportName));
         QVERIFY(logContents().isEmpty());
 
-        QVERIFY(runModal([&] { w->addRecord(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<THandoverEntry *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<THandoverEntry>([&] { w->addRecord(); },
+                         [&](THandoverEntry *d) {
                              QCOMPARE(d->windowTitle(), title);
                              QCOMPARE(d->sb_ok->text(), QStringLiteral("确定交班"));
                              QCOMPARE(d->sb_cancel->text(), QStringLiteral("取消退出"));
@@ -551,9 +523,7 @@ private slots:
         w->cb_on->setEditText(on);
         w->cb_elder->setCurrentIndex(elder - 1);
         QVERIFY(click([&] { w->find(); }));
-        QStringList got = rt::columnValues(w->grid(), "ser_date");
-        got.sort();
-        QCOMPARE(got, moments);
+        QCOMPARE(sortedColumn(w->grid(), "ser_date"), moments);
     }
 };
 

@@ -3,7 +3,7 @@
 // contract number kept with each record, the operator who last saved it, the
 // accident's log rows inside each write, the searches, and the accident
 // list's export that is logged only when its file was written.
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "StaffTestUtil.h"
 #include "WindowLooks.h"
 #include "core/Clock.h"
@@ -23,16 +23,7 @@
 #include <QToolButton>
 
 namespace {
-template <class W> std::unique_ptr<W> openList(const QString &caption)
-{
-    auto f = WindowRegistry::tabFactory(caption);
-    if (!f)
-        return {};
-    std::unique_ptr<W> w(qobject_cast<W *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+template <class W> std::unique_ptr<W> openList(const QString &caption) { return openTab<W>(caption); }
 std::unique_ptr<TListWindow> openAny(const QString &caption) { return openList<TListWindow>(caption); }
 
 struct Ward
@@ -65,35 +56,13 @@ qint64 addAccident(qint64 elder, const QString &name, const QString &contract, c
                      {{":e", elder}, {":n", name}, {":c", contract}, {":d", when}, {":t", type}, {":m", duty}, {":i", entered}});
 }
 
-QStringList logContents()
-{
-    QStringList out;
-    for (const QSqlRecord &r : DM.rows("select op_menu,content from sys_op_log order by id"))
-        out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
-    return out;
-}
+using rt::logContents;
 
 void pickResident(TResidentNoteEntry *d, qint64 id, ResidentCallerKind kind)
 {
-    QVERIFY(runModal([&] { d->sb_pick->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFelder_select *>(w);
-                         QVERIFY(p);
-                         QCOMPARE(p->caller_kind, int(kind));
-                         const int r = rt::rowWhere(p->grid, "id", id);
-                         QVERIFY(r >= 0);
-                         clickGridRow(p->grid, r);
-                         p->sb_ok->click();
-                     }));
+    rt::chooseResident(d->sb_pick, id, int(kind));
 }
 
-QStringList visibleTitles(const ListGrid *g)
-{
-    QStringList titles;
-    for (int c : g->visibleColumns())
-        titles << g->columns().at(c).title;
-    return titles;
-}
 }
 
 class TestNursingRecords : public QObject
@@ -144,10 +113,8 @@ private slots:
         click([&] { w->exportGrid(); });
         QVERIFY(files.requests.value(0).proposed.endsWith(exportName));
         QVERIFY(logContents().isEmpty());
-        QVERIFY(runModal([&] { w->addRecord(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TResidentNoteEntry *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TResidentNoteEntry>([&] { w->addRecord(); },
+                         [&](TResidentNoteEntry *d) {
                              QCOMPARE(d->windowTitle(), dialogTitle);
                              QCOMPARE(d->sb_ok->text(), QStringLiteral("保存返回"));
                              QCOMPARE(d->sb_cancel->text(), QStringLiteral("放弃返回"));
@@ -361,9 +328,7 @@ private slots:
         if (clerk)
             w->cb_op->setCurrentIndex(w->cb_op->findText("护士站"));
         QVERIFY(click([&] { w->sb_find->click(); }));
-        QStringList got = rt::columnValues(w->grid(), "tend_date");
-        got.sort();
-        QCOMPARE(got, days);
+        QCOMPARE(sortedColumn(w->grid(), "tend_date"), days);
         // Backspace gives the operator back; the search then lists every operator's.
         w->cb_op->setFocus();
         QTest::keyClick(w->cb_op, Qt::Key_Backspace);
@@ -577,9 +542,7 @@ private slots:
         w->e_contract->setText(contract);
         w->cb_type->setCurrentIndex(type);
         QVERIFY(click([&] { w->sb_find->click(); }));
-        QStringList got = rt::columnValues(w->grid(), "tend_date");
-        got.sort();
-        QCOMPARE(got, moments);
+        QCOMPARE(sortedColumn(w->grid(), "tend_date"), moments);
         click([&] { w->refresh(); });
         QCOMPARE(w->grid()->rowCount(), 3);
     }

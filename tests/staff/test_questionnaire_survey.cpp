@@ -28,10 +28,8 @@ const QString kGood = QStringLiteral("好++一般++差++++");
 void onSheet(TFquestiontitle *w, const std::function<void(TFanswerquestion *)> &act)
 {
     clickGridRow(w->grid, 0);
-    QVERIFY(runModal([&] { click([&] { w->sb_answer->click(); }); },
-                     [&](QWidget *m) {
-                         auto *a = qobject_cast<TFanswerquestion *>(m);
-                         QVERIFY(a);
+    QVERIFY(runModal<TFanswerquestion>([&] { click([&] { w->sb_answer->click(); }); },
+                     [&](TFanswerquestion *a) {
                          act(a);
                      }));
 }
@@ -262,12 +260,10 @@ private slots:
         TFquestiontitle *w = openSurveys();
         onSheet(w, [&](TFanswerquestion *a) {
             a->pages->boxes()[0].edit->setText(QStringLiteral("好"));
-            DM.setStatementHook([](const QString &sql) {
-                if (sql.startsWith("update zquestiontitle set times"))
-                    throw DbError("disk I/O error");
-            });
+            FailAt fail(QStringLiteral("update zquestiontitle set times"),
+                        FailOptions{.match = FailAt::StartingWith, .error = QStringLiteral("disk I/O error")});
             click([&] { a->sb_submit->click(); });
-            DM.setStatementHook({});
+            fail.stop();
             QVERIFY(a->isVisible());
             QCOMPARE(surveyTables(), before);
             QCOMPARE(a->pages->boxes()[0].edit->text(), QStringLiteral("好"));
@@ -332,10 +328,8 @@ private slots:
             addAnswer(title, q, style, a);
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_count->click(); }); },
-                         [&](QWidget *m) {
-                             auto *c = qobject_cast<TFcountquestion *>(m);
-                             QVERIFY(c);
+        QVERIFY(runModal<TFcountquestion>([&] { click([&] { w->sb_count->click(); }); },
+                         [&](TFcountquestion *c) {
                              QCOMPARE(c->windowTitle(), QStringLiteral("问卷统计"));
                              QCOMPARE(c->lb_title->text(), QStringLiteral("入住满意度"));
                              QCOMPARE(c->lb_times->text(), QStringLiteral("已统计问卷%1份.").arg(sheets));
@@ -366,10 +360,8 @@ private slots:
             addAnswer(title, said, 1, a);
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_count->click(); }); },
-                         [&](QWidget *m) {
-                             auto *c = qobject_cast<TFcountquestion *>(m);
-                             QVERIFY(c);
+        QVERIFY(runModal<TFcountquestion>([&] { click([&] { w->sb_count->click(); }); },
+                         [&](TFcountquestion *c) {
                              auto *second = c->findChild<QGroupBox *>("gen_grpbox2");
                              auto *third = c->findChild<QGroupBox *>("gen_grpbox3");
                              QVERIFY(second && third);

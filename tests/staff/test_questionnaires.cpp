@@ -16,10 +16,8 @@ namespace {
 // Adds a questionnaire through "增加" as a person types it.
 void addTitleByHand(TFquestiontitle *w, const QString &title, const QString &remark)
 {
-    QVERIFY(runModal([&] { click([&] { w->sb_add->click(); }); },
-                     [&](QWidget *m) {
-                         auto *d = qobject_cast<TFaddtitle *>(m);
-                         QVERIFY(d);
+    QVERIFY(runModal<TFaddtitle>([&] { click([&] { w->sb_add->click(); }); },
+                     [&](TFaddtitle *d) {
                          QCOMPARE(d->windowTitle(), QStringLiteral("添加问卷调查"));
                          d->e_title->setText(title);
                          d->e_remark->setText(remark);
@@ -30,10 +28,8 @@ void addTitleByHand(TFquestiontitle *w, const QString &title, const QString &rem
 // Opens "编辑" on the current questionnaire and hands the question list to `act`.
 void onQuestionList(TFquestiontitle *w, const std::function<void(TFaddq *)> &act)
 {
-    QVERIFY(runModal([&] { click([&] { w->sb_edit->click(); }); },
-                     [&](QWidget *m) {
-                         auto *q = qobject_cast<TFaddq *>(m);
-                         QVERIFY(q);
+    QVERIFY(runModal<TFaddq>([&] { click([&] { w->sb_edit->click(); }); },
+                     [&](TFaddq *q) {
                          act(q);
                          q->reject();
                      }));
@@ -94,10 +90,8 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("问卷调查管理"));
 
-        QVERIFY(runModal([&] { click([&] { w->sb_add->click(); }); },
-                         [&](QWidget *m) {
-                             auto *d = qobject_cast<TFaddtitle *>(m);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFaddtitle>([&] { click([&] { w->sb_add->click(); }); },
+                         [&](TFaddtitle *d) {
                              d->e_remark->setText(QStringLiteral("备注"));
                              click([&] { d->sb_ok->click(); });
                              QCOMPARE(log.texts(), QStringList{"请填写问卷标题!"});
@@ -119,10 +113,8 @@ private slots:
 
         // "修改" loads the current questionnaire and stores the edits as typed.
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_modify->click(); }); },
-                         [&](QWidget *m) {
-                             auto *d = qobject_cast<TFedittitle *>(m);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFedittitle>([&] { click([&] { w->sb_modify->click(); }); },
+                         [&](TFedittitle *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("编辑问卷标题"));
                              QCOMPARE(d->e_title->text(), QStringLiteral("入住满意度"));
                              QCOMPARE(d->e_remark->text(), QStringLiteral("每季度"));
@@ -160,10 +152,8 @@ private slots:
         clickGridRow(w->grid, rowOf(w->grid, title));
         onQuestionList(w, [&](TFaddq *q) {
             QCOMPARE(q->lb_title->text(), QStringLiteral("入住满意度"));
-            QVERIFY(runModal([&] { click([&] { q->sb_add->click(); }); },
-                             [&](QWidget *m) {
-                                 auto *d = qobject_cast<TFnewquestion *>(m);
-                                 QVERIFY(d);
+            QVERIFY(runModal<TFnewquestion>([&] { click([&] { q->sb_add->click(); }); },
+                             [&](TFnewquestion *d) {
                                  QCOMPARE(d->lb_heading->text(), QStringLiteral("问卷:入住满意度 的新问题"));
                                  QCOMPARE(d->cb_use->currentText(), QStringLiteral("启用"));
                                  QCOMPARE(d->cb_style->currentText(), QStringLiteral("文本框"));
@@ -184,10 +174,8 @@ private slots:
 
             // Editing shows the options one a line and stores them again the same way.
             clickGridRow(q->grid, 0);
-            QVERIFY(runModal([&] { click([&] { q->sb_modify->click(); }); },
-                             [&](QWidget *m) {
-                                 auto *d = qobject_cast<TFeidtquestion *>(m);
-                                 QVERIFY(d);
+            QVERIFY(runModal<TFeidtquestion>([&] { click([&] { q->sb_modify->click(); }); },
+                             [&](TFeidtquestion *d) {
                                  QCOMPARE(d->windowTitle(), QStringLiteral("问题编辑"));
                                  QCOMPARE(d->lb_heading->text(), QStringLiteral("饭菜"));
                                  QCOMPARE(d->m_options->toPlainText(), readBack);
@@ -239,10 +227,8 @@ private slots:
         onQuestionList(w, [&](TFaddq *q) {
             if (editing)
                 clickGridRow(q->grid, 0);
-            QVERIFY(runModal([&] { click([&] { (editing ? q->sb_modify : q->sb_add)->click(); }); },
-                             [&](QWidget *m) {
-                                 auto *d = qobject_cast<TQuestionForm *>(m);
-                                 QVERIFY(d);
+            QVERIFY(runModal<TQuestionForm>([&] { click([&] { (editing ? q->sb_modify : q->sb_add)->click(); }); },
+                             [&](TQuestionForm *d) {
                                  fillQuestion(d, name, script, 1, style, memo);
                                  click([&] { d->sb_ok->click(); });
                                  QVERIFY(d->isVisible());
@@ -268,10 +254,8 @@ private slots:
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, rowOf(w->grid, title));
         onQuestionList(w, [&](TFaddq *q) {
-            QVERIFY(runModal([&] { click([&] { q->sb_add->click(); }); },
-                             [&](QWidget *m) {
-                                 auto *d = qobject_cast<TFnewquestion *>(m);
-                                 QVERIFY(d);
+            QVERIFY(runModal<TFnewquestion>([&] { click([&] { q->sb_add->click(); }); },
+                             [&](TFnewquestion *d) {
                                  fillQuestion(d, QStringLiteral("长"), QStringLiteral("问?"), 1, 1, QString(130, QLatin1Char('x')));
                                  click([&] { d->sb_ok->click(); });
                                  QVERIFY(d->isVisible());
@@ -313,12 +297,10 @@ private slots:
         click([&] { w->sb_delete->click(); });
         QCOMPARE(log.texts(), QStringList{"确定要删除吗?"});
         QCOMPARE(surveyTables(), before);
-        DM.setStatementHook([](const QString &sql) {
-            if (sql.startsWith("delete from zquestiontitle"))
-                throw DbError("disk I/O error");
-        });
+        FailAt fail(QStringLiteral("delete from zquestiontitle"),
+                    FailOptions{.match = FailAt::StartingWith, .error = QStringLiteral("disk I/O error")});
         click([&] { w->sb_delete->click(); });
-        DM.setStatementHook({});
+        fail.stop();
         QCOMPARE(log.lastText(), QStringLiteral("disk I/O error"));
         QCOMPARE(surveyTables(), before);
 
@@ -428,10 +410,8 @@ private slots:
         }
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_preview->click(); }); },
-                         [&](QWidget *m) {
-                             auto *v = qobject_cast<TFviewquestion *>(m);
-                             QVERIFY(v);
+        QVERIFY(runModal<TFviewquestion>([&] { click([&] { w->sb_preview->click(); }); },
+                         [&](TFviewquestion *v) {
                              QCOMPARE(v->windowTitle(), QStringLiteral("问题预览"));
                              QCOMPARE(v->lb_title->text(), QStringLiteral("入住满意度"));
                              QCOMPARE(v->pageCount(), int(perPage.size()));
@@ -465,10 +445,8 @@ private slots:
         addSurveyQuestion(title, {QStringLiteral("活动"), 3, QStringLiteral("唱歌++下棋++++")});
         TFquestiontitle *w = openSurveys();
         clickGridRow(w->grid, 0);
-        QVERIFY(runModal([&] { click([&] { w->sb_preview->click(); }); },
-                         [&](QWidget *m) {
-                             auto *v = qobject_cast<TFviewquestion *>(m);
-                             QVERIFY(v);
+        QVERIFY(runModal<TFviewquestion>([&] { click([&] { w->sb_preview->click(); }); },
+                         [&](TFviewquestion *v) {
                              const auto &boxes = v->pages->boxes();
                              QCOMPARE(boxes.size(), 3);
                              for (int i = 0; i < 3; ++i)

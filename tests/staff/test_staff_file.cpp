@@ -60,17 +60,13 @@ QSqlRecord employee(qint64 id)
 }
 }
 
-class TestStaffFile : public QObject
+class TestStaffFile : public HomeTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        StaffQuery::instance().reset();
-        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-    }
-    void cleanup() { Clock::setFixed(QDateTime()); }
+public:
+    TestStaffFile() : HomeTest({.now = QDateTime(QDate(2026, 12, 17), QTime(9, 0)), .operatorIn = false, .freshStaffList = true}) {}
 
+private slots:
     void listShowsCodedColumnsByName()
     {
         TestProgramDir dir;
@@ -91,9 +87,7 @@ private slots:
         QCOMPARE(w.statusCaption(), QStringLiteral("操作结果："));
 
         ListGrid *g = w.grid();
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         const QStringList expected{"档案编号", "卡号", "姓名", "性别", "员工类别", "所在部门", "电话", "职位", "入职日期",
                                    "出生日期", "身份证号", "身高", "婚姻状况", "政治面貌", "现住地址", "户口所在地", "籍贯",
                                    "民族", "健康状况", "执业证书", "学历", "专业", "计算机水平", "入职状态", "体重", "备注"};
@@ -263,9 +257,7 @@ private slots:
         TFpeople w;
         w.show();
         qint64 savedId = 0;
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFaddpeople *>(m);
-            QVERIFY(d);
+        whenModal<TFaddpeople>([&](TFaddpeople *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("添加员工"));
             QCOMPARE(d->sb_ok->text(), QStringLiteral("确定添加"));
             QCOMPARE(d->sb_cancel->text(), QStringLiteral("取消退出"));
@@ -487,9 +479,7 @@ private slots:
         click([&] { w.modifyRecord(); }); // no row chosen: nothing opens
         QVERIFY(!QApplication::activeModalWidget());
         clickGridRow(w.grid(), rowOfId(w.grid(), s.nurse));
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFaddpeople *>(m);
-            QVERIFY(d);
+        whenModal<TFaddpeople>([&](TFaddpeople *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("修改员工资料"));
             QCOMPARE(d->sb_ok->text(), QStringLiteral("确定修改"));
             QVERIFY(d->sb_ok->isVisible());
@@ -636,9 +626,7 @@ private slots:
         TFpeople w;
         w.show();
         bool seen = false;
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFaddpeople *>(m);
-            QVERIFY(d);
+        whenModal<TFaddpeople>([&](TFaddpeople *d) {
             seen = true;
             QCOMPARE(d->mode(), EntryMode::View);
             QVERIFY(!d->sb_ok->isVisible());
@@ -758,9 +746,7 @@ private slots:
         QCOMPARE(log.boxes.size(), 0);
         // A double-click shows the record without its confirm button; nothing it does is saved.
         bool seen = false;
-        whenModal([&](QWidget *m) {
-            auto *d = qobject_cast<TFaddpeople *>(m);
-            QVERIFY(d);
+        whenModal<TFaddpeople>([&](TFaddpeople *d) {
             seen = true;
             QVERIFY(!d->sb_ok->isVisible());
             // No field on either page takes a change; "取消退出" is the only button.

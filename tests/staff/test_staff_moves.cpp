@@ -21,32 +21,14 @@
 #include <QTableWidget>
 
 namespace {
-template <class W> std::unique_ptr<W> openMenu(const QString &caption)
-{
-    auto f = WindowRegistry::tabFactory(caption);
-    if (!f)
-        return {};
-    std::unique_ptr<W> w(qobject_cast<W *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+template <class W> std::unique_ptr<W> openMenu(const QString &caption) { return openTab<W>(caption); }
 
-QStringList visibleTitles(const ListGrid *g)
-{
-    QStringList t;
-    for (int c : g->visibleColumns())
-        t << g->columns().at(c).title;
-    return t;
-}
 
 // Chooses the employee with this id in the staff picker that `button` opens.
 void pickEmployee(QPushButton *button, qint64 id, QStringList *offered = nullptr)
 {
-    QVERIFY(runModal([&] { button->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFpeople_select *>(w);
-                         QVERIFY(p);
+    QVERIFY(runModal<TFpeople_select>([&] { button->click(); },
+                     [&](TFpeople_select *p) {
                          if (offered)
                              *offered = columnValues(p->grid, "name");
                          const int r = rowOfId(p->grid, id);
@@ -76,17 +58,13 @@ QString shownAt(const ListGrid *g, qint64 id, const char *field)
 }
 }
 
-class TestStaffMoves : public QObject
+class TestStaffMoves : public HomeTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        StaffQuery::instance().reset();
-        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-    }
-    void cleanup() { Clock::setFixed(QDateTime()); }
+public:
+    TestStaffMoves() : HomeTest({.now = QDateTime(QDate(2026, 12, 17), QTime(9, 0)), .operatorIn = false, .freshStaffList = true}) {}
 
+private slots:
     // Both lists share one shape: the menu opens them, they keep tools, search
     // line, columns and export name of their own.
     void menuOpensEachList_data()
@@ -172,10 +150,8 @@ private slots:
         Staff s;
         auto w = openMenu<TFpeople_remove>("员工调动");
         MessageLog log;
-        QVERIFY(runModal([&] { w->addRecord(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFpeople_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFpeople_add>([&] { w->addRecord(); },
+                         [&](TFpeople_add *d) {
                              QCOMPARE(d->dt_move->date(), QDate(2026, 12, 17));
                              QCOMPARE(d->e_reason->text(), QString());
                              QVERIFY(!d->save());
@@ -488,10 +464,8 @@ private slots:
         QCOMPARE(w->cb_state->currentText(), QString());
         QCOMPARE(w->range->presetText(), QStringLiteral("不限"));
         MessageLog log;
-        QVERIFY(runModal([&] { w->addRecord(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFp_overtimeadd *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFp_overtimeadd>([&] { w->addRecord(); },
+                         [&](TFp_overtimeadd *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("请假/加班管理"));
                              QCOMPARE(d->dt_from->dateTime(), QDateTime(QDate(2026, 12, 18), QTime(8, 0)));
                              QCOMPARE(d->dt_to->dateTime(), QDateTime(QDate(2026, 12, 18), QTime(18, 0)));

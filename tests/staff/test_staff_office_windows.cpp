@@ -45,17 +45,13 @@ QPushButton *pickButton(QWidget *dialog)
 QLineEdit *nameField(QWidget *dialog) { return qobject_cast<QLineEdit *>(firstField(dialog)); }
 }
 
-class TestStaffOfficeWindows : public QObject
+class TestStaffOfficeWindows : public HomeTest
 {
     Q_OBJECT
-private slots:
-    void init()
-    {
-        StaffQuery::instance().reset();
-        Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
-    }
-    void cleanup() { Clock::setFixed(QDateTime()); }
+public:
+    TestStaffOfficeWindows() : HomeTest({.now = QDateTime(QDate(2026, 12, 17), QTime(9, 0)), .operatorIn = false, .freshStaffList = true}) {}
 
+private slots:
     // Each list's add button opens its dialog centred on the screen at the
     // size its fields need, with the focus in its first field.
     void entryDialogOpensCentred_data()
@@ -127,10 +123,8 @@ private slots:
         QVERIFY(runModal([&] { click([&] { list->toolAction(ListTool::Add)->trigger(); }); },
                          [&](QWidget *d) {
                              QVERIFY(pickButton(d));
-                             QVERIFY(runModal([&] { pickButton(d)->click(); },
-                                              [&](QWidget *w) {
-                                                  auto *p = qobject_cast<TFpeople_select *>(w);
-                                                  QVERIFY(p);
+                             QVERIFY(runModal<TFpeople_select>([&] { pickButton(d)->click(); },
+                                              [&](TFpeople_select *p) {
                                                   // Another row is current first, as after a look around.
                                                   p->grid->setCurrentRow(0);
                                                   const int row = rowOfId(p->grid, s.nurse2);

@@ -57,9 +57,7 @@ private slots:
         QCOMPARE(people->grid()->rowCount(), 0);
 
         // A nurse: the dialog's defaults kept where they fit.
-        whenModal([&](QWidget *w) {
-            auto *d = qobject_cast<TFaddpeople *>(w);
-            QVERIFY(d);
+        whenModal<TFaddpeople>([&](TFaddpeople *d) {
             d->e_fileno->setText("HS001");
             d->e_name->setText("林晓红");
             d->rb_female->click();

@@ -1,6 +1,6 @@
 // The visit register opened through its menu registration: its checks, the
 // resident picker's hand-over, the log rows inside each save, and its search.
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "GridHands.h"
 #include "PeerProgram.h"
 #include "core/Clock.h"
@@ -18,16 +18,7 @@
 #include <QToolButton>
 
 namespace {
-std::unique_ptr<TFcall_in> openVisits()
-{
-    auto f = WindowRegistry::tabFactory(QStringLiteral("来访登记"));
-    if (!f)
-        return {};
-    std::unique_ptr<TFcall_in> w(qobject_cast<TFcall_in *>(f()));
-    if (w)
-        w->show();
-    return w;
-}
+std::unique_ptr<TFcall_in> openVisits() { return openTab<TFcall_in>(QStringLiteral("来访登记")); }
 
 // Two residents in two buildings; the first has two relatives.
 struct Visited
@@ -46,24 +37,10 @@ struct Visited
 
 void pickResident(TFcall_add *d, qint64 id)
 {
-    QVERIFY(runModal([&] { d->sb_pick->click(); },
-                     [&](QWidget *w) {
-                         auto *p = qobject_cast<TFelder_select *>(w);
-                         QVERIFY(p);
-                         const int r = rt::rowWhere(p->grid, "id", id);
-                         QVERIFY(r >= 0);
-                         clickGridRow(p->grid, r);
-                         p->sb_ok->click();
-                     }));
+    rt::chooseResident(d->sb_pick, id);
 }
 
-QStringList logContents()
-{
-    QStringList out;
-    for (const QSqlRecord &r : DM.rows("select op_menu,content from sys_op_log order by id"))
-        out << r.value(0).toString() + QLatin1Char(':') + r.value(1).toString();
-    return out;
-}
+using rt::logContents;
 
 qint64 addVisit(qint64 elder, const QString &name, const QString &zone, const QString &room, int op = 1)
 {
@@ -90,9 +67,7 @@ private slots:
         QCOMPARE(w->toolAction(ListTool::Add)->toolTip(), QStringLiteral("来访登记"));
         QCOMPARE(comboTexts(w->cb_field), (QStringList{"受访老人", "楼宇名称", "房间号", "操作员"}));
         ListGrid *g = w->grid();
-        QStringList titles;
-        for (int c : g->visibleColumns())
-            titles << g->columns().at(c).title;
+        QStringList titles = visibleTitles(g);
         QCOMPARE(titles, (QStringList{"受访老人", "楼宇名称", "房间号", "来访人", "证件号", "联系方式", "来访人数", "来访时间",
                                       "离开时间", "备注", "操作员", "录入日期"}));
         QCOMPARE(g->columns().at(g->columnOf("eldername")).footer.text, QStringLiteral("合计(人)"));
@@ -111,10 +86,8 @@ private slots:
         Visited v;
         auto w = openVisits();
         MessageLog log;
-        QVERIFY(runModal([&] { w->addRecord(); },
-                         [&](QWidget *wd) {
-                             auto *d = qobject_cast<TFcall_add *>(wd);
-                             QVERIFY(d);
+        QVERIFY(runModal<TFcall_add>([&] { w->addRecord(); },
+                         [&](TFcall_add *d) {
                              QCOMPARE(d->windowTitle(), QStringLiteral("来访管理"));
                              QVERIFY(!d->dt_leave->isEnabled());
                              QCOMPARE(d->dt_visit->dateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 30)));

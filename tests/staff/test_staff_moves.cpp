@@ -1,7 +1,7 @@
 // The transfer and departure lists of the personnel menu, opened through
 // their menu registrations, and what they write into the staff file.
 #include "StaffTestUtil.h"
-#include "../residents/ResidentTestUtil.h"
+#include "HomeFixture.h"
 #include "core/Clock.h"
 #include "pickers/CaregiverPicker.h"
 #include "pickers/StaffPicker.h"

@@ -78,7 +78,7 @@ private slots:
             onModal([&](QWidget *p) {
                 auto *picker = qobject_cast<TFelder_select *>(p);
                 QVERIFY(picker);
-                QCOMPARE(picker->caller_kind, int(ResidentCallerKind::CareService));
+                QVERIFY(picker->needs == ResidentNeeds()); // the row alone
                 at::clickGridRow(picker->grid, at::rowOf(picker->grid, "id", elder));
                 picker->sb_ok->click();
             });

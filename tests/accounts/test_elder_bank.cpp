@@ -314,7 +314,7 @@ private slots:
         at::whenModal([&](QWidget *w) {
             auto *p = qobject_cast<TFelder_select *>(w);
             QVERIFY(p);
-            QCOMPARE(p->caller_kind, int(ResidentCallerKind::ElderBank));
+            QVERIFY(p->needs == (ResidentNeed::Balance | ResidentNeed::Relatives));
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", zhang));
             p->sb_ok->click();
         });

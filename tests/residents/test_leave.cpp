@@ -98,7 +98,7 @@ void pickResident(TFelderleave_add *d, qint64 id)
                      [&](QWidget *w) {
                          auto *p = qobject_cast<TFelder_select *>(w);
                          QVERIFY(p);
-                         QCOMPARE(p->caller_kind, 1);
+                         QVERIFY(p->needs == ResidentNeeds()); // the row alone
                          const int r = rowWhere(p->grid, "id", id);
                          QVERIFY(r >= 0);
                          clickGridRow(p->grid, r);

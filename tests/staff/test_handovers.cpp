@@ -78,8 +78,7 @@ void pickResident(THandoverEntry *d, qint64 id)
                      [&](QWidget *w) {
                          auto *p = qobject_cast<TFelder_select *>(w);
                          QVERIFY(p);
-                         QCOMPARE(p->caller_kind, int(d->shape.shift == Shift::Day ? ResidentCallerKind::DayShift
-                                                                                    : ResidentCallerKind::NightShift));
+                         QVERIFY(p->needs == ResidentNeeds(ResidentNeed::Caregivers));
                          const int r = rt::rowWhere(p->grid, "id", id);
                          QVERIFY(r >= 0);
                          clickGridRow(p->grid, r);

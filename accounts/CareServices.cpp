@@ -149,7 +149,7 @@ bool TFspc_add::prepareModify(qint64 serviceId)
 void TFspc_add::pickElder()
 {
     TFelder_select picker(this);
-    picker.caller_kind = int(ResidentCallerKind::CareService);
+    picker.needs = ResidentNeeds();
     connect(&picker, &TFelder_select::residentChosen, this, &TFspc_add::takeResident);
     picker.exec();
 }

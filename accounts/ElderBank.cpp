@@ -230,7 +230,7 @@ void TFelder_bank::elderChosen(int index)
 void TFelder_bank::pickElder()
 {
     TFelder_select picker(this);
-    picker.caller_kind = int(ResidentCallerKind::ElderBank);
+    picker.needs = ResidentNeed::Balance | ResidentNeed::Relatives;
     connect(&picker, &TFelder_select::residentChosen, this, &TFelder_bank::takeResident);
     picker.exec();
 }

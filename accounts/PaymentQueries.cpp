@@ -315,7 +315,7 @@ void TFelder_report_hand::setResident(const ResidentChoice &c)
 
 void TFelder_report_hand::pickResident()
 {
-    const auto chosen = TFelder_select::choose(ResidentCallerKind::PaymentReport, this);
+    const auto chosen = TFelder_select::choose(ResidentNeed::MovedOutToo, this);
     if (!chosen)
         return;
     setResident(*chosen);

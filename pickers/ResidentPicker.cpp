@@ -90,8 +90,9 @@ TFelder_select::TFelder_select(QWidget *parent) : QDialog(parent)
 
 void TFelder_select::showEvent(QShowEvent *e)
 {
-    // The payment report chooses among every resident, moved out or not.
-    if (caller_kind == int(ResidentCallerKind::PaymentReport) && !m_allResidents) {
+    // Asked for, the moved-out residents are listed with the others.
+    const auto wanted = asked();
+    if (wanted && wanted->testFlag(ResidentNeed::MovedOutToo) && !m_allResidents) {
         m_allResidents = true;
         search();
     }
@@ -134,7 +135,28 @@ QStringList TFelder_select::relativeNames(qint64 elderId)
     return out;
 }
 
-ResidentChoice TFelder_select::rowChoice(int row) const
+std::optional<ResidentNeeds> TFelder_select::asked() const
+{
+    if (needs)
+        return needs;
+    // What each caller numbered by caller_kind needs.
+    switch (caller_kind) {
+    case 1: // the leave entry
+    case 2: // the special service entry
+    case 4: // the care record entry
+    case 5: // the accident record entry
+        return ResidentNeeds();
+    case 3: return ResidentNeeds(ResidentNeed::Relatives); // the visit entry
+    case 6: return ResidentNeed::Balance | ResidentNeed::Relatives; // the deposit and withdrawal dialog
+    case 7: // the day shift handover
+    case 8: // the night shift handover
+        return ResidentNeeds(ResidentNeed::Caregivers);
+    case 9: return ResidentNeeds(ResidentNeed::MovedOutToo); // the payment report
+    default: return std::nullopt;
+    }
+}
+
+ResidentChoice TFelder_select::rowChoice(int row, ResidentNeeds wanted) const
 {
     ResidentChoice c;
     c.id = grid->value(row, QStringLiteral("id")).toLongLong();
@@ -150,16 +172,12 @@ ResidentChoice TFelder_select::rowChoice(int row) const
     c.monthFee = Money::fromSql(grid->value(row, QStringLiteral("month_fee")));
     c.careLevel = grid->value(row, QStringLiteral("care_level")).toString();
     c.inDate = grid->value(row, QStringLiteral("in_date")).toString();
-    switch (ResidentCallerKind(caller_kind)) {
-    case ResidentCallerKind::ElderBank:
+    if (wanted.testFlag(ResidentNeed::Balance))
         c.balance = BankReads::balance(c.id);
+    if (wanted.testFlag(ResidentNeed::Relatives))
         c.relatives = relativeNames(c.id);
-        break;
-    case ResidentCallerKind::Visit: c.relatives = relativeNames(c.id); break;
-    case ResidentCallerKind::DayShift:
-    case ResidentCallerKind::NightShift: c.caregivers = splitCaregivers(c.carePeople); break;
-    default: break;
-    }
+    if (wanted.testFlag(ResidentNeed::Caregivers))
+        c.caregivers = splitCaregivers(c.carePeople);
     return c;
 }
 
@@ -170,18 +188,19 @@ void TFelder_select::confirm()
         Msg::info(QStringLiteral("没选中老人"));
         return;
     }
-    if (caller_kind < int(ResidentCallerKind::Leave) || caller_kind > int(ResidentCallerKind::PaymentReport))
+    const auto wanted = asked();
+    if (!wanted)
         return;
     // The id and the texts come from one row: the one chosen now.
-    const ResidentChoice choice = rowChoice(row);
+    const ResidentChoice choice = rowChoice(row, *wanted);
     emit residentChosen(choice);
     accept();
 }
 
-std::optional<ResidentChoice> TFelder_select::choose(ResidentCallerKind kind, QWidget *parent)
+std::optional<ResidentChoice> TFelder_select::choose(ResidentNeeds wanted, QWidget *parent)
 {
     TFelder_select picker(parent);
-    picker.caller_kind = int(kind);
+    picker.needs = wanted;
     std::optional<ResidentChoice> out;
     connect(&picker, &TFelder_select::residentChosen, &picker, [&out](const ResidentChoice &c) { out = c; });
     picker.exec();

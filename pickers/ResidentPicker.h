@@ -3,17 +3,14 @@
 // (a leave, a special service, a visit, a care or accident record, the elder
 // bank, a shift handover, the payment report). The picker writes nothing and
 // touches no other window: it hands over one row — the id and every text of
-// that same row, with what the caller needs of the resident besides (the bank
-// balance, the relatives, the caregivers) — and the caller fills its own inputs:
+// that same row, with what the caller asks for besides (the bank balance, the
+// relatives, the caregivers) — and the caller fills its own inputs:
 //
-//   TFelder_select picker(this);
-//   picker.caller_kind = int(ResidentCallerKind::ElderBank);
-//   connect(&picker, &TFelder_select::residentChosen, this, [this](const ResidentChoice &c) {
-//       cur_elder_id = c.id; Edit2->setText(c.contract); Edit4->setText(c.balance.toShortString()); ...
-//   });
-//   picker.exec();
+//   const auto c = TFelder_select::choose(ResidentNeed::Balance | ResidentNeed::Relatives, this);
+//   if (c) { cur_elder_id = c->id; Edit2->setText(c->contract); Edit4->setText(c->balance.toShortString()); ... }
 #include "core/Money.h"
 #include <QDialog>
+#include <QFlags>
 #include <QStringList>
 #include <optional>
 
@@ -22,19 +19,15 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-// Who opened the picker; any other value hands nothing over.
-enum class ResidentCallerKind {
-    None = 0,
-    Leave = 1,          // the leave entry
-    CareService = 2, // the special service entry
-    Visit = 3,          // the visit entry: also the relatives
-    CareRecord = 4,     // the care record entry
-    Accident = 5,       // the accident record entry
-    ElderBank = 6,      // the deposit and withdrawal dialog: also the balance and the relatives
-    DayShift = 7,       // the day shift handover: also the caregivers
-    NightShift = 8,     // the night shift handover: also the caregivers
-    PaymentReport = 9,  // the payment query report: lists moved-out residents too
+// What a caller asks of the picker besides the row's own texts.
+enum class ResidentNeed {
+    Balance = 0x1,     // the elder bank balance
+    Relatives = 0x2,   // the names of the resident's relatives
+    Caregivers = 0x4,  // the caregivers, one name each
+    MovedOutToo = 0x8, // the list offers moved-out residents too
 };
+Q_DECLARE_FLAGS(ResidentNeeds, ResidentNeed)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ResidentNeeds)
 
 // One resident as the picker's grid shows it, and what the caller needs besides.
 struct ResidentChoice
@@ -52,10 +45,10 @@ struct ResidentChoice
     Money monthFee;
     QString careLevel;
     QString inDate;
-    // Filled for the callers that take them:
-    Money balance;          // ElderBank: the elder bank balance (0 without a movement)
-    QStringList relatives;  // Visit, ElderBank: the names of the resident's relatives, in table order
-    QStringList caregivers; // DayShift, NightShift: care_people split at ",", empty pieces skipped
+    // Filled only when asked for:
+    Money balance;          // Balance: the elder bank balance (0 without a movement)
+    QStringList relatives;  // Relatives: the names of the resident's relatives, in table order
+    QStringList caregivers; // Caregivers: care_people split at ",", empty pieces skipped
 
     // "合同号 姓名" as the care and accident records show the resident.
     QString contractAndName() const { return contract + QLatin1Char(' ') + name; }
@@ -67,13 +60,18 @@ class TFelder_select : public QDialog
 public:
     explicit TFelder_select(QWidget *parent = nullptr);
 
-    // Set by the caller after creating the picker (ResidentCallerKind); 0 on creation.
+    // What the caller asks for; unset on creation. choose() sets it.
+    std::optional<ResidentNeeds> needs;
+    // Who opened the picker, as the callers are numbered (1 the leave … 9 the
+    // payment report); 0 on creation. Read only while needs is unset: a
+    // caller that names itself gets what that caller needs, any other value
+    // hands nothing over.
     int caller_kind = 0;
     // The resident of the row the operator chose; 0 on creation and after each search.
     qint64 chosen_elder_id = 0;
 
-    // Opens a picker for the caller, modal; the chosen resident, or nothing when closed without one.
-    static std::optional<ResidentChoice> choose(ResidentCallerKind kind, QWidget *parent = nullptr);
+    // Opens a picker asking for what is wanted, modal; the chosen resident, or nothing when closed without one.
+    static std::optional<ResidentChoice> choose(ResidentNeeds wanted, QWidget *parent = nullptr);
     // The caregivers of a care_people text: split at ",", empty pieces skipped.
     static QStringList splitCaregivers(const QString &carePeople);
     // The names of the resident's relatives, in table order.
@@ -101,7 +99,9 @@ protected:
 
 private:
     void load();
-    ResidentChoice rowChoice(int row) const;
+    // What is asked for: needs, else what caller_kind's caller needs; nothing for no caller.
+    std::optional<ResidentNeeds> asked() const;
+    ResidentChoice rowChoice(int row, ResidentNeeds wanted) const;
     bool m_allResidents = false;
 };
 

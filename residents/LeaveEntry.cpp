@@ -146,7 +146,7 @@ bool TFelderleave_add::openReturn(qint64 leaveId)
 
 void TFelderleave_add::chooseResident()
 {
-    const auto c = TFelder_select::choose(ResidentCallerKind::Leave, this);
+    const auto c = TFelder_select::choose({}, this);
     if (!c)
         return;
     cur_elder_id = c->id;

@@ -240,9 +240,7 @@ bool THandoverEntry::openRecord(EntryMode mode, qint64 id)
 
 void THandoverEntry::pickResident()
 {
-    const auto c = TFelder_select::choose(shape.shift == Shift::Day ? ResidentCallerKind::DayShift
-                                                                      : ResidentCallerKind::NightShift,
-                                          this);
+    const auto c = TFelder_select::choose(ResidentNeed::Caregivers, this);
     if (!c)
         return;
     cur_elder_id = c->id;

@@ -78,8 +78,8 @@ void addResidentConditions(SqlFilter &f, const QLineEdit *name, const QLineEdit 
 
 // ---------------------------------------------------------------------------
 
-TResidentNoteEntry::TResidentNoteEntry(ResidentCallerKind caller, const QString &table, QWidget *parent)
-    : TEntryDialog(parent), m_caller(caller)
+TResidentNoteEntry::TResidentNoteEntry(const QString &table, QWidget *parent)
+    : TEntryDialog(parent)
 {
     fields().setTable(table);
     e_elder = new QLineEdit(this);
@@ -139,7 +139,7 @@ bool TResidentNoteEntry::openRecord(EntryMode mode, qint64 id)
 
 void TResidentNoteEntry::pickResident()
 {
-    const auto c = TFelder_select::choose(m_caller, this);
+    const auto c = TFelder_select::choose({}, this);
     if (!c)
         return;
     cur_elder_id = c->id;
@@ -167,7 +167,7 @@ bool TResidentNoteEntry::checks(ColumnValues &values)
 
 // ---------------------------------------------------------------------------
 
-TFtend_recordadd::TFtend_recordadd(QWidget *parent) : TResidentNoteEntry(ResidentCallerKind::CareRecord, CareStore::Table, parent)
+TFtend_recordadd::TFtend_recordadd(QWidget *parent) : TResidentNoteEntry(CareStore::Table, parent)
 {
     setWindowTitle(QStringLiteral("护理记录管理"));
     dt_tend = new QDateEdit(Clock::today(), this);
@@ -188,7 +188,7 @@ StoreResult TFtend_recordadd::persist(const ColumnValues &values)
 }
 
 TFaccident_recordadd::TFaccident_recordadd(QWidget *parent)
-    : TResidentNoteEntry(ResidentCallerKind::Accident, AccidentStore::Table, parent)
+    : TResidentNoteEntry(AccidentStore::Table, parent)
 {
     setWindowTitle(QStringLiteral("事故记录管理"));
     e_duty = new QLineEdit(this);

@@ -16,7 +16,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 struct ResidentChoice;
-enum class ResidentCallerKind;
 
 // An entry dialog about one resident chosen through the resident picker: the
 // resident's field with its picker button, the chosen resident, and the
@@ -26,7 +25,7 @@ class TResidentNoteEntry : public TEntryDialog
 {
     Q_OBJECT
 public:
-    TResidentNoteEntry(ResidentCallerKind caller, const QString &table, QWidget *parent = nullptr);
+    explicit TResidentNoteEntry(const QString &table, QWidget *parent = nullptr);
     bool openRecord(EntryMode mode, qint64 id) override;
 
     qint64 cur_elder_id = 0;
@@ -46,9 +45,6 @@ protected:
     void layOutNote();
     virtual void residentChosen(const ResidentChoice &c) { Q_UNUSED(c) }
     bool checks(ColumnValues &values) override;
-
-private:
-    ResidentCallerKind m_caller;
 };
 
 class TFtend_recordadd : public TResidentNoteEntry

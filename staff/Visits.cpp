@@ -180,7 +180,7 @@ bool TFcall_add::loadVisit(qint64 id)
 
 void TFcall_add::pickResident()
 {
-    const auto c = TFelder_select::choose(ResidentCallerKind::Visit, this);
+    const auto c = TFelder_select::choose(ResidentNeed::Relatives, this);
     if (!c)
         return;
     cur_elder_id = c->id;

@@ -70,7 +70,7 @@ private slots:
         QVERIFY(services);
         whenModal<TFspc_add>([&](TFspc_add *d) {
             whenModal<TFelder_select>([&](TFelder_select *picker) {
-                QCOMPARE(picker->caller_kind, int(ResidentCallerKind::CareService));
+                QVERIFY(picker->needs == ResidentNeeds()); // the row alone
                 at::clickGridRow(picker->grid, at::rowOf(picker->grid, "id", elder));
                 picker->sb_ok->click();
             });

@@ -312,7 +312,7 @@ private slots:
         TFelder_bank d;
         d.show();
         at::whenModal<TFelder_select>([&](TFelder_select *p) {
-            QCOMPARE(p->caller_kind, int(ResidentCallerKind::ElderBank));
+            QVERIFY(p->needs == (ResidentNeed::Balance | ResidentNeed::Relatives));
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", zhang));
             p->sb_ok->click();
         });

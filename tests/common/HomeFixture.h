@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The home every test builds on: buildings, rooms and beds in every state,
 // residents admitted into them, a small staff, the logged-in operator, the
 // stopped clock, and table snapshots to prove a save left nothing behind.
@@ -191,14 +192,14 @@ inline QStringList logContents()
 }
 
 // Chooses the resident with this id in the resident picker `button` opens,
-// as the operator does (a row, "确定"); with `kind`, the picker must have
-// been opened for that caller.
-inline void chooseResident(QAbstractButton *button, qint64 id, int kind = -1)
+// as the operator does (a row, "确定"); with `asked`, the caller must have
+// asked the picker for just that.
+inline void chooseResident(QAbstractButton *button, qint64 id, std::optional<ResidentNeeds> asked = std::nullopt)
 {
     QVERIFY(runModal<TFelder_select>([&] { button->click(); },
                                      [&](TFelder_select *p) {
-                                         if (kind >= 0)
-                                             QCOMPARE(p->caller_kind, kind);
+                                         if (asked)
+                                             QVERIFY(p->needs == *asked);
                                          const int r = rowWhere(p->grid, "id", id);
                                          QVERIFY(r >= 0);
                                          clickGridRow(p->grid, r);

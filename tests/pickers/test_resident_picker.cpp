@@ -1,5 +1,6 @@
-// The resident picker: current residents (every resident for the payment
-// report), its search, and the hand-over to each of its nine callers. The
+// The resident picker: current residents (every resident when asked), its
+// search, what it hands over as asked (by needs, or by a caller naming itself
+// through caller_kind), and the hand-over to each of its nine callers. The
 // small caller below stands in for the entry windows that take a resident:
 // it fills its own inputs from the one row handed over, as each caller does.
 #include "AccountsTestUtil.h"
@@ -27,6 +28,9 @@ struct Residents
         at::addRelative(zhang, QStringLiteral("张丽"), QStringLiteral("女儿"));
     }
 };
+
+// The nine callers, numbered as caller_kind numbers them.
+enum CallerShape { Leave = 1, CareService, Visit, CareRecord, Accident, ElderBank, DayShift, NightShift, PaymentReport };
 
 // What a caller fills from the hand-over, as each caller's row of the table says.
 class Caller : public QDialog
@@ -57,32 +61,32 @@ public:
     {
         ++handOvers;
         cur_elder_id = c.id;
-        switch (ResidentCallerKind(kind)) {
-        case ResidentCallerKind::Leave:
+        switch (CallerShape(kind)) {
+        case Leave:
             Edit1->setText(c.name);
             Edit2->setText(c.contract);
             Edit3->setText(c.roomCode);
             break;
-        case ResidentCallerKind::CareService:
+        case CareService:
             cur_contract = c.contract;
             Edit1->setText(c.name);
             break;
-        case ResidentCallerKind::Visit:
+        case Visit:
             Edit1->setText(c.name);
             Edit3->setText(c.roomCode);
             Edit7->setText(c.zoneName);
             relatives->clear();
             relatives->addItems(c.relatives);
             break;
-        case ResidentCallerKind::Accident:
+        case Accident:
             Edit2->setText(c.carePeople);
             [[fallthrough]];
-        case ResidentCallerKind::CareRecord:
+        case CareRecord:
             cur_elder_name = c.name;
             cur_contract = c.contract;
             Edit1->setText(c.contractAndName());
             break;
-        case ResidentCallerKind::ElderBank:
+        case ElderBank:
             Edit1->setText(c.ident);
             Edit2->setText(c.contract);
             Edit3->setText(c.name);
@@ -91,15 +95,15 @@ public:
             relatives->clear();
             relatives->addItems(c.relatives);
             break;
-        case ResidentCallerKind::DayShift:
-        case ResidentCallerKind::NightShift:
+        case DayShift:
+        case NightShift:
             Edit1->setText(c.contract + c.name);
             ComboBox2->clear();
             ComboBox3->clear();
             ComboBox2->addItems(c.caregivers);
             ComboBox3->addItems(c.caregivers);
             break;
-        case ResidentCallerKind::PaymentReport:
+        case PaymentReport:
             Edit1->setText(c.name);
             cur_contract = c.contract;
             cur_elder_name = c.name;
@@ -115,12 +119,14 @@ public:
         }
     }
 
-    void pick(int kind)
+    // Opens the picker asking for needs, as the caller of that kind does.
+    void pick(int kind, ResidentNeeds needs)
     {
         TFelder_select picker(this);
         QCOMPARE(picker.caller_kind, 0);
+        QVERIFY(!picker.needs);
         QCOMPARE(picker.chosen_elder_id, qint64(0));
-        picker.caller_kind = kind;
+        picker.needs = needs;
         QObject::connect(&picker, &TFelder_select::residentChosen, this,
                          [this, kind](const ResidentChoice &c) { take(kind, c); });
         picker.exec();
@@ -239,7 +245,7 @@ private slots:
             stayedOpen = p->isVisible();
             p->sb_cancel->click();
         });
-        caller.pick(int(ResidentCallerKind::Leave));
+        caller.pick(Leave, {});
         QVERIFY(stayedOpen);
         QCOMPARE(log->texts(), QStringList{"没选中老人"});
         QCOMPARE(log->boxes.first().caption, QStringLiteral("提示"));
@@ -250,24 +256,31 @@ private slots:
     void handOver_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<ResidentNeeds>("needs"); // what that caller asks for
         QTest::addColumn<QStringList>("edits"); // Edit1 Edit2 Edit3 Edit4 Edit7
         QTest::addColumn<QString>("contract");  // cur_contract
         QTest::addColumn<QStringList>("items"); // the relatives, or the caregivers of ComboBox2 and ComboBox3
-        QTest::newRow("1 leave") << 1 << QStringList{"张德明", "HT001", "101", "", ""} << "" << QStringList{};
-        QTest::newRow("2 special service") << 2 << QStringList{"张德明", "", "", "", ""} << "HT001" << QStringList{};
-        QTest::newRow("3 visit") << 3 << QStringList{"张德明", "", "101", "", "颐康楼"} << "" << QStringList{"张建军", "张丽"};
-        QTest::newRow("4 care record") << 4 << QStringList{"HT001 张德明", "", "", "", ""} << "HT001" << QStringList{};
-        QTest::newRow("5 accident") << 5 << QStringList{"HT001 张德明", "王秀兰,,张桂芳", "", "", ""} << "HT001"
+        const ResidentNeeds row, relatives = ResidentNeed::Relatives, caregivers = ResidentNeed::Caregivers;
+        QTest::newRow("1 leave") << 1 << row << QStringList{"张德明", "HT001", "101", "", ""} << "" << QStringList{};
+        QTest::newRow("2 special service") << 2 << row << QStringList{"张德明", "", "", "", ""} << "HT001" << QStringList{};
+        QTest::newRow("3 visit") << 3 << relatives << QStringList{"张德明", "", "101", "", "颐康楼"} << ""
+                                 << QStringList{"张建军", "张丽"};
+        QTest::newRow("4 care record") << 4 << row << QStringList{"HT001 张德明", "", "", "", ""} << "HT001" << QStringList{};
+        QTest::newRow("5 accident") << 5 << row << QStringList{"HT001 张德明", "王秀兰,,张桂芳", "", "", ""} << "HT001"
                                     << QStringList{};
-        QTest::newRow("6 elder bank") << 6 << QStringList{"110105193804120339", "HT001", "张德明", "0", ""} << ""
+        QTest::newRow("6 elder bank") << 6 << (ResidentNeed::Balance | ResidentNeed::Relatives)
+                                      << QStringList{"110105193804120339", "HT001", "张德明", "0", ""} << ""
                                       << QStringList{"张建军", "张丽"};
         // Two commas between two names: exactly the two names.
-        QTest::newRow("7 day shift") << 7 << QStringList{"HT001张德明", "", "", "", ""} << "" << QStringList{"王秀兰", "张桂芳"};
-        QTest::newRow("8 night shift") << 8 << QStringList{"HT001张德明", "", "", "", ""} << "" << QStringList{"王秀兰", "张桂芳"};
+        QTest::newRow("7 day shift") << 7 << caregivers << QStringList{"HT001张德明", "", "", "", ""} << ""
+                                     << QStringList{"王秀兰", "张桂芳"};
+        QTest::newRow("8 night shift") << 8 << caregivers << QStringList{"HT001张德明", "", "", "", ""} << ""
+                                       << QStringList{"王秀兰", "张桂芳"};
     }
     void handOver()
     {
         QFETCH(int, kind);
+        QFETCH(ResidentNeeds, needs);
         QFETCH(QStringList, edits);
         QFETCH(QString, contract);
         QFETCH(QStringList, items);
@@ -275,13 +288,13 @@ private slots:
         Caller caller;
         bool closed = false;
         at::whenModal<TFelder_select>([&](TFelder_select *p) {
-            QCOMPARE(p->caller_kind, kind);
+            QVERIFY(p->needs == needs);
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", r.zhang));
             QCOMPARE(p->chosen_elder_id, r.zhang);
             p->sb_ok->click();
             closed = !p->isVisible();
         });
-        caller.pick(kind);
+        caller.pick(kind, needs);
         QVERIFY(closed);
         QCOMPARE(caller.handOvers, 1);
         QCOMPARE(caller.cur_elder_id, r.zhang);
@@ -313,12 +326,97 @@ private slots:
                 at::clickGridRow(p->grid, at::rowOf(p->grid, "id", r.zhang));
                 p->sb_ok->click();
             });
-            out = TFelder_select::choose(ResidentCallerKind::ElderBank);
+            out = TFelder_select::choose(ResidentNeed::Balance | ResidentNeed::Relatives);
             return out;
         }();
         QVERIFY(c);
         QCOMPARE(c->balance, Money::fromFen(123356));
         QCOMPARE(c->balance.toShortString(), QStringLiteral("1233.56"));
+    }
+
+    // Besides the row the picker hands over only what is asked: by needs, or,
+    // with needs unset, what the caller named by caller_kind needs. No caller
+    // and nothing asked hands nothing over, and the picker stays open.
+    void handsOverWhatIsAsked_data()
+    {
+        QTest::addColumn<int>("needs"); // -1: unset
+        QTest::addColumn<int>("callerKind");
+        QTest::addColumn<bool>("handed");
+        QTest::addColumn<qint64>("balance"); // fen
+        QTest::addColumn<QStringList>("relatives");
+        QTest::addColumn<QStringList>("caregivers");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList none, relatives{"张建军", "张丽"}, caregivers{"王秀兰", "张桂芳"};
+        const QStringList current{"HT001", "HT002"}, everyone{"HT001", "HT002", "HT003"};
+        const int balance = int(ResidentNeed::Balance), allNeeds = 0xF;
+        QTest::newRow("needs: the row alone") << 0 << 0 << true << qint64(0) << none << none << current;
+        QTest::newRow("needs: balance") << balance << 0 << true << qint64(123356) << none << none << current;
+        QTest::newRow("needs: relatives") << int(ResidentNeed::Relatives) << 0 << true << qint64(0) << relatives << none
+                                          << current;
+        QTest::newRow("needs: caregivers") << int(ResidentNeed::Caregivers) << 0 << true << qint64(0) << none
+                                           << caregivers << current;
+        QTest::newRow("needs: moved out too") << int(ResidentNeed::MovedOutToo) << 0 << true << qint64(0) << none << none
+                                              << everyone;
+        QTest::newRow("needs: everything") << allNeeds << 0 << true << qint64(123356) << relatives << caregivers
+                                           << everyone;
+        QTest::newRow("needs set: caller_kind ignored") << 0 << 6 << true << qint64(0) << none << none << current;
+        QTest::newRow("caller_kind 0: no caller") << -1 << 0 << false << qint64(0) << none << none << current;
+        for (int kind : {1, 2, 4, 5})
+            QTest::addRow("caller_kind %d: the row alone", kind) << -1 << kind << true << qint64(0) << none << none
+                                                                 << current;
+        QTest::newRow("caller_kind 3: visit") << -1 << 3 << true << qint64(0) << relatives << none << current;
+        QTest::newRow("caller_kind 6: elder bank") << -1 << 6 << true << qint64(123356) << relatives << none << current;
+        QTest::newRow("caller_kind 7: day shift") << -1 << 7 << true << qint64(0) << none << caregivers << current;
+        QTest::newRow("caller_kind 8: night shift") << -1 << 8 << true << qint64(0) << none << caregivers << current;
+        QTest::newRow("caller_kind 9: payment report") << -1 << 9 << true << qint64(0) << none << none << everyone;
+        QTest::newRow("caller_kind 10: no caller") << -1 << 10 << false << qint64(0) << none << none << current;
+    }
+    void handsOverWhatIsAsked()
+    {
+        QFETCH(int, needs);
+        QFETCH(int, callerKind);
+        QFETCH(bool, handed);
+        QFETCH(qint64, balance);
+        QFETCH(QStringList, relatives);
+        QFETCH(QStringList, caregivers);
+        QFETCH(QStringList, listed);
+        Residents r;
+        ElderBankStore::book(r.zhang, BankMoveKind::Deposit, Money::fromFen(123456));
+        ElderBankStore::book(r.zhang, BankMoveKind::Withdrawal, Money::fromFen(100));
+        TFelder_select picker;
+        if (needs >= 0)
+            picker.needs = ResidentNeeds::fromInt(needs);
+        picker.caller_kind = callerKind;
+        std::optional<ResidentChoice> got;
+        int handOvers = 0;
+        QObject::connect(&picker, &TFelder_select::residentChosen, &picker, [&](const ResidentChoice &c) {
+            got = c;
+            ++handOvers;
+        });
+        QStringList shown;
+        bool stayedOpen = false;
+        at::whenModal([&](QWidget *w) {
+            auto *p = qobject_cast<TFelder_select *>(w);
+            QVERIFY(p);
+            shown = at::columnValues(p->grid, "contract");
+            at::clickGridRow(p->grid, at::rowOf(p->grid, "id", r.zhang));
+            p->sb_ok->click();
+            stayedOpen = p->isVisible();
+            if (stayedOpen)
+                p->sb_cancel->click();
+        });
+        picker.exec();
+        QCOMPARE(shown, listed);
+        QCOMPARE(stayedOpen, !handed);
+        QCOMPARE(handOvers, handed ? 1 : 0);
+        QVERIFY(log->boxes.isEmpty());
+        if (!handed)
+            return;
+        QCOMPARE(got->id, r.zhang);
+        QCOMPARE(got->contract, QStringLiteral("HT001"));
+        QCOMPARE(got->balance, Money::fromFen(balance));
+        QCOMPARE(got->relatives, relatives);
+        QCOMPARE(got->caregivers, caregivers);
     }
 
     // The payment report chooses among every resident, moved out too, and
@@ -334,7 +432,7 @@ private slots:
             at::clickGridRow(p->grid, at::rowOf(p->grid, "id", r.wang));
             p->sb_ok->click();
         });
-        caller.pick(int(ResidentCallerKind::PaymentReport));
+        caller.pick(PaymentReport, ResidentNeed::MovedOutToo);
         QCOMPARE(listed, (QStringList{"HT001", "HT002", "HT003"}));
         QCOMPARE(caller.cur_elder_id, r.wang);
         QCOMPARE(caller.Edit1->text(), QStringLiteral("王振国"));
@@ -359,7 +457,7 @@ private slots:
             QCOMPARE(p->chosen_elder_id, r.li);
             p->sb_ok->click();
         });
-        caller.pick(int(ResidentCallerKind::Leave));
+        caller.pick(Leave, {});
         QCOMPARE(caller.cur_elder_id, r.li);
         QCOMPARE(caller.Edit1->text(), QStringLiteral("李_芳"));
         QCOMPARE(caller.Edit2->text(), QStringLiteral("HT002"));
@@ -376,7 +474,7 @@ private slots:
             const QModelIndex i = p->grid->view()->currentIndex();
             emit p->grid->view()->doubleClicked(i);
         });
-        caller.pick(int(ResidentCallerKind::CareService));
+        caller.pick(CareService, {});
         QCOMPARE(caller.cur_elder_id, r.li);
         QCOMPARE(caller.cur_contract, QStringLiteral("HT002"));
 
@@ -386,7 +484,7 @@ private slots:
             at::clickGridRow(p->grid, 0);
             p->sb_cancel->click();
         });
-        other.pick(int(ResidentCallerKind::CareService));
+        other.pick(CareService, {});
         QCOMPARE(other.handOvers, 0);
         QCOMPARE(other.Edit1->text(), QString());
     }

@@ -82,7 +82,7 @@ void select(TFelder_leave &w, qint64 id)
 
 void pickResident(TFelderleave_add *d, qint64 id)
 {
-    chooseResident(d->btnElder, id, 1);
+    chooseResident(d->btnElder, id, ResidentNeeds()); // the row alone
 }
 
 struct Residents

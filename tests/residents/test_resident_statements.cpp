@@ -133,7 +133,7 @@ private slots:
         TestProgramDir dir;
         Beds b;
         TFelder_select picker;
-        picker.caller_kind = int(ResidentCallerKind::PaymentReport); // every resident, moved out or not
+        picker.needs = ResidentNeed::MovedOutToo; // every resident, moved out or not
         picker.show();
         const QString shown = picker.grid->statement();
         const QString reference = QStringLiteral(
@@ -234,7 +234,7 @@ private slots:
         Beds b;
         TFelder_select picker;
         if (all) {
-            picker.caller_kind = int(ResidentCallerKind::PaymentReport);
+            picker.needs = ResidentNeed::MovedOutToo;
             picker.show();
         }
         picker.Edit1->setText(contract);

@@ -59,8 +59,7 @@ using rt::logContents;
 
 void pickResident(THandoverEntry *d, qint64 id)
 {
-    rt::chooseResident(d->sb_pick, id,
-                       int(d->shape.shift == Shift::Day ? ResidentCallerKind::DayShift : ResidentCallerKind::NightShift));
+    rt::chooseResident(d->sb_pick, id, ResidentNeeds(ResidentNeed::Caregivers));
 }
 
 void setText(QWidget *w, const QString &text)

@@ -58,9 +58,9 @@ qint64 addAccident(qint64 elder, const QString &name, const QString &contract, c
 
 using rt::logContents;
 
-void pickResident(TResidentNoteEntry *d, qint64 id, ResidentCallerKind kind)
+void pickResident(TResidentNoteEntry *d, qint64 id)
 {
-    rt::chooseResident(d->sb_pick, id, int(kind));
+    rt::chooseResident(d->sb_pick, id, ResidentNeeds()); // the row alone
 }
 
 }
@@ -242,7 +242,7 @@ private slots:
                              QVERIFY(!d->confirm());
                              QCOMPARE(box.texts(), QStringList{"请选择老人"});
                              QCOMPARE(d->focusWidget(), d->e_elder);
-                             pickResident(d, ward.zhang, ResidentCallerKind::CareRecord);
+                             pickResident(d, ward.zhang);
                              QCOMPARE(d->e_elder->text(), QStringLiteral("HT001 张德明"));
                              QCOMPARE(d->cur_elder_name, QStringLiteral("张德明"));
                              QCOMPARE(d->cur_contract, QStringLiteral("HT001"));
@@ -351,7 +351,7 @@ private slots:
                              QCOMPARE(d->cb_type->currentIndex(), -1);
                              QVERIFY(!d->confirm());
                              QCOMPARE(box.lastText(), QStringLiteral("请选择老人"));
-                             pickResident(d, ward.zhang, ResidentCallerKind::Accident);
+                             pickResident(d, ward.zhang);
                              QCOMPARE(d->e_duty->text(), QStringLiteral("王秀兰,陈静"));
                              d->dt_time->setDateTime(QDateTime(QDate(2026, 12, 16), QTime(21, 5)));
                              d->m_cause->setPlainText(" 夜间起身滑倒 ");
@@ -485,9 +485,7 @@ private slots:
         QVERIFY(runModal([&] { w->addRecord(); },
                          [&](QWidget *wd) {
                              auto *d = qobject_cast<TResidentNoteEntry *>(wd);
-                             pickResident(d, ward.zhang,
-                                          table == QStringLiteral("tend_record") ? ResidentCallerKind::CareRecord
-                                                                                 : ResidentCallerKind::Accident);
+                             pickResident(d, ward.zhang);
                              QVERIFY(!click([&] { d->confirm(); }));
                              QVERIFY(box.lastText().contains("写入失败"));
                              QCOMPARE(rt::snapshot({table, "sys_op_log"}), before);
@@ -500,9 +498,7 @@ private slots:
         QVERIFY(runModal([&] { w->addRecord(); },
                          [&](QWidget *wd) {
                              auto *d = qobject_cast<TResidentNoteEntry *>(wd);
-                             pickResident(d, ward.li,
-                                          table == QStringLiteral("tend_record") ? ResidentCallerKind::CareRecord
-                                                                                 : ResidentCallerKind::Accident);
+                             pickResident(d, ward.li);
                              DM.execute("delete from elder_base_info where id=:id", {{":id", ward.li}});
                              QVERIFY(!d->confirm());
                              QCOMPARE(box.lastText(), QStringLiteral("该老人资料已不存在，请重新选择老人"));

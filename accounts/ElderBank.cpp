@@ -324,12 +324,7 @@ TFelder_bank_menu::TFelder_bank_menu(QWidget *parent) : TListWindow(parent)
 {
     setWindowTitle(QStringLiteral("老人银行清单"));
     addTool(ListTool::Refresh);
-    addToolDivider();
-    addTool(ListTool::Print);
-    addTool(ListTool::Preview);
-    addTool(QStringLiteral("导出"), [this] { exportList(); });
-    addToolDivider();
-    addTool(ListTool::Close);
+    addOutputTools({}, [this] { exportList(); });
 
     auto *s = searchLayout();
     s->addWidget(new QLabel(QStringLiteral("登记日期"), this));

@@ -108,7 +108,7 @@ TFn_outware::TFn_outware(QWidget *parent) : TVoucherWindow(StoreVoucher::IssuePr
         {.field = "size", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "unit", .title = "单位", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "price", .title = "入库单价", .kind = LineKind::Money, .width = 80, .sortable = false},
-        {.field = "cnt", .title = "数量", .width = 60, .sortable = false},
+        {.field = "cnt", .title = "数量", .width = 60, .align = Qt::AlignRight | Qt::AlignVCenter, .sortable = false},
         {.field = "whse_id", .title = "仓库名称", .width = 90, .sortable = false},
         {.field = "supplier", .title = "供应商", .width = 110, .sortable = false, .stretch = true},
     });

@@ -134,7 +134,7 @@ TFn_inware::TFn_inware(QWidget *parent) : TVoucherWindow(StoreVoucher::ReceiptPr
         {.field = "size", .title = "规格", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "unit", .title = "单位", .width = 90, .sortable = false, .footer = {FooterKind::Text, ""}},
         {.field = "price", .title = "入库单价", .kind = LineKind::Money, .width = 80, .sortable = false},
-        {.field = "cnt", .title = "数量", .width = 70, .sortable = false},
+        {.field = "cnt", .title = "数量", .width = 70, .align = Qt::AlignRight | Qt::AlignVCenter, .sortable = false},
         {.field = "sum", .title = "花费", .kind = LineKind::Money, .width = 90, .sortable = false},
         {.field = "supplier", .title = "供应商", .width = 110, .sortable = false, .stretch = true},
     });

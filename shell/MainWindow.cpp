@@ -173,9 +173,6 @@ void TFmain::buildMenu()
             action = current->addAction(item.caption);
             const int pos = item.pos;
             guardAction(action, [this, pos] { runMenuItem(pos); });
-            // Items whose windows are not part of the program yet stay greyed.
-            const bool available = item.kind == MenuKind::Other || WindowRegistry::has(item.caption);
-            action->setEnabled(available);
         }
         m_actions.insert(item.pos, action);
     }
@@ -196,8 +193,6 @@ void TFmain::buildToolbar()
         b->setAutoRaise(true);
         const QString menuCaption = def.menuCaption;
         connect(b, &QToolButton::clicked, this, [this, menuCaption] { runMenuCaption(menuCaption); });
-        if (const MenuItemDef *it = MenuTable::byCaption(menuCaption))
-            b->setEnabled(it->kind == MenuKind::Other || WindowRegistry::has(it->caption));
         // A widget on a toolbar is shown and hidden through its action.
         m_toolActions.insert(def.caption, bar->addWidget(b));
         m_toolButtons.insert(def.caption, b);

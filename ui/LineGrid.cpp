@@ -64,9 +64,11 @@ QString cellText(const LineColumn &c, const QVariant &v)
     return {};
 }
 
-Qt::Alignment alignmentOf(LineKind kind)
+Qt::Alignment alignmentOf(const LineColumn &c)
 {
-    switch (kind) {
+    if (c.align)
+        return c.align;
+    switch (c.kind) {
     case LineKind::Money:
         return Qt::AlignRight | Qt::AlignVCenter;
     case LineKind::Check:
@@ -155,7 +157,7 @@ public:
             return v.toBool() ? Qt::Checked : Qt::Unchecked;
         }
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(alignmentOf(c.kind));
+            return QVariant::fromValue(alignmentOf(c));
         case Qt::BackgroundRole:
             if (const QColor colour = m_grid->cellColour(index.row(), index.column()); colour.isValid())
                 return colour;
@@ -424,7 +426,7 @@ LineGrid::LineGrid(QWidget *parent) : QWidget(parent)
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
     lay->addWidget(m_view, 1);
-    m_footer = new FooterStrip(this, m_view, [this](int c) { return alignmentOf(m_model->columns.at(c).kind); });
+    m_footer = new FooterStrip(this, m_view, [this](int c) { return alignmentOf(m_model->columns.at(c)); });
     m_footer->hide();
     lay->addWidget(m_footer);
 

@@ -10,6 +10,7 @@
 //       {.field = "id", .title = "id", .visible = false},
 //       {.field = "item", .title = "项目", .width = 120, .footer = {FooterKind::Text, "合计金额"}},
 //       {.field = "sum", .title = "金额", .kind = LineKind::Money, .footer = {FooterKind::Sum}},
+//       {.field = "cnt", .title = "数量", .align = Qt::AlignRight | Qt::AlignVCenter},
 //       {.field = "flag", .title = "状态", .kind = LineKind::Flag, .editable = true,
 //        .flags = {{0, "交付"}, {1, "免除"}, {2, "挂账"}}},
 //       {.field = "day", .title = "日期", .kind = LineKind::Date, .editable = true},
@@ -49,6 +50,10 @@ struct LineColumn
     QString title;
     LineKind kind = LineKind::Text;
     int width = 90; // pixels
+    // Where the cells and the footer sit when not where the kind puts them: a
+    // count or quantity kept as text sits right, under the amounts beside it
+    // (Qt::AlignRight | Qt::AlignVCenter). None: by the kind.
+    Qt::Alignment align = {};
     bool visible = true;
     bool editable = false;
     bool sortable = true;

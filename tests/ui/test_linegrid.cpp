@@ -162,6 +162,33 @@ private slots:
         QCOMPARE(g.rowCount(), 0);
     }
 
+    // A column may ask where its cells sit: a quantity kept as text sits right
+    // under the amounts beside it, while its text and value stay as they went
+    // in; a column that asks nothing sits where its kind puts it.
+    void aColumnAsksWhereItsCellsSit()
+    {
+        LineGrid g;
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+        g.setColumns({{.field = "unit", .title = "单位"},
+                      {.field = "price", .title = "入库单价", .kind = LineKind::Money},
+                      {.field = "cnt", .title = "数量", .align = right},
+                      {.field = "day", .title = "日期", .kind = LineKind::Date, .align = Qt::AlignHCenter | Qt::AlignVCenter},
+                      {.field = "sum", .title = "花费", .kind = LineKind::Money}});
+        g.setRows({{"箱", fen(1250), "12.5", QDate(2026, 12, 1), fen(15625)}});
+        QAbstractItemModel *m = g.model();
+        QStringList sits;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QVariant a = m->index(0, c).data(Qt::TextAlignmentRole);
+            sits << QString::number(a.toInt(), 16);
+        }
+        const auto hex = [](Qt::Alignment a) { return QString::number(int(a), 16); };
+        QCOMPARE(sits, (QStringList{hex(Qt::AlignLeft | Qt::AlignVCenter), hex(right), hex(right),
+                                    hex(Qt::AlignHCenter | Qt::AlignVCenter), hex(right)}));
+        QCOMPARE(g.text(0, "cnt"), QStringLiteral("12.5"));
+        QCOMPARE(g.value(0, "cnt"), QVariant(QStringLiteral("12.5")));
+        QCOMPARE(g.text(0, "day"), QStringLiteral("2026-12-01"));
+    }
+
     // A tick box drawn before a text (a person to pick): ticking the name
     // sets the hidden Check column; a row with no value there has no box.
     void tickBoxBeforeAText()

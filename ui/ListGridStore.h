@@ -325,12 +325,6 @@ public:
         m_arena.reset();
         m_shared.reset();
     }
-    // The memory the cells take, in bytes.
-    size_t bytes() const
-    {
-        return m_types.size() + m_narrow.size() * sizeof(qint32) + m_wideSlots.size() * sizeof(qint64) +
-               m_arena.size();
-    }
 
 private:
     // Texts up to this many bytes are looked for among those kept already.

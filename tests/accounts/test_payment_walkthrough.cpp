@@ -45,11 +45,7 @@ private slots:
     void demoHomeSettlementCarriesNoMeans()
     {
         TestProgramDir dir;
-        DM.close();
-        QFile::remove(dir.file(QStringLiteral("zadazu.mdb")));
-        QVERIFY(QFile::copy(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb"), dir.file(QStringLiteral("zadazu.mdb"))));
-        QFile(dir.file(QStringLiteral("zadazu.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        DM.connect();
+        QVERIFY(dir.useDatabase(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb")));
         TFelder_bank_menu w;
         w.show();
         ListGrid *g = w.grid();

@@ -330,11 +330,7 @@ private slots:
     void demoHome()
     {
         TestProgramDir dir;
-        DM.close();
-        QFile::remove(dir.file(QStringLiteral("zadazu.mdb")));
-        QVERIFY(QFile::copy(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb"), dir.file(QStringLiteral("zadazu.mdb"))));
-        QFile(dir.file(QStringLiteral("zadazu.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        DM.connect();
+        QVERIFY(dir.useDatabase(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb")));
         const qint64 settled = DM.scalar("select id from elder_base_info where contract='HT2021005'").toLongLong();
         const qint64 open = DM.scalar("select id from elder_base_info where contract='HT2022008'").toLongLong();
         QVERIFY(settled > 0 && open > 0);

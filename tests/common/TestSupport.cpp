@@ -60,6 +60,18 @@ TestProgramDir::TestProgramDir(bool withDatabase)
         DM.close();
 }
 
+bool TestProgramDir::useDatabase(const QString &source)
+{
+    DM.close();
+    const QString to = file(QStringLiteral("zadazu.mdb"));
+    QFile::remove(to);
+    if (!QFile::copy(source, to))
+        return false;
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    DM.connect();
+    return true;
+}
+
 TestProgramDir::~TestProgramDir()
 {
     WindowRegistry::destroyModals();

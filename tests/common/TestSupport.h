@@ -19,6 +19,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
     static QString shippedDir(); // the build's program folder
+    // Connects to a fresh copy of another "zadazu.mdb" (the demo home's, say)
+    // in place of the shipped one; false when it could not be copied.
+    bool useDatabase(const QString &source);
 
 private:
     QTemporaryDir m_dir;

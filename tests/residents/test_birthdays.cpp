@@ -268,11 +268,7 @@ private slots:
     void demoHomeLunarBirthdays()
     {
         TestProgramDir dir;
-        DM.close();
-        QFile::remove(dir.file(QStringLiteral("zadazu.mdb")));
-        QVERIFY(QFile::copy(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb"), dir.file(QStringLiteral("zadazu.mdb"))));
-        QFile(dir.file(QStringLiteral("zadazu.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        DM.connect();
+        QVERIFY(dir.useDatabase(QStringLiteral(ARDVALE_DEMO_DB_DIR "/zadazu.mdb")));
         const auto rows = DM.rows("select oldername,birth_date,lunar_month from elder_base_info where lunar=1 and instate<=1");
         QVERIFY(!rows.isEmpty());
         for (const QSqlRecord &r : rows) {

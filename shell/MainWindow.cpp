@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Session.h"
 #include "ui/FileDialogs.h"
+#include "ui/ListGrid.h"
 #include "ui/ListWindow.h"
 #include "core/Messages.h"
 #include <QAction>
@@ -157,6 +158,7 @@ void TFmain::prepareToShow(const QRect &geometry)
     // the menu, toolbar, tab and status texts).
     QImage image(geometry.size(), QImage::Format_ARGB32_Premultiplied);
     render(&image);
+    ListGrid::prepareFirstLists(font());
 }
 
 void TFmain::buildMenu()

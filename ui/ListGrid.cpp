@@ -2,8 +2,10 @@
 #include "CellPainter.h"
 #include "FooterStrip.h"
 #include "GridExport.h"
+#include "ListGridStore.h"
 #include "ListModel.h"
 #include "core/Text.h"
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QVBoxLayout>
 
@@ -34,6 +36,19 @@ PickList pickListOfPositions(const QStringList &texts)
     for (int i = 0; i < texts.size(); ++i)
         out.append({QVariant(i), texts.at(i)});
     return out;
+}
+
+void ListGrid::prepareFirstLists(const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    QFontMetrics(bold).boundingRect(QStringLiteral("老人姓名"));
+    // Enough for the columns of a list of about a hundred thousand rows.
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        listgrid::pages::prepare(16, size_t(512) << 10);
+    }
 }
 
 ListGrid::ListGrid(QWidget *parent) : QWidget(parent)

@@ -73,6 +73,13 @@ class ListGrid : public QWidget
 public:
     explicit ListGrid(QWidget *parent = nullptr);
 
+    // Readies what the first list of the day would otherwise pay for when it
+    // opens: the font face its titles are sized in (a header sizes them in
+    // the bold of its font, and the first Chinese title loads a face of its
+    // own: tens of milliseconds), and pages for its rows written once (on a
+    // thread of their own). The main window calls it while the login waits.
+    static void prepareFirstLists(const QFont &font);
+
     void setColumns(const QList<ListColumn> &columns);
     const QList<ListColumn> &columns() const;
     int columnOf(const QString &field) const; // -1 when no column has this field

@@ -1,9 +1,101 @@
 #include "ListGridStore.h"
 #include <QtGlobal>
 #include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <sqlite3.h>
 
 namespace listgrid {
+
+// ---- pages written once, kept for the next columns ----
+
+namespace pages {
+namespace {
+struct Kept
+{
+    std::mutex lock;
+    std::vector<std::pair<void *, size_t>> maps;
+    size_t bytes = 0;
+    std::vector<std::thread> writers;
+};
+
+Kept &kept()
+{
+    // Never destroyed: columns released while the program ends still find it.
+    static Kept *k = new Kept;
+    return *k;
+}
+} // namespace
+
+void *take(size_t bytes, size_t *got)
+{
+    Kept &k = kept();
+    std::lock_guard guard(k.lock);
+    auto best = k.maps.end();
+    for (auto it = k.maps.begin(); it != k.maps.end(); ++it)
+        if (it->second >= bytes && (best == k.maps.end() || it->second < best->second))
+            best = it;
+    if (best == k.maps.end())
+        return nullptr;
+    void *p = best->first;
+    *got = best->second;
+    k.bytes -= best->second;
+    k.maps.erase(best);
+    return p;
+}
+
+void give(void *p, size_t bytes)
+{
+    Kept &k = kept();
+    {
+        std::lock_guard guard(k.lock);
+        if (k.bytes + bytes <= kKeptCap) {
+            k.maps.emplace_back(p, bytes);
+            k.bytes += bytes;
+            return;
+        }
+    }
+    ::munmap(p, bytes);
+}
+
+void prepare(int count, size_t bytes)
+{
+    Kept &k = kept();
+    std::lock_guard guard(k.lock);
+    k.writers.emplace_back([count, bytes] {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        for (int i = 0; i < count; ++i) {
+            void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                return;
+            auto *c = static_cast<volatile char *>(p);
+            for (size_t at = 0; at < bytes; at += size_t(page))
+                c[at] = 0;
+            give(p, bytes);
+        }
+    });
+}
+
+void waitPrepared()
+{
+    Kept &k = kept();
+    std::vector<std::thread> writers;
+    {
+        std::lock_guard guard(k.lock);
+        writers.swap(k.writers);
+    }
+    for (std::thread &t : writers)
+        t.join();
+}
+
+size_t keptBytes()
+{
+    Kept &k = kept();
+    std::lock_guard guard(k.lock);
+    return k.bytes;
+}
+} // namespace pages
 
 // ---- SQLite's ordering: NULLs, then numbers, then texts, then blobs ----
 

@@ -30,14 +30,39 @@ namespace listgrid {
 enum CellType : quint8 { CellNull, CellInt, CellReal, CellText, CellBlob };
 enum Collation { CollBinary, CollNoCase, CollRTrim };
 
+// Pages written once before, kept for the next columns. On a virtual machine
+// the first write to each fresh page traps to the host (10 to 25 µs each
+// here), so a column of a hundred thousand rows written into fresh pages pays
+// more for them than for reading its rows; copying into pages written before
+// costs a fraction of that. A released column's mapping is kept (up to a
+// cap) for the next one, and a reserve is written once while the login
+// waits, for the first lists of the day.
+namespace pages {
+// At most this much is kept: the pages of a few lists of a hundred thousand rows.
+constexpr size_t kKeptCap = size_t(64) << 20;
+// A kept mapping of at least `bytes` (the smallest that fits), its size in
+// *got; nullptr when none fits.
+void *take(size_t bytes, size_t *got);
+// Keeps a mapping for later, or unmaps it when the kept pages would pass the cap.
+void give(void *p, size_t bytes);
+// Writes a reserve of `count` mappings of `bytes` each once, on a thread of
+// its own, and keeps them. Returns at once.
+void prepare(int count, size_t bytes);
+// Waits until a reserve asked for is kept.
+void waitPrepared();
+// What is kept now, in bytes.
+size_t keptBytes();
+} // namespace pages
+
 // A growable array of plain values. Small arrays live on the heap; large ones
 // in their own mapping, which grows by remapping pages instead of copying
-// them, so growing a column of a million rows never copies it nor holds it twice.
+// them, so growing a column of a million rows never copies it nor holds it
+// twice; a middling one moves into kept pages (see pages) where there are some.
 template <class T>
 class PodArray
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    static constexpr size_t kMapBytes = size_t(1) << 18; // from here on: a mapping of its own
+    static constexpr size_t kMapBytes = size_t(1) << 16; // from here on: a mapping of its own
     static constexpr size_t kHugeFrom = size_t(1) << 20; // from here on: in huge pages
 
 public:
@@ -101,6 +126,12 @@ public:
             clear();
             return;
         }
+        if (m_mapped && (m_cap - m_n) * sizeof(T) < kHugeFrom) {
+            // Little left over, and maybe pages written already (kept from
+            // another column): the mapping goes back whole when the column is
+            // released, for the next one.
+            return;
+        }
         if (m_mapped) {
             const size_t bytes = pageRound(m_n * sizeof(T));
             if (bytes < pageRound(m_cap * sizeof(T))) {
@@ -125,7 +156,7 @@ private:
         if (!m_p)
             return;
         if (m_mapped)
-            ::munmap(m_p, pageRound(m_cap * sizeof(T)));
+            pages::give(m_p, pageRound(m_cap * sizeof(T)));
         else
             std::free(m_p);
     }
@@ -162,8 +193,20 @@ private:
             return;
         }
         if (bytes < kHugeFrom) {
-            // A middling column: a mapping of small pages, grown by remapping.
+            // A middling column: pages written before where some are kept,
+            // otherwise a mapping of small pages, grown by remapping.
             const size_t mapBytes = pageRound(bytes);
+            size_t got = 0;
+            if (void *kept = pages::take(mapBytes, &got)) {
+                if (m_n)
+                    std::memcpy(kept, m_p, m_n * sizeof(T));
+                release();
+                m_p = static_cast<T *>(kept);
+                m_cap = got / sizeof(T);
+                m_mapped = true;
+                m_huge = false;
+                return;
+            }
             void *p = nullptr;
             if (m_mapped) {
                 p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
@@ -191,6 +234,18 @@ private:
         // a middling column's small pages are copied, so that the new place
         // starts on huge pages of its own.
         const size_t mapBytes = hugeRound(bytes);
+        size_t got = 0;
+        if (void *kept = pages::take(mapBytes, &got)) {
+            // Pages written before cost less than fresh ones, even huge.
+            if (m_n)
+                std::memcpy(kept, m_p, m_n * sizeof(T));
+            release();
+            m_p = static_cast<T *>(kept);
+            m_cap = got / sizeof(T);
+            m_mapped = true;
+            m_huge = false;
+            return;
+        }
         void *p = mapHuge(mapBytes);
         if (p == MAP_FAILED)
             throw std::bad_alloc();

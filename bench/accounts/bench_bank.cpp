@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         t.commit();
         },
         false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("filled %d movements of one resident and %d of %d others in %.0f ms; first run and best of %d\n\n",
                 kMine, kOthers, kResidents - 1, fill.us / 1000, repeat);
     printHeader();
@@ -146,6 +146,8 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete list;
+                  list = nullptr;
                   bare.close();
                   return timed([&] { bare.open(sqliteRows(listSql), listSample, listColumns, {1200, 800}); });
               },

@@ -110,7 +110,7 @@ int main(int argc, char **argv)
         t.commit();
         },
         false);
-    bench::warmUpQt();
+    const auto mainWindow = bench::warmUpQt();
     std::printf("filled %d bank movements, %d paid and %d outstanding items in %.0f ms; first run and best of %d\n\n",
                 kMovements, kPaid, kOutstanding, fill.us / 1000, repeat);
     bench::printHeader();
@@ -135,6 +135,8 @@ int main(int argc, char **argv)
                  bench::inTurns(
                      repeat,
                      [&] {
+                         delete w;
+                         w = nullptr;
                          bare.close();
                          Run r = raw(db, openStatements);
                          const Run shown = timed([&] { bare.open(kOutstanding, sample, 11, {1000, 700}); });

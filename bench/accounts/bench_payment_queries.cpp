@@ -73,7 +73,7 @@ int main(int argc, char **argv)
             t.commit();
         },
         false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("filled %d paid items of %d residents in %.0f ms; first run and best of %d\n\n", kItems, kResidents,
                 fill.us / 1000, repeat);
     printHeader();
@@ -87,6 +87,8 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete w;
+                  w = nullptr;
                   bare.close();
                   return timed([&] { bare.open(sqliteRows(openSql), sample, columns, {1200, 800}); });
               },

@@ -118,7 +118,7 @@ int main(int argc, char **argv)
             t.commit();
         },
         false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("filled %d received lines, %d issued lines and %d stock rows in %.0f ms; first run and best of %d\n\n",
                 rows, rows, rows, fill.us / 1000, repeat);
     printHeader();

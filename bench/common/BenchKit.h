@@ -15,12 +15,15 @@
 #include "core/ArdvaleApplication.h"
 #include "core/Database.h"
 #include "core/Messages.h"
+#include "shell/MainWindow.h"
 #include "ui/ListGrid.h"
+#include "ui/ListGridStore.h"
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSqlDriver>
 #include <QStringList>
 #include <QTableView>
@@ -32,8 +35,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,12 +87,19 @@ struct Run
 {
     double us = 0;
     long peakKb = 0;
+    // Where the time went (printed with BENCH_DETAIL=1): the thread's processor
+    // time in user and system mode, and its page faults (each a trap to the
+    // host on a virtual machine).
+    double userUs = 0, systemUs = 0;
+    long faults = 0;
 };
 
 // Times `f` and, unless told otherwise, the painting and events it leaves to do.
 inline Run timed(const std::function<void()> &f, bool events = true)
 {
     resetPeak();
+    rusage u0{}, u1{};
+    getrusage(RUSAGE_THREAD, &u0);
     QElapsedTimer t;
     t.start();
     f();
@@ -95,6 +107,11 @@ inline Run timed(const std::function<void()> &f, bool events = true)
         QCoreApplication::processEvents();
     Run r;
     r.us = double(t.nsecsElapsed()) / 1e3;
+    getrusage(RUSAGE_THREAD, &u1);
+    auto tv = [](const timeval &a) { return double(a.tv_sec) * 1e6 + double(a.tv_usec); };
+    r.userUs = tv(u1.ru_utime) - tv(u0.ru_utime);
+    r.systemUs = tv(u1.ru_stime) - tv(u0.ru_stime);
+    r.faults = u1.ru_minflt - u0.ru_minflt;
     r.peakKb = statusKb("VmHWM:");
     return r;
 }
@@ -153,6 +170,14 @@ inline void print(const char *what, const Figure &f, const char *limitName, int 
     std::printf("%-*s | %11.0f %11.0f | %-24s %11.0f %11.0f | %6.2f %6.2f | %ld (%ld)\n", width, what, f.cold.us,
                 f.best.us, limitName, f.limitCold.us, f.limitBest.us, coldRatio, bestRatio, f.peakKb / 1024,
                 f.limitPeakKb / 1024);
+    if (std::getenv("BENCH_DETAIL")) {
+        auto detail = [](const char *which, const Run &p, const Run &l) {
+            std::printf("    %s: user %.0f, system %.0f µs, %ld page faults; limit %.0f, %.0f µs, %ld\n", which,
+                        p.userUs, p.systemUs, p.faults, l.userUs, l.systemUs, l.faults);
+        };
+        detail("cold", f.cold, f.limitCold);
+        detail("best", f.best, f.limitBest);
+    }
     std::fflush(stdout);
 }
 
@@ -356,11 +381,19 @@ private:
 // Qt's own one-time start (the font database, the style, the first glyphs)
 // is paid once before any figure, by a bare view of CJK texts, so neither
 // the first figure nor the first limit carries it; a user meets it at the
-// login window, long before any list.
-inline void warmUpQt()
+// login window, long before any list. So is what the program has built by
+// the time a user opens a list: its main window, built as the login builds
+// it while the operator types, and kept (returned) as the program keeps it.
+inline std::unique_ptr<TFmain> warmUpQt()
 {
     BareList bare;
     bare.open(100, {{QStringLiteral("张三"), QStringLiteral("1940-01-01"), QStringLiteral("颐康楼")}}, 3, {600, 400});
+    auto main = std::make_unique<TFmain>();
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        main->prepareToShow(s->availableGeometry());
+    // What the login's wait (the operator typing) leaves done.
+    listgrid::pages::waitPrepared();
+    return main;
 }
 
 // ---- the limit of a title sort ----

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
 
     const QDateTime now = Clock::now();
     const Run filled = timed([&] { fill(rows, now); }, false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("rows per table: %d (filled in %.0f ms); first run and best of %d; memory at start %ld MB\n\n", rows,
                 filled.us / 1000, repeat, statusKb("VmRSS:") / 1024);
     printHeader();
@@ -188,6 +188,8 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete fees;
+                  fees = nullptr;
                   bare.close();
                   return timed([&] {
                       const int n = sqliteRows(feeSql);
@@ -195,6 +197,7 @@ int main(int argc, char **argv)
                   });
               },
               [&] {
+                  bare.close();
                   delete fees;
                   fees = nullptr;
                   return timed([&] {
@@ -206,6 +209,7 @@ int main(int argc, char **argv)
               }),
           "SQLite + bare view");
     ListGrid *fg = fees->grid();
+    bare.open(1, feeSample, feeColumns, size);
     std::printf("  rows shown: %d, footer count: %s\n", fg->rowCount(), qPrintable(fg->footerText(2)));
     print("月收费标准: 刷新",
           inTurns(
@@ -309,10 +313,13 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete log;
+                  log = nullptr;
                   bare.close();
                   return timed([&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize); });
               },
               [&] {
+                  bare.close();
                   delete log;
                   log = nullptr;
                   return timed([&] {
@@ -324,6 +331,7 @@ int main(int argc, char **argv)
               }),
           "SQLite + bare view");
     ListGrid *lg = log->DBGridEh1;
+    bare.open(1, logSample, logColumns, logSize);
     std::printf("  rows shown: %d (the window's statement: %s)\n", lg->rowCount(),
                 lg->statement() == todaySql ? "as timed alone" : "differs from the one timed alone");
     print("系统日志: today's rows again (刷新 of the grid)",

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
         t.commit();
         },
         false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("filled %d residents with beds, health rows and relatives in %.0f ms; first run and best of %d\n\n",
                 kResidents, fill.us / 1000, repeat);
     printHeader();
@@ -108,10 +108,13 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete list;
+                  list = nullptr;
                   bare.close();
                   return timed([&] { bare.open(sqliteRows(base), sample, columns, size); });
               },
               [&] {
+                  bare.close();
                   delete list;
                   list = nullptr;
                   return timed([&] {
@@ -123,6 +126,7 @@ int main(int argc, char **argv)
               }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
+    bare.open(1, sample, columns, size);
 
     auto search = [&](const char *what, const std::function<void()> &choose) {
         choose();
@@ -207,10 +211,13 @@ int main(int argc, char **argv)
           inTurns(
               repeat,
               [&] {
+                  delete picker;
+                  picker = nullptr;
                   bare.close();
                   return timed([&] { bare.open(sqliteRows(pickerSql, pickerParams), pickerSample, pickerColumns, {900, 600}); });
               },
               [&] {
+                  bare.close();
                   delete picker;
                   picker = nullptr;
                   return timed([&] {
@@ -222,6 +229,7 @@ int main(int argc, char **argv)
               }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", picker->grid->rowCount());
+    bare.open(1, pickerSample, pickerColumns, {900, 600});
     picker->Edit2->setText(QStringLiteral("王1"));
     picker->search();
     print("选择老人: search by name (\"王1\")",

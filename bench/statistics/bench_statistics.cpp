@@ -233,7 +233,7 @@ int main(int argc, char **argv)
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     DM.execute("update dict_sysparam set value='30' where name='elder_birth'");
     const Run filled = timed([&] { fill(kResidents, kMemos); }, false);
-    warmUpQt();
+    const auto mainWindow = warmUpQt();
     std::printf("filled %d residents and %d memo rows in %.0f ms; first run and best of %d\n\n", kResidents, kMemos,
                 filled.us / 1000, repeat);
     printHeader();
@@ -250,10 +250,13 @@ int main(int argc, char **argv)
               inTurns(
                   repeat,
                   [&] {
+                      delete birth;
+                      birth = nullptr;
                       bare.close();
                       return timed([&] { bare.open(sqliteRows(s.sql, s.params), sample, 21, size); });
                   },
                   [&] {
+                      bare.close();
                       delete birth;
                       birth = new TFelder_birth;
                       birth->resize(size);
@@ -281,6 +284,8 @@ int main(int argc, char **argv)
               inTurns(
                   repeat,
                   [&] {
+                      delete stat;
+                      stat = nullptr;
                       bareTabs.close();
                       return timed([&] {
                           QList<int> rows;
@@ -290,6 +295,7 @@ int main(int argc, char **argv)
                       });
                   },
                   [&] {
+                      bareTabs.close();
                       delete stat;
                       stat = nullptr;
                       return timed([&] {
@@ -315,10 +321,13 @@ int main(int argc, char **argv)
               inTurns(
                   repeat,
                   [&] {
+                      delete charts;
+                      charts = nullptr;
                       bareCharts.close();
                       return timed([&] { bareCharts.open(sql, size); });
                   },
                   [&] {
+                      bareCharts.close();
                       delete charts;
                       charts = nullptr;
                       return timed([&] {
@@ -339,6 +348,8 @@ int main(int argc, char **argv)
               inTurns(
                   repeat,
                   [&] {
+                      delete period;
+                      period = nullptr;
                       bare.close();
                       return timed([&] {
                           PeriodStatReads::counts(from, to);
@@ -346,6 +357,7 @@ int main(int argc, char **argv)
                       });
                   },
                   [&] {
+                      bare.close();
                       delete period;
                       period = nullptr;
                       return timed([&] {
@@ -367,10 +379,13 @@ int main(int argc, char **argv)
               inTurns(
                   repeat,
                   [&] {
+                      delete log;
+                      log = nullptr;
                       bare.close();
                       return timed([&] { bare.open(sqliteRows(all.sql), sample, 5, size); });
                   },
                   [&] {
+                      bare.close();
                       delete log;
                       log = nullptr;
                       return timed([&] {
@@ -384,6 +399,7 @@ int main(int argc, char **argv)
         log->range->choose(QStringLiteral("不限"));
         log->e_name->setText(QStringLiteral("张1"));
         log->search();
+        bare.open(1, sample, 5, size);
         print("基础信息变更记录: search by name (\"张1\")",
               inTurns(
                   repeat,

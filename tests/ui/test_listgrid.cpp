@@ -5,11 +5,14 @@
 #include "TestSupport.h"
 #include "core/Database.h"
 #include "ui/ListGrid.h"
+#include "ui/ListGridStore.h"
 #include "ui/SearchPanel.h"
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
+#include <memory>
+#include <vector>
 
 namespace {
 // A table of mixed cells: NULLs, whole and real numbers that meet, texts
@@ -187,6 +190,45 @@ private slots:
         QCOMPARE(g.value(0, 0).toLongLong(), 700000);
         QCOMPARE(g.text(699999, 1), QStringLiteral("名1x"));
         QCOMPARE(g.footerText(0), QString());
+    }
+
+    // The pages of a released list are kept for the next one, with a reserve
+    // written while the login waits: the next list reads only its own cells,
+    // never what the pages held before, and what is kept stays under its cap.
+    void nextListsReadTheirOwnCellsFromKeptPages()
+    {
+        TestProgramDir dir;
+        listgrid::pages::prepare(4, size_t(512) << 10);
+        listgrid::pages::waitPrepared();
+        QVERIFY(listgrid::pages::keptBytes() >= size_t(4) * (512 << 10));
+        const QString sql = QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<:n) "
+            "select i * :k as id, 't' || (i * :k % 1000003) as name, i * :k * 0.5 as half from n");
+        for (int k : {3, 5, 2}) {
+            const int n = 300000 - k * 20000;
+            auto g = std::make_unique<ListGrid>();
+            g->setColumns({listColumn("id", u"编号"), listColumn("name", u"名称"), listColumn("half", u"半")});
+            g->setStatement(sql, {{":n", n}, {":k", k}});
+            QCOMPARE(g->rowCount(), n);
+            for (int r = 0; r < n; ++r) {
+                const qlonglong v = qlonglong(r + 1) * k;
+                if (g->value(r, 0).toLongLong() != v || g->text(r, 1) != QStringLiteral("t%1").arg(v % 1000003) ||
+                    g->value(r, 2).toDouble() != double(v) * 0.5)
+                    QFAIL(qPrintable(QStringLiteral("list %1, row %2: %3 %4 %5")
+                                         .arg(k)
+                                         .arg(r)
+                                         .arg(g->value(r, 0).toString(), g->text(r, 1), g->value(r, 2).toString())));
+            }
+        }
+        QVERIFY(listgrid::pages::keptBytes() > 0);
+        {
+            // Twenty released columns of 4 MB: no more than the cap is kept.
+            std::vector<listgrid::PodArray<qint64>> columns(20);
+            for (auto &c : columns)
+                for (qint64 i = 0; i < 500000; ++i)
+                    c.push(i);
+        }
+        QVERIFY(listgrid::pages::keptBytes() <= listgrid::pages::kKeptCap);
     }
 
     // A column keeps small values in 32 bits and one type for all its cells

@@ -180,6 +180,22 @@ private:
         ::madvise(p, bytes, MADV_HUGEPAGE);
         return p;
     }
+    // Moves the values into kept pages of at least `bytes`, if there are any.
+    bool moveToKept(size_t bytes)
+    {
+        size_t got = 0;
+        void *kept = pages::take(bytes, &got);
+        if (!kept)
+            return false;
+        if (m_n)
+            std::memcpy(kept, m_p, m_n * sizeof(T));
+        release();
+        m_p = static_cast<T *>(kept);
+        m_cap = got / sizeof(T);
+        m_mapped = true;
+        m_huge = false;
+        return true;
+    }
     void grow(size_t need)
     {
         size_t cap = std::max<size_t>({need, m_cap * 2, 64});
@@ -196,17 +212,8 @@ private:
             // A middling column: pages written before where some are kept,
             // otherwise a mapping of small pages, grown by remapping.
             const size_t mapBytes = pageRound(bytes);
-            size_t got = 0;
-            if (void *kept = pages::take(mapBytes, &got)) {
-                if (m_n)
-                    std::memcpy(kept, m_p, m_n * sizeof(T));
-                release();
-                m_p = static_cast<T *>(kept);
-                m_cap = got / sizeof(T);
-                m_mapped = true;
-                m_huge = false;
+            if (moveToKept(mapBytes))
                 return;
-            }
             void *p = nullptr;
             if (m_mapped) {
                 p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), mapBytes, MREMAP_MAYMOVE);
@@ -234,18 +241,9 @@ private:
         // a middling column's small pages are copied, so that the new place
         // starts on huge pages of its own.
         const size_t mapBytes = hugeRound(bytes);
-        size_t got = 0;
-        if (void *kept = pages::take(mapBytes, &got)) {
-            // Pages written before cost less than fresh ones, even huge.
-            if (m_n)
-                std::memcpy(kept, m_p, m_n * sizeof(T));
-            release();
-            m_p = static_cast<T *>(kept);
-            m_cap = got / sizeof(T);
-            m_mapped = true;
-            m_huge = false;
+        // Pages written before cost less than fresh ones, even huge.
+        if (moveToKept(mapBytes))
             return;
-        }
         void *p = mapHuge(mapBytes);
         if (p == MAP_FAILED)
             throw std::bad_alloc();

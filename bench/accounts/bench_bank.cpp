@@ -143,24 +143,9 @@ int main(int argc, char **argv)
     const QList<QStringList> listSample = sampleRows(listSql, {});
     const int listColumns = listSample.isEmpty() ? 15 : int(listSample.first().size());
     print("老人银行: open the movement list (30,000 rows)",
-          inTurns(
-              repeat,
-              [&] {
-                  delete list;
-                  list = nullptr;
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(listSql), listSample, listColumns, {1200, 800}); });
-              },
-              [&] {
-                  bare.close();
-                  delete list;
-                  list = nullptr;
-                  return timed([&] {
-                      list = new TFelder_bank_menu;
-                      list->resize(1200, 800);
-                      showAndWait(list);
-                  });
-              }),
+          openInTurns<TFelder_bank_menu>(
+              repeat, bare, [&] { bare.open(sqliteRows(listSql), listSample, listColumns, {1200, 800}); }, list,
+              [] { return openShown<TFelder_bank_menu>({1200, 800}); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d (statement alone: %d)\n", list->grid()->rowCount(), sqliteRows(list->grid()->statement(),
                                                                                               list->grid()->parameters()));

@@ -84,24 +84,9 @@ int main(int argc, char **argv)
     const int columns = sample.isEmpty() ? 11 : int(sample.first().size());
     TFhandin_detail *w = nullptr;
     print("交费明细查询: open (100,000 paid items)",
-          inTurns(
-              repeat,
-              [&] {
-                  delete w;
-                  w = nullptr;
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(openSql), sample, columns, {1200, 800}); });
-              },
-              [&] {
-                  bare.close();
-                  delete w;
-                  w = nullptr;
-                  return timed([&] {
-                      w = new TFhandin_detail;
-                      w->resize(1200, 800);
-                      showAndWait(w);
-                  });
-              }),
+          openInTurns<TFhandin_detail>(
+              repeat, bare, [&] { bare.open(sqliteRows(openSql), sample, columns, {1200, 800}); }, w,
+              [] { return openShown<TFhandin_detail>({1200, 800}); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d (statement alone: %d)\n", w->grid()->rowCount(), sqliteRows(openSql));
 

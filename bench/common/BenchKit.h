@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <utility>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <string>
@@ -394,6 +395,42 @@ inline std::unique_ptr<TFmain> warmUpQt()
     // What the login's wait (the operator typing) leaves done.
     listgrid::pages::waitPrepared();
     return main;
+}
+
+// Builds a window, sizes it and shows it as a user sees it (painted).
+template <class W, class... A>
+W *openShown(QSize size, A &&...args)
+{
+    auto *w = new W(std::forward<A>(args)...);
+    w->resize(size);
+    if (!showAndWait(w))
+        std::fprintf(stderr, "%s was not shown\n", W::staticMetaObject.className());
+    return w;
+}
+
+// A window's opening beside its limit's, in turns: each side opens with the
+// other side's window closed (untimed), so neither finds the other's memory
+// in use nor gets first what the other just gave back. `window` keeps the
+// window opened last (the figure's: it runs second in each turn) for the
+// figures that follow; `bare` is left closed.
+template <class W, class Bare>
+Figure openInTurns(int repeat, Bare &bare, const std::function<void()> &openBare, W *&window,
+                   const std::function<W *()> &openWindow)
+{
+    return inTurns(
+        repeat,
+        [&] {
+            delete window;
+            window = nullptr;
+            bare.close();
+            return timed(openBare);
+        },
+        [&] {
+            bare.close();
+            delete window;
+            window = nullptr;
+            return timed([&] { window = openWindow(); });
+        });
 }
 
 // ---- the limit of a title sort ----

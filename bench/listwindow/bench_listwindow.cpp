@@ -185,28 +185,9 @@ int main(int argc, char **argv)
     const QList<QStringList> feeSample = sampleRows(feeSql, {});
     const int feeColumns = feeSample.isEmpty() ? 9 : int(feeSample.first().size());
     print("月收费标准: open the window",
-          inTurns(
-              repeat,
-              [&] {
-                  delete fees;
-                  fees = nullptr;
-                  bare.close();
-                  return timed([&] {
-                      const int n = sqliteRows(feeSql);
-                      bare.open(n, feeSample, feeColumns, size);
-                  });
-              },
-              [&] {
-                  bare.close();
-                  delete fees;
-                  fees = nullptr;
-                  return timed([&] {
-                      fees = new TFmonth_charge;
-                      fees->resize(size);
-                      if (!showAndWait(fees))
-                          std::fprintf(stderr, "the fee list was not shown\n");
-                  });
-              }),
+          openInTurns<TFmonth_charge>(
+              repeat, bare, [&] { bare.open(sqliteRows(feeSql), feeSample, feeColumns, size); }, fees,
+              [&] { return openShown<TFmonth_charge>(size); }),
           "SQLite + bare view");
     ListGrid *fg = fees->grid();
     bare.open(1, feeSample, feeColumns, size);
@@ -310,25 +291,9 @@ int main(int argc, char **argv)
     const int logColumns = 5;
     const QSize logSize(1000, 700);
     print("系统日志: open the window (today's rows)",
-          inTurns(
-              repeat,
-              [&] {
-                  delete log;
-                  log = nullptr;
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize); });
-              },
-              [&] {
-                  bare.close();
-                  delete log;
-                  log = nullptr;
-                  return timed([&] {
-                      log = new TFlog;
-                      log->resize(logSize);
-                      if (!showAndWait(log))
-                          std::fprintf(stderr, "the log window was not shown\n");
-                  });
-              }),
+          openInTurns<TFlog>(
+              repeat, bare, [&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize); }, log,
+              [&] { return openShown<TFlog>(logSize); }),
           "SQLite + bare view");
     ListGrid *lg = log->DBGridEh1;
     bare.open(1, logSample, logColumns, logSize);

@@ -105,25 +105,9 @@ int main(int argc, char **argv)
     const QList<QStringList> sample = sampleRows(base, {});
     const int columns = sample.isEmpty() ? 21 : int(sample.first().size());
     print("老人管理: open the resident list",
-          inTurns(
-              repeat,
-              [&] {
-                  delete list;
-                  list = nullptr;
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(base), sample, columns, size); });
-              },
-              [&] {
-                  bare.close();
-                  delete list;
-                  list = nullptr;
-                  return timed([&] {
-                      list = new TFolder_manage(TFolder_manage::Records);
-                      list->resize(size);
-                      if (!showAndWait(list))
-                          std::fprintf(stderr, "the resident list was not shown\n");
-                  });
-              }),
+          openInTurns<TFolder_manage>(
+              repeat, bare, [&] { bare.open(sqliteRows(base), sample, columns, size); }, list,
+              [&] { return openShown<TFolder_manage>(size, TFolder_manage::Records); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
     bare.open(1, sample, columns, size);
@@ -208,25 +192,9 @@ int main(int argc, char **argv)
     const QList<QStringList> pickerSample = sampleRows(pickerSql, pickerParams);
     const int pickerColumns = 12;
     print("选择老人: open the resident picker",
-          inTurns(
-              repeat,
-              [&] {
-                  delete picker;
-                  picker = nullptr;
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(pickerSql, pickerParams), pickerSample, pickerColumns, {900, 600}); });
-              },
-              [&] {
-                  bare.close();
-                  delete picker;
-                  picker = nullptr;
-                  return timed([&] {
-                      picker = new TFelder_select;
-                      picker->resize(900, 600);
-                      if (!showAndWait(picker))
-                          std::fprintf(stderr, "the picker was not shown\n");
-                  });
-              }),
+          openInTurns<TFelder_select>(
+              repeat, bare, [&] { bare.open(sqliteRows(pickerSql, pickerParams), pickerSample, pickerColumns, {900, 600}); },
+              picker, [] { return openShown<TFelder_select>({900, 600}); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", picker->grid->rowCount());
     bare.open(1, pickerSample, pickerColumns, {900, 600});

@@ -281,29 +281,15 @@ int main(int argc, char **argv)
         BareTabs bareTabs;
         TFelder_stat *stat = nullptr;
         print("老人信息统计: open the four counts",
-              inTurns(
-                  repeat,
+              openInTurns<TFelder_stat>(
+                  repeat, bareTabs,
                   [&] {
-                      delete stat;
-                      stat = nullptr;
-                      bareTabs.close();
-                      return timed([&] {
-                          QList<int> rows;
-                          for (const StoreStatement &s : statements)
-                              rows << sqliteRows(s.sql, s.params);
-                          bareTabs.open(rows, samples, size);
-                      });
+                      QList<int> rows;
+                      for (const StoreStatement &s : statements)
+                          rows << sqliteRows(s.sql, s.params);
+                      bareTabs.open(rows, samples, size);
                   },
-                  [&] {
-                      bareTabs.close();
-                      delete stat;
-                      stat = nullptr;
-                      return timed([&] {
-                          stat = new TFelder_stat;
-                          stat->resize(size);
-                          showAndWait(stat);
-                      });
-                  }),
+                  stat, [&] { return openShown<TFelder_stat>(size); }),
               "SQLite + bare tabs");
         delete stat;
     }
@@ -318,24 +304,9 @@ int main(int argc, char **argv)
         bareCharts.close();
         TFelder_introduce *charts = nullptr;
         print("老人数量渠道统计: open the charts",
-              inTurns(
-                  repeat,
-                  [&] {
-                      delete charts;
-                      charts = nullptr;
-                      bareCharts.close();
-                      return timed([&] { bareCharts.open(sql, size); });
-                  },
-                  [&] {
-                      bareCharts.close();
-                      delete charts;
-                      charts = nullptr;
-                      return timed([&] {
-                          charts = new TFelder_introduce;
-                          charts->resize(size);
-                          showAndWait(charts);
-                      });
-                  }),
+              openInTurns<TFelder_introduce>(
+                  repeat, bareCharts, [&] { bareCharts.open(sql, size); }, charts,
+                  [&] { return openShown<TFelder_introduce>(size); }),
               "SQLite + bare charts");
         delete charts;
     }
@@ -345,27 +316,13 @@ int main(int argc, char **argv)
         TFnum_stat *period = nullptr;
         const QDate from(2024, 6, 1), to(2024, 6, 30);
         print("老人数综合统计: open on this month",
-              inTurns(
-                  repeat,
+              openInTurns<TFnum_stat>(
+                  repeat, bare,
                   [&] {
-                      delete period;
-                      period = nullptr;
-                      bare.close();
-                      return timed([&] {
-                          PeriodStatReads::counts(from, to);
-                          bare.open(7, {{QStringLiteral("数量"), QStringLiteral("12")}}, 15, size);
-                      });
+                      PeriodStatReads::counts(from, to);
+                      bare.open(7, {{QStringLiteral("数量"), QStringLiteral("12")}}, 15, size);
                   },
-                  [&] {
-                      bare.close();
-                      delete period;
-                      period = nullptr;
-                      return timed([&] {
-                          period = new TFnum_stat;
-                          period->resize(size);
-                          showAndWait(period);
-                      });
-                  }),
+                  period, [&] { return openShown<TFnum_stat>(size); }),
               "its counts + bare view");
         delete period;
     }
@@ -376,24 +333,9 @@ int main(int argc, char **argv)
         const QList<QStringList> sample = sampleRows(all.sql, all.params);
         TFelder_chg *log = nullptr;
         print("基础信息变更记录: open (every memo)",
-              inTurns(
-                  repeat,
-                  [&] {
-                      delete log;
-                      log = nullptr;
-                      bare.close();
-                      return timed([&] { bare.open(sqliteRows(all.sql), sample, 5, size); });
-                  },
-                  [&] {
-                      bare.close();
-                      delete log;
-                      log = nullptr;
-                      return timed([&] {
-                          log = new TFelder_chg(ChangeLogReads::Log::Basic);
-                          log->resize(size);
-                          showAndWait(log);
-                      });
-                  }),
+              openInTurns<TFelder_chg>(
+                  repeat, bare, [&] { bare.open(sqliteRows(all.sql), sample, 5, size); }, log,
+                  [&] { return openShown<TFelder_chg>(size, ChangeLogReads::Log::Basic); }),
               "SQLite + bare view");
         std::printf("  rows shown: %d\n", log->grid()->rowCount());
         log->range->choose(QStringLiteral("不限"));

@@ -23,6 +23,12 @@ namespace {
 bool g_animated = true;
 constexpr int kWidth = 523;
 constexpr int kHeight = 307;
+// How long after its first paint the login window waits before building the
+// main window: building it takes tens of milliseconds, and started at once it
+// would hold up the event loop the moment the window has been painted, with
+// the window's first events (activation, focus, the caret) waiting behind it.
+// No operator logs in sooner.
+constexpr int kPrepareDelayMs = 150;
 }
 
 void TFlogin::setAnimated(bool on) { g_animated = on; }
@@ -119,10 +125,12 @@ void TFlogin::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.drawText(QRect(112, 78, 380, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ardvale · 住养 · 护理 · 财务"));
     // Once the login window is on screen, the main window is built while
-    // the operator types (nothing of it reads the database).
-    if (!m_preparing && !m_main) {
+    // the operator types (nothing of it reads the database). While it grows
+    // (the opening animation) it is not whole yet: the build would stall the
+    // animation, so it waits for the first paint at full size.
+    if (!m_preparing && !m_main && size() == QSize(kWidth, kHeight)) {
         m_preparing = true;
-        QTimer::singleShot(0, this, &TFlogin::prepareMain);
+        QTimer::singleShot(kPrepareDelayMs, this, &TFlogin::prepareMain);
     }
 }
 

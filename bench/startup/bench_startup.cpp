@@ -17,6 +17,8 @@
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTable.h"
+#include "shell/Startup.h"
+#include "ui/LengthNotice.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -139,10 +141,12 @@ int program(int argc, char **argv, QElapsedTimer &clock)
     QFile::copy(shipped + QStringLiteral("/page/lc.html"), dir.filePath(QStringLiteral("page/lc.html")));
     const double copied = us(clock);
 
+    // The program's own start, step by step as its main() takes it.
     ArdvaleApplication app(argc, argv);
     AppPaths::setProgramDir(dir.path());
     registerAllWindows();
-    ArdvaleApplication::guarded([] { DM.connect(); });
+    LengthNotice::install();
+    Startup::openDatabase();
     TFlogin::setAnimated(false);
     auto *login = new TFlogin;
     login->show();

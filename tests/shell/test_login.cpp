@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -97,6 +98,24 @@ private slots:
         QVERIFY(closed.programEnded());
         QVERIFY(!closed.mainWindow());
         QVERIFY(ready); // kept until the login window itself goes
+    }
+
+    // The login window opens by growing from its centre; building the main
+    // window meanwhile would stall that animation, so the build waits until
+    // the window is whole, and is still done while the login waits.
+    void mainWindowWaitsForTheOpeningAnimation()
+    {
+        TestProgramDir dir;
+        TFlogin::setAnimated(true);
+        const auto flat = qScopeGuard([] { TFlogin::setAnimated(false); });
+        TFlogin w;
+        const QSize whole = w.size();
+        w.show();
+        QTRY_VERIFY(w.isVisible() && w.size() != whole && w.size().width() > 1);
+        QVERIFY(!builtMain());
+        QTRY_VERIFY(builtMain());
+        QCOMPARE(w.size(), whole);
+        QVERIFY(!builtMain()->isVisible());
     }
 
     void successAfterTwoFailuresOpensMainWindowAndLogs()

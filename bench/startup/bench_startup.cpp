@@ -6,14 +6,16 @@
 //   - the program ("--program"): the login window shown, then left waiting
 //     for input as long as an operator takes to type (0.8 s), then the login
 //     clicked; the main window timed until it is on screen (its first paint);
-//   - its limit ("--bare"): a bare Qt application with a plain dialog, then a
-//     bare main window of the same shape: the same menus (captions from the
+//   - its limit ("--bare"): a bare Qt application with a plain dialog of the
+//     login window's texts in its faces and sizes, then a bare main window
+//     of the same shape: the same menus (captions from the
 //     menu table), a toolbar of ten pictures with their captions, the tab
 //     pages with a text browser and a status bar of eight panels.
 // Peak memory (VmHWM) is each process's own. Runs on a copy of the shipped database.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_startup [--repeat K]
 #include "bench/common/BenchKit.h"
+#include "core/Messages.h"
 #include "shell/Login.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuTable.h"
@@ -68,12 +70,32 @@ double us(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e3; }
 int bare(int argc, char **argv, QElapsedTimer &clock)
 {
     QApplication app(argc, argv);
+    // The login window's texts in its faces and sizes (a bold 30-pixel title,
+    // 13, 15 and 20 pixels), as plain labels and a plain button: a dialog
+    // that draws less than the login would not be the same work.
     QDialog dialog;
     auto *lay = new QVBoxLayout(&dialog);
-    lay->addWidget(new QLabel(QStringLiteral("用户名")));
+    auto label = [&](const QString &text, int pixels, bool bold) {
+        auto *l = new QLabel(text);
+        QFont f = l->font();
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        l->setFont(f);
+        lay->addWidget(l);
+        return l;
+    };
+    label(Msg::appTitle(), 30, true);
+    label(QStringLiteral("Ardvale · 住养 · 护理 · 财务"), 13, false);
+    label(QStringLiteral("×"), 20, false);
+    label(QStringLiteral("用户名"), 15, false);
     lay->addWidget(new QLineEdit);
+    label(QStringLiteral("密  码"), 15, false);
     lay->addWidget(new QLineEdit);
-    lay->addWidget(new QPushButton(QStringLiteral("登录")));
+    auto *button = new QPushButton(QStringLiteral("登 录"));
+    QFont bf = button->font();
+    bf.setPixelSize(15);
+    button->setFont(bf);
+    lay->addWidget(button);
     dialog.show();
     if (!waitExposed(&dialog))
         return 1;
@@ -231,7 +253,7 @@ int main(int argc, char **argv)
     }
     std::printf("%d starts of each, in turns; each figure cold by its nature (a process of its own)\n\n", repeat);
     bench::printHeader();
-    bench::print("start to login window shown", login, "bare app to a dialog");
+    bench::print("start to login window shown", login, "bare dialog, same texts");
     bench::print("login click to main window shown", shown, "bare main window");
     return 0;
 }

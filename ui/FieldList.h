@@ -84,9 +84,10 @@ public:
     // With `columns` above 1, that many fields stand side by side on each row,
     // left to right: each a label and a cell with the widget and its unit (or
     // the widget beside it), the cells sharing the width evenly. A wide field
-    // (and one without a label) takes a row of its own across all of them. `shown` lays
-    // out those fields only, in that order: a tab page's fields, or a form whose
-    // order on screen is not the order of its checks. Empty: every field.
+    // (and one without a label) takes a row of its own across all of them.
+    // `shown` lays out those fields only, in that order: a tab page's fields,
+    // or a form whose order on screen is not the order of its checks. Empty:
+    // every field.
     QGridLayout *form(QWidget *owner, int columns = 1, const QList<QWidget *> &shown = {}) const;
     const QList<EntryField> &fields() const { return m_fields; }
     const EntryField *field(const QString &column) const;

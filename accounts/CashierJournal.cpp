@@ -39,13 +39,6 @@ PickList paywayPicks(CashierPayway::Wording wording)
 }
 
 // An amount field: digits, "." and backspace; any other key beeps.
-QLineEdit *amountEdit(QWidget *owner)
-{
-    auto *e = new QLineEdit(owner);
-    NumberKeys::install(e, NumberKeys::Point);
-    return e;
-}
-
 bool filled(const QLineEdit *e) { return !Text::trim(e->text()).isEmpty(); }
 
 Money amount(const ColumnValues &values, const QString &column)
@@ -177,35 +170,33 @@ TCashierForm::TCashierForm(QWidget *parent, const QString &groupCaption, Cashier
     // Room for a project or a remark of a few words without scrolling them out of sight.
     for (QLineEdit *e : {e_project, e_remark})
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
-    e_cdebit = amountEdit(this);
-    e_ccredit = amountEdit(this);
-    e_bdebit = amountEdit(this);
-    e_bcredit = amountEdit(this);
+    // The amounts are money fields: the form lets digits and the point in.
+    e_cdebit = new QLineEdit(this);
+    e_ccredit = new QLineEdit(this);
+    e_bdebit = new QLineEdit(this);
+    e_bcredit = new QLineEdit(this);
 
     fields().setTable(CashierStore::Table);
     fields()
-        .add({.widget = dt_date, .column = "in_date", .kind = FieldKind::Date, .label = "日期", .saved = amountsSaved})
-        .add({.widget = cb_payway, .column = "payway", .kind = FieldKind::ComboId, .label = "付款方式"})
-        .add({.widget = e_project, .column = "project", .kind = FieldKind::Text, .label = "项目"})
-        .add({.widget = e_remark, .column = "remark", .kind = FieldKind::Text, .label = "备注"})
-        .add({.widget = e_cdebit, .column = "c_debit", .kind = FieldKind::Money, .label = "现金借方", .saved = amountsSaved})
-        .add({.widget = e_ccredit, .column = "c_credit", .kind = FieldKind::Money, .label = "现金贷方", .saved = amountsSaved})
-        .add({.widget = e_bdebit, .column = "b_debit", .kind = FieldKind::Money, .label = "银行借方", .saved = amountsSaved})
-        .add({.widget = e_bcredit, .column = "b_credit", .kind = FieldKind::Money, .label = "银行贷方", .saved = amountsSaved});
+        .add({.widget = dt_date, .column = "in_date", .kind = FieldKind::Date, .label = "日期", .saved = amountsSaved,
+              .caption = "日期:"})
+        .add({.widget = cb_payway, .column = "payway", .kind = FieldKind::ComboId, .label = "付款方式", .caption = "付款方式:"})
+        .add({.widget = e_project, .column = "project", .kind = FieldKind::Text, .label = "项目", .caption = "项目:"})
+        .add({.widget = e_remark, .column = "remark", .kind = FieldKind::Text, .label = "备注", .caption = "备注:"})
+        .add({.widget = e_cdebit, .column = "c_debit", .kind = FieldKind::Money, .label = "现金借方", .saved = amountsSaved,
+              .caption = "借方:", .unit = "元"})
+        .add({.widget = e_ccredit, .column = "c_credit", .kind = FieldKind::Money, .label = "现金贷方", .saved = amountsSaved,
+              .caption = "贷方:", .unit = "元"})
+        .add({.widget = e_bdebit, .column = "b_debit", .kind = FieldKind::Money, .label = "银行借方", .saved = amountsSaved,
+              .caption = "借方:", .unit = "元"})
+        .add({.widget = e_bcredit, .column = "b_credit", .kind = FieldKind::Money, .label = "银行贷方", .saved = amountsSaved,
+              .caption = "贷方:", .unit = "元"});
 
     auto *info = new QGroupBox(groupCaption, this);
-    FormRows rows(info);
-    rows.add(QStringLiteral("日期:"), dt_date);
-    rows.add(QStringLiteral("付款方式:"), cb_payway);
-    rows.add(QStringLiteral("项目:"), e_project);
-    rows.add(QStringLiteral("备注:"), e_remark);
-    info->setLayout(rows.layout());
+    info->setLayout(fields().form(info, 1, {dt_date, cb_payway, e_project, e_remark}));
     auto amounts = [this](const QString &caption, QLineEdit *debit, QLineEdit *credit) {
         auto *g = new QGroupBox(caption, this);
-        FormRows r(g);
-        r.add(QStringLiteral("借方:"), debit, QStringLiteral("元"));
-        r.add(QStringLiteral("贷方:"), credit, QStringLiteral("元"));
-        g->setLayout(r.layout());
+        g->setLayout(fields().form(g, 1, {debit, credit}));
         return g;
     };
     auto *body = new QVBoxLayout;
@@ -312,12 +303,12 @@ TFcountrecivepay::TFcountrecivepay(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("统计"));
     const CashierBalance b = CashierStore::balance();
     auto *group = new QGroupBox(QStringLiteral("统计信息"), this);
-    FormRows rows(group);
-    rows.add(QStringLiteral("现金余额"), l_cash = new QLabel(b.cash.toShortString(), group), QStringLiteral("元"));
-    rows.add(QStringLiteral("银行余额"), l_bank = new QLabel(b.bank.toShortString(), group), QStringLiteral("元"));
-    rows.add(QStringLiteral("出纳记录"), l_entries = new QLabel(QString::number(CashierStore::entryCount()), group),
-             QStringLiteral("条"));
-    group->setLayout(rows.layout());
+    FieldList rows;
+    rows.add({.widget = l_cash = new QLabel(b.cash.toShortString(), group), .label = "现金余额", .unit = "元"})
+        .add({.widget = l_bank = new QLabel(b.bank.toShortString(), group), .label = "银行余额", .unit = "元"})
+        .add({.widget = l_entries = new QLabel(QString::number(CashierStore::entryCount()), group), .label = "出纳记录",
+              .unit = "条"});
+    group->setLayout(rows.form(group));
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_ok->setAutoDefault(false);
     auto *lay = new QVBoxLayout(this);

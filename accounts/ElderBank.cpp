@@ -118,34 +118,32 @@ TFelder_bank::TFelder_bank(QWidget *parent) : TEntryForm(parent)
     ml->addWidget(rb_card);
     ml->addWidget(rb_transfer);
 
-    FormRows rows(this);
-    rows.add(QStringLiteral("老人姓名"), cb_elder, sb_pick);
-    rows.add(QStringLiteral("身份证号"), Edit1);
-    rows.add(QStringLiteral("合同号"), Edit2);
-    rows.add(QStringLiteral("余        款"), Edit4);
-    rows.add(QStringLiteral("存取款人"), Edit3);
-    rows.add(QStringLiteral("与老人关系"), cb_relation);
-    rows.add(QStringLiteral("日     期"), dt_date);
-    rows.add(QStringLiteral("存取款金额"), Edit5);
-    rows.add(QStringLiteral("操作员"), Edit6);
-    rows.addWide(kindBox);
-    rows.addWide(meansBox);
+    // The movement's own columns; the amount must be a money text above 0.
+    // The resident's texts, the operator and the two choices are the window's
+    // own: they are shown, not saved from the fields.
+    fields().setTable(QStringLiteral("elder_bank"));
+    fields()
+        .add({Edit3, QStringLiteral("act_man"), FieldKind::Text, QStringLiteral("存取款人")})
+        .add({cb_relation, QStringLiteral("relation"), FieldKind::Text, QStringLiteral("与老人关系")})
+        .add({.widget = dt_date, .column = "act_date", .kind = FieldKind::Date, .label = "日期", .caption = "日     期"})
+        .add({Edit5, QStringLiteral("real_fee"), FieldKind::Money, QStringLiteral("存取款金额"),
+              QStringLiteral("请输入存取款金额"), 0.01, double(Money::MaxFen) / 100})
+        .add({.widget = cb_elder, .label = "老人姓名", .beside = sb_pick})
+        .add({.widget = Edit1, .label = "身份证号"})
+        .add({.widget = Edit2, .label = "合同号"})
+        .add({.widget = Edit4, .label = "余        款"})
+        .add({.widget = Edit6, .label = "操作员"})
+        .add({.widget = kindBox})
+        .add({.widget = meansBox});
+    QGridLayout *form = fields().form(this, 1, {cb_elder, Edit1, Edit2, Edit4, Edit3, cb_relation, dt_date, Edit5, Edit6,
+                                                kindBox, meansBox});
 
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
     sb_detail = new QPushButton(QStringLiteral("查看明细"), this);
     sb_detail->setAutoDefault(false);
-    rows.addWide(sb_detail, Qt::AlignLeft);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
-
-    // The movement's own columns; the amount must be a money text above 0.
-    fields().setTable(QStringLiteral("elder_bank"));
-    fields()
-        .add({Edit3, QStringLiteral("act_man"), FieldKind::Text, QStringLiteral("存取款人")})
-        .add({cb_relation, QStringLiteral("relation"), FieldKind::Text, QStringLiteral("与老人关系")})
-        .add({dt_date, QStringLiteral("act_date"), FieldKind::Date, QStringLiteral("日期")})
-        .add({Edit5, QStringLiteral("real_fee"), FieldKind::Money, QStringLiteral("存取款金额"),
-              QStringLiteral("请输入存取款金额"), 0.01, double(Money::MaxFen) / 100});
+    form->addWidget(sb_detail, form->rowCount(), 0, 1, form->columnCount(), Qt::AlignLeft);
+    layOutWithButtons(this, form, sb_ok, sb_cancel);
 
     connect(cb_elder, &QComboBox::activated, this, &TFelder_bank::elderChosen);
     // A typed name that is not the chosen resident's drops the choice, so a

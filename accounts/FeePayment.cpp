@@ -61,17 +61,15 @@ TFhandin_fee::TFhandin_fee(int payMode, qint64 elderId, QWidget *parent) : QDial
     NumberKeys::install(Ereceived, NumberKeys::Point);
     connect(Edue, &QLineEdit::textEdited, this, [this] { dueEdited(); });
 
-    auto *header = new QGridLayout;
-    auto add = [&](int row, int col, const QString &label, QWidget *w) {
-        header->addWidget(new QLabel(label, this), row, col * 2);
-        header->addWidget(w, row, col * 2 + 1);
-    };
-    add(0, 0, QStringLiteral("合同号"), Econtract);
-    add(0, 1, QStringLiteral("老人"), Ename);
-    add(0, 2, QStringLiteral("操作员"), Eoperator);
-    add(1, 0, QStringLiteral("应收金额"), Edue);
-    add(1, 1, QStringLiteral("实收"), Ereceived);
-    add(1, 2, QStringLiteral("合计金额"), Etotal);
+    // The window reads its amounts itself (as they are typed): the field list lays them out.
+    FieldList headerFields;
+    headerFields.add({.widget = Econtract, .label = "合同号"})
+        .add({.widget = Ename, .label = "老人"})
+        .add({.widget = Eoperator, .label = "操作员"})
+        .add({.widget = Edue, .label = "应收金额"})
+        .add({.widget = Ereceived, .label = "实收"})
+        .add({.widget = Etotal, .label = "合计金额"});
+    QGridLayout *header = headerFields.form(this, 3);
 
     auto *means = new QGroupBox(QStringLiteral("交费方式"), this);
     auto *meansRow = new QHBoxLayout(means);

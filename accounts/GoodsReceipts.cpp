@@ -42,13 +42,6 @@ std::optional<Money> typedMoney(const QString &text)
     return Money::parse(t);
 }
 
-QLineEdit *addRow(QGridLayout *g, int row, int col, const QString &label, QWidget *owner)
-{
-    g->addWidget(new QLabel(label, owner), row, col);
-    auto *e = new QLineEdit(owner);
-    g->addWidget(e, row, col + 1);
-    return e;
-}
 } // namespace
 
 // ------------------------------------------------------------------ the list
@@ -115,16 +108,19 @@ TFn_inware::TFn_inware(QWidget *parent) : TVoucherWindow(StoreVoucher::ReceiptPr
     auto *main = new QVBoxLayout(this);
 
     auto *buy = new QGroupBox(QStringLiteral("采办信息"), this);
-    auto *bg = new QGridLayout(buy);
-    e_buyer = addRow(bg, 0, 0, QStringLiteral("采购人员"), buy);
-    bg->addWidget(new QLabel(QStringLiteral("入库日期"), buy), 0, 2);
-    bg->addWidget(dayEdit(buy), 0, 3);
-    e_delivery = addRow(bg, 1, 0, QStringLiteral("送货单号"), buy);
-    bg->addWidget(new QLabel(QStringLiteral("付款方式"), buy), 1, 2);
-    bg->addWidget(cb_payway = new QComboBox(buy), 1, 3);
+    e_buyer = new QLineEdit(buy);
+    QDateEdit *day = dayEdit(buy);
+    e_delivery = new QLineEdit(buy);
+    cb_payway = new QComboBox(buy);
     cb_payway->setEditable(true);
     cb_payway->addItems(StorePayway::texts());
     cb_payway->setCurrentIndex(0);
+    FieldList buyFields;
+    buyFields.add({.widget = e_buyer, .label = "采购人员"})
+        .add({.widget = day, .label = "入库日期"})
+        .add({.widget = e_delivery, .label = "送货单号"})
+        .add({.widget = cb_payway, .label = "付款方式"});
+    buy->setLayout(buyFields.form(buy, 2));
     main->addWidget(buy);
 
     main->addWidget(linesBox(QStringLiteral("入库物品列表")), 1);
@@ -234,23 +230,27 @@ TFaddmat::TFaddmat(TFn_inware *receipt, QWidget *parent) : QDialog(parent), m_re
     setWindowTitle(QStringLiteral("添加物品"));
     auto *main = new QVBoxLayout(this);
     auto *info = new QGroupBox(QStringLiteral("物资信息"), this);
-    auto *g = new QGridLayout(info);
-    e_name = addRow(g, 0, 0, QStringLiteral("物资名称"), info);
-    g->addWidget(new QLabel(QStringLiteral("物资分类"), info), 0, 2);
-    g->addWidget(cb_cat = new QComboBox(info), 0, 3);
+    e_name = new QLineEdit(info);
+    cb_cat = new QComboBox(info);
     StoreText::fillNames(cb_cat, QStringLiteral("matcat"));
-    e_spec = addRow(g, 1, 0, QStringLiteral("规格"), info);
-    e_unit = addRow(g, 1, 2, QStringLiteral("单位"), info);
-    e_price = addRow(g, 2, 0, QStringLiteral("入库单价"), info);
-    e_cnt = addRow(g, 2, 2, QStringLiteral("数量"), info);
-    g->addWidget(new QLabel(QStringLiteral("花费"), info), 3, 0);
-    auto *costRow = new QHBoxLayout;
-    costRow->addWidget(e_cost = new QLineEdit(info));
-    costRow->addWidget(new QLabel(QStringLiteral("元"), info));
-    g->addLayout(costRow, 3, 1);
-    g->addWidget(new QLabel(QStringLiteral("供应商"), info), 3, 2);
-    g->addWidget(cb_supplier = new QComboBox(info), 3, 3);
+    e_spec = new QLineEdit(info);
+    e_unit = new QLineEdit(info);
+    e_price = new QLineEdit(info);
+    e_cnt = new QLineEdit(info);
+    e_cost = new QLineEdit(info);
+    cb_supplier = new QComboBox(info);
     StoreText::fillNames(cb_supplier, QStringLiteral("supplier"));
+    // The line is read and checked by the dialog itself: the field list lays it out.
+    FieldList lineFields;
+    lineFields.add({.widget = e_name, .label = "物资名称"})
+        .add({.widget = cb_cat, .label = "物资分类"})
+        .add({.widget = e_spec, .label = "规格"})
+        .add({.widget = e_unit, .label = "单位"})
+        .add({.widget = e_price, .label = "入库单价"})
+        .add({.widget = e_cnt, .label = "数量"})
+        .add({.widget = e_cost, .label = "花费", .unit = "元"})
+        .add({.widget = cb_supplier, .label = "供应商"});
+    info->setLayout(lineFields.form(info, 2));
     cb_cat->setMinimumWidth(140);
     cb_supplier->setMinimumWidth(140);
     main->addWidget(info);

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/Text.h"
 #include "ui/EntryDialog.h"
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,16 +45,16 @@ TFleave_refund::TFleave_refund(QWidget *parent) : QDialog(parent)
         meansRow->addWidget(b);
     rbCash->setChecked(true);
 
-    FormRows rows(this);
-    rows.add(QStringLiteral("老人姓名"), Label1);
-    rows.add(QStringLiteral("离开时间"), Edit1, QStringLiteral("天"));
-    rows.add(QStringLiteral("需要退款"), Edit2, QStringLiteral("元"));
-    rows.add(QStringLiteral("实际退款"), Edit3, QStringLiteral("元"));
-    rows.add(QStringLiteral("老人银行余额"), Edit4, QStringLiteral("元"));
-    rows.addWide(means);
+    FieldList rows;
+    rows.add({.widget = Label1, .label = "老人姓名"})
+        .add({.widget = Edit1, .label = "离开时间", .unit = "天"})
+        .add({.widget = Edit2, .label = "需要退款", .unit = "元"})
+        .add({.widget = Edit3, .label = "实际退款", .unit = "元"})
+        .add({.widget = Edit4, .label = "老人银行余额", .unit = "元"})
+        .add({.widget = means});
     btnRefund = new QPushButton(QStringLiteral("退款"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, rows.layout(), btnRefund, btnCancel);
+    layOutWithButtons(this, rows.form(this), btnRefund, btnCancel);
     connect(btnRefund, &QPushButton::clicked, this, &TFleave_refund::pay);
     setDialogFrame(this);
 }

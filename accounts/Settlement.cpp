@@ -63,15 +63,13 @@ TFback_fee::TFback_fee(qint64 elderId, QWidget *parent) : QDialog(parent)
     NumberKeys::install(Edue, NumberKeys::Point | NumberKeys::Minus);
     NumberKeys::install(Epaid, NumberKeys::Point | NumberKeys::Minus);
 
-    auto *header = new QGridLayout;
-    auto add = [&](int col, const QString &label, QWidget *w) {
-        header->addWidget(new QLabel(label, this), 0, col * 2);
-        header->addWidget(w, 0, col * 2 + 1);
-    };
-    add(0, QStringLiteral("合同号"), Econtract);
-    add(1, QStringLiteral("老人"), Ename);
-    add(2, QStringLiteral("应退金额"), Edue);
-    add(3, QStringLiteral("实退"), Epaid);
+    // The window reads its amounts itself (as they are typed): the field list lays them out.
+    FieldList headerFields;
+    headerFields.add({.widget = Econtract, .label = "合同号"})
+        .add({.widget = Ename, .label = "老人"})
+        .add({.widget = Edue, .label = "应退金额"})
+        .add({.widget = Epaid, .label = "实退"});
+    QGridLayout *header = headerFields.form(this, 4);
 
     grid = new LineGrid(this);
     const QFontMetrics fm = grid->fontMetrics();

@@ -55,22 +55,22 @@ TFhandin_tryfee::TFhandin_tryfee(qint64 elderId, QWidget *parent) : QDialog(pare
         meansRow->addWidget(b);
     rbCash->setChecked(true);
 
-    FormRows rows(this);
-    rows.add(QStringLiteral("老人姓名:"), Lname);
-    rows.add(QStringLiteral("护理级别:"), Lcare);
-    rows.add(QStringLiteral("试住时间:"), Edays, QStringLiteral("天"));
-    rows.add(QStringLiteral("收费标准:"), Erate, QStringLiteral("元/天"));
-    rows.add(QStringLiteral("应收费用:"), Edue, QStringLiteral("元"));
-    rows.add(QStringLiteral("实际收费:"), Echarged, QStringLiteral("元"));
-    rows.add(QStringLiteral("入住时间:"), Dfirst);
-    rows.add(QStringLiteral("退住日期:"), Dlast);
-    rows.addWide(means);
+    FieldList rows;
+    rows.add({.widget = Lname, .label = "老人姓名:"})
+        .add({.widget = Lcare, .label = "护理级别:"})
+        .add({.widget = Edays, .label = "试住时间:", .unit = "天"})
+        .add({.widget = Erate, .label = "收费标准:", .unit = "元/天"})
+        .add({.widget = Edue, .label = "应收费用:", .unit = "元"})
+        .add({.widget = Echarged, .label = "实际收费:", .unit = "元"})
+        .add({.widget = Dfirst, .label = "入住时间:"})
+        .add({.widget = Dlast, .label = "退住日期:"})
+        .add({.widget = means});
 
     btnOk = new QPushButton(QStringLiteral("确定"), this);
     btnCancel = new QPushButton(QStringLiteral("取消"), this);
     connect(btnOk, &QPushButton::clicked, this, &TFhandin_tryfee::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    layOutWithButtons(this, rows.layout(), btnOk, btnCancel);
+    layOutWithButtons(this, rows.form(this), btnOk, btnCancel);
 
     // The opening's values: the admission day to today at 50 a day.
     const auto r = FeeStore::resident(elderId);

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,18 +46,18 @@ TFbaseparameter::TFbaseparameter(QWidget *parent) : QDialog(parent)
     bt_delete = new QPushButton(QStringLiteral("删除"), group);
     bt_modify = new QPushButton(QStringLiteral("修改"), group);
     bt_exit = new QPushButton(QStringLiteral("退出"), group);
-    auto *g = new QGridLayout(group);
-    g->addWidget(new QLabel(QStringLiteral("名称"), group), 0, 0);
-    g->addWidget(edit1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("值"), group), 0, 2);
-    g->addWidget(edit2, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("说明"), group), 1, 0);
-    g->addWidget(Memo1, 1, 1, 1, 3);
+    // The window reads and checks the parameter's fields itself: the field list only lays them out.
+    FieldList form;
+    form.add({.widget = edit1, .label = "名称"})
+        .add({.widget = edit2, .label = "值"})
+        .add({.widget = Memo1, .label = "说明", .wide = true});
+    QGridLayout *g = form.form(group, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {bt_add, bt_delete, bt_modify, bt_exit})
         buttons->addWidget(b);
-    g->addLayout(buttons, 2, 0, 1, 4);
+    g->addLayout(buttons, g->rowCount(), 0, 1, g->columnCount());
+    group->setLayout(g);
 
     q_parameters = new ListGrid(this);
     q_parameters->setObjectName(QStringLiteral("q_parameters"));

@@ -7,7 +7,7 @@
 #include "core/Messages.h"
 #include "core/Text.h"
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,14 +50,16 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
     Admin::choiceOnly(ComboBox1);
     Admin::choiceOnly(ComboBox2);
 
-    auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("账号："), Edit1);
-    fields->addRow(QStringLiteral("姓名："), Edit2);
-    fields->addRow(QStringLiteral("角色："), ComboBox1);
-    fields->addRow(QStringLiteral("状态："), ComboBox2);
-    fields->addRow(QStringLiteral("密码："), Edit3);
-    fields->addRow(QStringLiteral("确认密码："), Edit4);
-    fields->addRow(QStringLiteral("备注："), Memo1);
+    // The window reads and checks the operator's fields itself (its results go
+    // to the status bar): the field list only lays them out.
+    FieldList form;
+    form.add({.widget = Edit1, .label = "账号："})
+        .add({.widget = Edit2, .label = "姓名："})
+        .add({.widget = ComboBox1, .label = "角色："})
+        .add({.widget = ComboBox2, .label = "状态："})
+        .add({.widget = Edit3, .label = "密码："})
+        .add({.widget = Edit4, .label = "确认密码："})
+        .add({.widget = Memo1, .label = "备注："});
 
     bt_add = new QPushButton(QStringLiteral("增加"), this);
     bt_delete = new QPushButton(QStringLiteral("删除"), this);
@@ -79,7 +81,7 @@ TFuser::TFuser(QWidget *parent) : QDialog(parent)
 
     auto *right = new QVBoxLayout;
     right->addLayout(buttons);
-    right->addLayout(fields);
+    right->addLayout(form.form(this));
     auto *top = new QHBoxLayout;
     top->addWidget(Lv_role);
     top->addLayout(right, 1);

@@ -1,5 +1,4 @@
 #include "LayoutCommon.h"
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 

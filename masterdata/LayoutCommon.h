@@ -1,8 +1,6 @@
 #pragma once
-#include "ui/FieldList.h"
 #include <QString>
 
-class QFormLayout;
 class QGridLayout;
 class QWidget;
 

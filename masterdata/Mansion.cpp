@@ -5,7 +5,7 @@
 #include "core/Text.h"
 #include "ui/EntryDialog.h"
 #include "ui/ListGrid.h"
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,24 +20,20 @@ TFmansion::TFmansion(QWidget *parent) : QDialog(parent)
     e_name = new QLineEdit(this);
     e_floor = new QLineEdit(this);
     e_room = new QLineEdit(this);
-    NumberKeys::install(e_floor);
-    NumberKeys::install(e_room);
     m_desc = new QPlainTextEdit(this);
     m_desc->setFixedHeight(60);
-
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("楼宇名称："), e_name);
-    form->addRow(QStringLiteral("楼层数："), e_floor);
-    form->addRow(QStringLiteral("房间数："), e_room);
-    form->addRow(QStringLiteral("简介："), m_desc);
 
     // The name has its own checks (duplicates first, then empty); the numbers
     // are checked whole, however they were typed or pasted.
     m_fields.setTable(QStringLiteral("dict_zone"));
-    m_fields.add({e_name, "name", FieldKind::Text, QStringLiteral("楼宇名称")})
-        .add({m_desc, "desc", FieldKind::Text, QStringLiteral("简介")})
-        .add({e_floor, "floor_cnt", FieldKind::Int, QStringLiteral("楼层数"), {}, 1, BuildingStore::MaxFloors})
-        .add({e_room, "room_cnt", FieldKind::Int, QStringLiteral("房间数"), {}, 0, 9999});
+    m_fields.add({.widget = e_name, .column = "name", .kind = FieldKind::Text, .label = "楼宇名称", .caption = "楼宇名称："})
+        .add({.widget = m_desc, .column = "desc", .kind = FieldKind::Text, .label = "简介", .caption = "简介："})
+        .add({.widget = e_floor, .column = "floor_cnt", .kind = FieldKind::Int, .label = "楼层数", .min = 1,
+              .max = BuildingStore::MaxFloors, .caption = "楼层数："})
+        .add({.widget = e_room, .column = "room_cnt", .kind = FieldKind::Int, .label = "房间数", .max = 9999,
+              .caption = "房间数："});
+    // On screen the numbers come before the description.
+    QGridLayout *form = m_fields.form(this, 1, {e_name, e_floor, e_room, m_desc});
 
     sb_add = new QPushButton(QStringLiteral("增加"), this);
     sb_del = new QPushButton(QStringLiteral("删除"), this);

@@ -15,7 +15,7 @@
 // The windows hold layouts, field lists and checks; every write and its rules
 // live in BuildingStore (buildings, rooms, beds) and FeeStandardStore (the four
 // fee tables). FeeStandardList is what the three fee lists share, LayoutCommon
-// the labelled-field helpers.
+// the labelled search fields of the bed list.
 
 // Registers the buildings, rooms, beds and fee-standard windows with the main menu.
 void registerMasterdataWindows();

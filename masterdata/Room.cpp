@@ -1,6 +1,5 @@
 #include "Room.h"
 #include "BuildingStore.h"
-#include "LayoutCommon.h"
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include "RoomElder.h"
@@ -11,7 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,7 +38,6 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     cb_floor->setEditable(true);
     NumberKeys::install(cb_floor->lineEdit());
     e_bedcnt = new QLineEdit(this);
-    NumberKeys::install(e_bedcnt);
     cb_direction = new QComboBox(this);
     cb_direction->setEditable(true);
     cb_direction->addItems({QStringLiteral("朝东"), QStringLiteral("朝南"), QStringLiteral("朝西"), QStringLiteral("朝北")});
@@ -51,19 +48,6 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     cb_state->setEditText(QString());
     m_remark = new QPlainTextEdit(this);
     m_remark->setFixedHeight(48);
-
-    auto *inputs = new QGridLayout;
-    Layout::putLabelled(inputs, 0, 0, QStringLiteral("房间编号"), e_code);
-    Layout::putLabelled(inputs, 0, 1, QStringLiteral("房间类型"), cb_roomtype);
-    Layout::putLabelled(inputs, 1, 0, QStringLiteral("所属楼宇"), cb_zone);
-    Layout::putLabelled(inputs, 1, 1, QStringLiteral("所在楼层"), cb_floor);
-    Layout::putLabelled(inputs, 2, 0, QStringLiteral("床位数"), e_bedcnt);
-    Layout::putLabelled(inputs, 2, 1, QStringLiteral("朝向"), cb_direction);
-    Layout::putLabelled(inputs, 3, 0, QStringLiteral("可住状态"), cb_state);
-    inputs->addWidget(new QLabel(QStringLiteral("备注"), this), 4, 0);
-    inputs->addWidget(m_remark, 4, 1, 1, 3);
-    inputs->setColumnStretch(1, 1);
-    inputs->setColumnStretch(3, 1);
 
     sb_add = new QPushButton(QStringLiteral("增加"), this);
     sb_modify = new QPushButton(QStringLiteral("修改"), this);
@@ -76,7 +60,6 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     }
     buttons->addStretch();
     auto *top = new QHBoxLayout;
-    top->addLayout(inputs, 1);
     top->addLayout(buttons);
 
     DBGridEh1 = new ListGrid(this);
@@ -100,7 +83,8 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
     DBGridEh1->setColumns(cols);
 
     // The numbers are checked whole, however they were typed or pasted; the
-    // room number, type and building have checks of their own (status-bar texts).
+    // room number, type and building have checks of their own (status-bar
+    // texts), and so has the state, which the window reads itself.
     m_fields.setTable(QStringLiteral("dict_room"));
     m_fields.add({e_code, "code", FieldKind::Text, QStringLiteral("房间编号")})
         .add({cb_zone, "zone_id", FieldKind::ComboId, QStringLiteral("所属楼宇")})
@@ -108,7 +92,10 @@ TFroom::TFroom(QWidget *parent) : QDialog(parent)
         .add({cb_floor, "floor_cnt", FieldKind::Int, QStringLiteral("所在楼层"), {}, 1, BuildingStore::MaxFloors})
         .add({e_bedcnt, "bed_cnt", FieldKind::Int, QStringLiteral("床位数"), {}, 0, 99})
         .add({cb_direction, "fdirection", FieldKind::Text, QStringLiteral("朝向")})
-        .add({m_remark, "remark", FieldKind::Text, QStringLiteral("备注")});
+        .add({.widget = m_remark, .column = "remark", .kind = FieldKind::Text, .label = "备注", .wide = true})
+        .add({.widget = cb_state, .label = "可住状态"});
+    top->insertLayout(
+        0, m_fields.form(this, 2, {e_code, cb_roomtype, cb_zone, cb_floor, e_bedcnt, cb_direction, cb_state, m_remark}), 1);
 
     // A right click selects its row first, so the popup acts on the row it was opened on.
     DBGridEh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -35,18 +35,16 @@ TFchg_bed::TFchg_bed(QWidget *parent) : QDialog(parent)
     Edit1 = LifeDialog::shownField(this);
     bedButton = LifeDialog::pickerButton(QStringLiteral("选择新床位"), this);
 
-    auto *form = new QGridLayout;
-    const QList<QPair<const char16_t *, QLabel *>> left = {{u"原楼宇", oldzone}, {u"原楼层", oldfloor}, {u"原房间号", oldroom}};
-    const QList<QPair<const char16_t *, QLabel *>> right = {{u"新楼宇", newzone}, {u"新楼层", newfloor}, {u"新房间号", newroom}};
-    for (int i = 0; i < 3; ++i) {
-        form->addWidget(new QLabel(QString::fromUtf16(left[i].first), this), i, 0);
-        form->addWidget(left[i].second, i, 1);
-        form->addWidget(new QLabel(QString::fromUtf16(right[i].first), this), i, 2);
-        form->addWidget(right[i].second, i, 3);
-    }
-    form->addWidget(new QLabel(QStringLiteral("床位号"), this), 3, 0);
-    form->addLayout(LifeDialog::pickerRow(Edit1, bedButton), 3, 1, 1, 3);
-
+    // The old place on the left, the new one beside it.
+    FieldList rows;
+    rows.add({.widget = oldzone, .label = "原楼宇"})
+        .add({.widget = newzone, .label = "新楼宇"})
+        .add({.widget = oldfloor, .label = "原楼层"})
+        .add({.widget = newfloor, .label = "新楼层"})
+        .add({.widget = oldroom, .label = "原房间号"})
+        .add({.widget = newroom, .label = "新房间号"})
+        .add({.widget = Edit1, .label = "床位号", .beside = bedButton, .wide = true});
+    QGridLayout *form = rows.form(this, 2);
     const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;

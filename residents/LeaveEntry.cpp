@@ -12,7 +12,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -44,26 +43,17 @@ TFelderleave_add::TFelderleave_add(QWidget *parent) : QDialog(parent)
     dteh = new TOptionalDateEdit(this);
     Edit6 = new QLineEdit(this);
 
-    auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("老人"), this), 0, 0);
-    form->addLayout(LifeDialog::pickerRow(Edit1, btnElder), 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("状态"), this), 0, 2);
-    form->addWidget(ComboBox1, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("合同号"), this), 1, 0);
-    form->addWidget(Edit2, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("房间号"), this), 1, 2);
-    form->addWidget(Edit3, 1, 3);
-    form->addWidget(new QLabel(QStringLiteral("请假日期 "), this), 2, 0);
-    form->addWidget(DateTimePicker1, 2, 1);
-    auto *daysLabel = new QLabel(QStringLiteral("请假天数<font color=red>*</font>"), this);
-    form->addWidget(daysLabel, 2, 2);
-    form->addWidget(Edit4, 2, 3);
-    form->addWidget(new QLabel(QStringLiteral("备注"), this), 3, 0);
-    form->addWidget(Edit5, 3, 1);
-    form->addWidget(new QLabel(QStringLiteral("销假日期"), this), 3, 2);
-    form->addWidget(dteh, 3, 3);
-    form->addWidget(new QLabel(QStringLiteral("原因"), this), 4, 0);
-    form->addWidget(Edit6, 4, 1, 1, 3);
+    FieldList rows;
+    rows.add({.widget = Edit1, .label = "老人", .beside = btnElder})
+        .add({.widget = ComboBox1, .label = "状态"})
+        .add({.widget = Edit2, .label = "合同号"})
+        .add({.widget = Edit3, .label = "房间号"})
+        .add({.widget = DateTimePicker1, .label = "请假日期 "})
+        .add({.widget = Edit4, .label = "请假天数<font color=red>*</font>"})
+        .add({.widget = Edit5, .label = "备注"})
+        .add({.widget = dteh, .label = "销假日期"})
+        .add({.widget = Edit6, .label = "原因", .wide = true});
+    QGridLayout *form = rows.form(this, 2);
     for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit5)})
         w->setMinimumWidth(150);
 

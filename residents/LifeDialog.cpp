@@ -27,14 +27,6 @@ QToolButton *pickerButton(const QString &hint, QWidget *parent)
     return b;
 }
 
-QHBoxLayout *pickerRow(QLineEdit *field, QToolButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(field, 1);
-    row->addWidget(button);
-    return row;
-}
-
 Buttons finish(QDialog *dialog, QLayout *form)
 {
     Buttons b{new QPushButton(QStringLiteral("确定"), dialog), new QPushButton(QStringLiteral("取消"), dialog)};

@@ -1,13 +1,12 @@
 #pragma once
 // The parts the dialogs of a resident's stay share (the bed change, the
 // move-out, the leave): the fields that show what the dialog was opened on,
-// a field with the button that picks it, the "确定" and "取消" row under the
+// the button that picks a field's value, the "确定" and "取消" row under the
 // form, and the opening of a modeless dialog on one resident.
 #include <QList>
 #include <QString>
 
 class QDialog;
-class QHBoxLayout;
 class QLayout;
 class QLineEdit;
 class QPushButton;
@@ -23,9 +22,6 @@ QLineEdit *shownField(QWidget *parent);
 
 // A "..." button that opens a picker, with its hint.
 QToolButton *pickerButton(const QString &hint, QWidget *parent);
-
-// The field and its picker button side by side, the field taking the room.
-QHBoxLayout *pickerRow(QLineEdit *field, QToolButton *button);
 
 struct Buttons
 {

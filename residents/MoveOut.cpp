@@ -11,7 +11,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -42,15 +41,13 @@ TFelder_quit::TFelder_quit(QWidget *parent) : QDialog(parent)
     for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit3)})
         w->setMinimumWidth(240);
 
-    auto *form = new QGridLayout;
-    const QList<QPair<QString, QWidget *>> rows = {
-        {QStringLiteral("老         人"), Edit1},     {QStringLiteral("退住日期"), DateTimePicker1},
-        {QStringLiteral("退住类型"), ComboBox1},      {QStringLiteral("退住原因"), Edit2},
-        {QStringLiteral("备         注"), Edit3}};
-    for (int i = 0; i < rows.size(); ++i) {
-        form->addWidget(new QLabel(rows[i].first, this), i, 0);
-        form->addWidget(rows[i].second, i, 1);
-    }
+    FieldList rows;
+    rows.add({.widget = Edit1, .label = "老         人"})
+        .add({.widget = DateTimePicker1, .label = "退住日期"})
+        .add({.widget = ComboBox1, .label = "退住类型"})
+        .add({.widget = Edit2, .label = "退住原因"})
+        .add({.widget = Edit3, .label = "备         注"});
+    QGridLayout *form = rows.form(this);
     const LifeDialog::Buttons buttons = LifeDialog::finish(this, form);
     btnOk = buttons.ok;
     btnCancel = buttons.cancel;

@@ -7,7 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,27 +29,10 @@ TFrelation_add::TFrelation_add(int mode, QWidget *parent) : TEntryForm(parent), 
     DBEdit6 = new QLineEdit(this);
     DBEdit2->installEventFilter(this);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("姓名"), DBEdit1);
-    form->addRow(QStringLiteral("性别"), DBComboBox1);
-    form->addRow(QStringLiteral("关系"), DBComboBox2);
-    form->addRow(QStringLiteral("身份证号"), DBEdit2);
-    form->addRow(QStringLiteral("联系电话"), DBEdit3);
-    form->addRow(QStringLiteral("工作单位"), DBEdit4);
-    form->addRow(QStringLiteral("住址"), DBEdit5);
-    form->addRow(QStringLiteral("备注"), DBEdit6);
     // Room for an 18-digit ID number and for a unit or an address written out
     // in full (some twenty characters); the other fields take the same width.
     const QFontMetrics fm(DBEdit5->font());
     DBEdit5->setMinimumWidth(fm.horizontalAdvance(QString(22, QChar(0x56FD))) + 12);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    sb_save = new QPushButton(QStringLiteral("确定"), this);
-    sb_abort = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, form, sb_save, sb_abort);
-    disconnect(sb_abort, nullptr, this, nullptr);
-    connect(sb_save, &QPushButton::clicked, this, &TFrelation_add::confirm);
-    connect(sb_abort, &QPushButton::clicked, this, &TFrelation_add::abort);
-
     fields().setTable(QStringLiteral("elder_relation"));
     fields()
         .add({DBEdit1, "name", FieldKind::Text, QStringLiteral("姓名")})
@@ -60,6 +43,13 @@ TFrelation_add::TFrelation_add(int mode, QWidget *parent) : TEntryForm(parent), 
         .add({DBEdit4, "workunit", FieldKind::Text, QStringLiteral("工作单位")})
         .add({DBEdit5, "addr", FieldKind::Text, QStringLiteral("住址")})
         .add({DBEdit6, "remark", FieldKind::Text, QStringLiteral("备注")});
+    sb_save = new QPushButton(QStringLiteral("确定"), this);
+    sb_abort = new QPushButton(QStringLiteral("取消"), this);
+    layOutWithButtons(this, fields().form(this), sb_save, sb_abort);
+    disconnect(sb_abort, nullptr, this, nullptr);
+    connect(sb_save, &QPushButton::clicked, this, &TFrelation_add::confirm);
+    connect(sb_abort, &QPushButton::clicked, this, &TFrelation_add::abort);
+
     setDialogFrame(this);
 }
 

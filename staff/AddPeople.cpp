@@ -5,10 +5,8 @@
 #include "ui/Combos.h"
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,15 +66,6 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     sb_cancel = new QPushButton(QStringLiteral("取消退出"), this);
     for (QPushButton *b : {sb_ok, sb_cancel})
         b->setAutoDefault(false);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("档案编号"), this));
-    top->addWidget(e_fileno);
-    top->addWidget(new QLabel(QStringLiteral("姓名"), this));
-    top->addWidget(e_name);
-    top->addStretch();
-    top->addWidget(sb_ok);
-    top->addWidget(sb_cancel);
-
     pages = new QTabWidget(this);
     auto *basic = new QWidget(pages);
     auto *job = new QWidget(pages);
@@ -84,25 +73,19 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     pages->addTab(job, QStringLiteral("职位相关"));
 
     // 基本资料
-    rb_male = new QRadioButton(QStringLiteral("男"), basic);
-    rb_female = new QRadioButton(QStringLiteral("女"), basic);
+    auto *sex = new QWidget(basic);
+    rb_male = new QRadioButton(QStringLiteral("男"), sex);
+    rb_female = new QRadioButton(QStringLiteral("女"), sex);
     rb_male->setChecked(true);
-    auto *sex = new QHBoxLayout;
-    sex->addWidget(rb_male);
-    sex->addWidget(rb_female);
-    sex->addStretch();
+    auto *sexRow = new QHBoxLayout(sex);
+    sexRow->setContentsMargins(0, 0, 0, 0);
+    sexRow->addWidget(rb_male);
+    sexRow->addWidget(rb_female);
+    sexRow->addStretch();
     dt_birth = dateEdit(basic);
     cb_nation = editableNames(basic, QStringLiteral("nationality"));
     e_height = new QLineEdit(basic);
     e_weight = new QLineEdit(basic);
-    NumberKeys::install(e_height);
-    NumberKeys::install(e_weight);
-    auto *height = new QHBoxLayout;
-    height->addWidget(e_height);
-    height->addWidget(new QLabel(QStringLiteral("cm"), basic));
-    auto *weight = new QHBoxLayout;
-    weight->addWidget(e_weight);
-    weight->addWidget(new QLabel(QStringLiteral("kg"), basic));
     cb_health = dictionaryIds(basic, QStringLiteral("health"));
     cb_marriage = editableCodes(basic, StaffCodes::marriageTexts());
     cb_political = dictionaryIds(basic, QStringLiteral("politicalstatus"));
@@ -113,32 +96,6 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     cb_native = editableNames(basic, QStringLiteral("nation"));
     e_domicile = new QLineEdit(basic);
     e_addr = new QLineEdit(basic);
-    auto *g = new QGridLayout(basic);
-    auto put = [g, basic](int row, int col, const QString &label, QObject *field) {
-        g->addWidget(new QLabel(label, basic), row, col * 2);
-        if (auto *w = qobject_cast<QWidget *>(field))
-            g->addWidget(w, row, col * 2 + 1);
-        else
-            g->addLayout(static_cast<QLayout *>(field), row, col * 2 + 1);
-    };
-    put(0, 0, QStringLiteral("性别"), sex);
-    put(0, 1, QStringLiteral("出生日期"), dt_birth);
-    put(1, 0, QStringLiteral("民族"), cb_nation);
-    put(1, 1, QStringLiteral("健康状况"), cb_health);
-    put(2, 0, QStringLiteral("身高"), height);
-    put(2, 1, QStringLiteral("体重"), weight);
-    put(3, 0, QStringLiteral("婚姻"), cb_marriage);
-    put(3, 1, QStringLiteral("政治面貌"), cb_political);
-    put(4, 0, QStringLiteral("身份证号"), e_idno);
-    put(4, 1, QStringLiteral("电话"), e_tel);
-    put(5, 0, QStringLiteral("学历"), cb_edu);
-    put(5, 1, QStringLiteral("专业"), e_specialty);
-    put(6, 0, QStringLiteral("籍贯"), cb_native);
-    put(6, 1, QStringLiteral("户口所在地"), e_domicile);
-    put(7, 0, QStringLiteral("现住地址"), e_addr);
-    // The rows keep together at the top; the page's spare height goes below them.
-    g->setRowStretch(8, 1);
-
     // 职位相关
     cb_category = editableCodes(job, StaffCodes::categoryTexts());
     cb_dept = dictionaryIds(job, QStringLiteral("dept"));
@@ -152,24 +109,6 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
     e_computer = new QLineEdit(job);
     e_card = new QLineEdit(job);
     m_remark = new QPlainTextEdit(job);
-    auto *f = new QFormLayout(job);
-    f->addRow(QStringLiteral("人员类别"), cb_category);
-    f->addRow(QStringLiteral("所在部门"), cb_dept);
-    f->addRow(QStringLiteral("职位"), cb_pos);
-    f->addRow(QStringLiteral("执业证书"), cb_certif);
-    f->addRow(QStringLiteral("入职状态"), cb_state);
-    f->addRow(QStringLiteral("入职时间"), dt_entry);
-    f->addRow(QStringLiteral("计算机水平"), e_computer);
-    f->addRow(QStringLiteral("卡号"), e_card);
-    f->addRow(QStringLiteral("备注"), m_remark);
-
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(pages, 1);
-    connect(sb_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(sb_ok, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
-    setConfirmButton(sb_ok, QStringLiteral("确定修改"));
-
     // The first seven fields are checked in this order; the rest only for what they hold.
     fields().setTable(StaffStore::Table);
     fields()
@@ -182,8 +121,8 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
         .add({cb_pos, "pos", FieldKind::ComboId, "职位", "请选择职位!"})
         .add({cb_state, "state", FieldKind::ComboIndex, "入职状态", "请选择入职状态"})
         .add({cb_nation, "nation", FieldKind::Text, "民族"})
-        .add({e_height, "height", FieldKind::Int, "身高", {}, 0, 300})
-        .add({e_weight, "weight", FieldKind::Int, "体重", {}, 0, 500})
+        .add({.widget = e_height, .column = "height", .kind = FieldKind::Int, .label = "身高", .max = 300, .unit = "cm"})
+        .add({.widget = e_weight, .column = "weight", .kind = FieldKind::Int, .label = "体重", .max = 500, .unit = "kg"})
         .add({cb_marriage, "marriage", FieldKind::ComboIndex, "婚姻"})
         .add({e_idno, "id_no", FieldKind::Text, "身份证号"})
         .add({e_tel, "tel", FieldKind::Text, "电话"})
@@ -197,7 +136,27 @@ TFaddpeople::TFaddpeople(QWidget *parent) : TEntryDialog(parent)
         .add({dt_entry, "entry_date", FieldKind::Date, "入职时间"})
         .add({e_computer, "computer_literacy", FieldKind::Text, "计算机水平"})
         .add({e_card, "card_no", FieldKind::Text, "卡号"})
-        .add({m_remark, "remark", FieldKind::Text, "备注"});
+        .add({m_remark, "remark", FieldKind::Text, "备注"})
+        .add({.widget = sex, .label = "性别"}); // read by the window itself
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields().form(this, 2, {e_fileno, e_name}));
+    top->addStretch();
+    top->addWidget(sb_ok);
+    top->addWidget(sb_cancel);
+    QGridLayout *g = fields().form(basic, 2, {sex, dt_birth, cb_nation, cb_health, e_height, e_weight, cb_marriage,
+                                              cb_political, e_idno, e_tel, cb_edu, e_specialty, cb_native, e_domicile, e_addr});
+    // The rows keep together at the top; the page's spare height goes below them.
+    g->setRowStretch(g->rowCount(), 1);
+    basic->setLayout(g);
+    job->setLayout(fields().form(job, 1, {cb_category, cb_dept, cb_pos, cb_certif, cb_state, dt_entry, e_computer, e_card,
+                                          m_remark}));
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(pages, 1);
+    connect(sb_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sb_ok, &QPushButton::clicked, this, &TEntryDialog::saveRecord);
+    setConfirmButton(sb_ok, QStringLiteral("确定修改"));
     setDialogFrame(this);
 }
 

@@ -157,24 +157,10 @@ THandoverEntry::THandoverEntry(const HandoverShape &shape_, QWidget *parent) : T
         .add({.widget = cb_off, .column = QStringLiteral("off_man"), .kind = FieldKind::Text, .label = QStringLiteral("交班人"), .required = needed})
         .add({.widget = cb_on, .column = QStringLiteral("on_man"), .kind = FieldKind::Text, .label = QStringLiteral("接班人"), .required = needed});
 
-    auto *top = new QGridLayout;
-    auto *elderRow = new QHBoxLayout;
-    elderRow->addWidget(e_elder);
-    elderRow->addWidget(sb_pick);
-    top->addWidget(new QLabel(QStringLiteral("老人姓名"), this), 0, 0);
-    top->addLayout(elderRow, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("交班时间"), this), 0, 2);
-    top->addWidget(dt_switch, 0, 3);
-    top->addWidget(new QLabel(QStringLiteral("交班人"), this), 1, 0);
-    top->addWidget(cb_off, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("接班人"), this), 1, 2);
-    top->addWidget(cb_on, 1, 3);
-
     tabs = new QTabWidget(this);
     for (const HandoverTab &t : shape.tabs) {
         auto *page = new QWidget(tabs);
-        auto *form = new QGridLayout(page);
-        int row = 0;
+        QList<QWidget *> items;
         for (const HandoverItem &i : t.items) {
             QWidget *w = nullptr;
             FieldKind kind = FieldKind::Text;
@@ -185,7 +171,6 @@ THandoverEntry::THandoverEntry(const HandoverShape &shape_, QWidget *parent) : T
             } else {
                 auto *e = new QLineEdit(page);
                 if (i.kind == HandoverItem::Count) {
-                    NumberKeys::install(e);
                     e->setAlignment(Qt::AlignRight);
                     kind = FieldKind::Int;
                 }
@@ -193,16 +178,18 @@ THandoverEntry::THandoverEntry(const HandoverShape &shape_, QWidget *parent) : T
             }
             w->setMinimumWidth(260);
             m_items.insert(i.column, w);
-            form->addWidget(new QLabel(i.label, page), row, 0);
-            form->addWidget(w, row, 1);
-            ++row;
+            items << w;
             fields().add({.widget = w, .column = i.column, .kind = kind, .label = i.label});
         }
-        form->setRowStretch(row, 1);
+        QGridLayout *form = fields().form(page, 1, items);
+        form->setRowStretch(form->rowCount(), 1);
+        page->setLayout(form);
         tabs->addTab(page, t.caption);
     }
+    // The resident comes with the picker and is saved by the window itself.
+    fields().add({.widget = e_elder, .label = QStringLiteral("老人姓名"), .beside = sb_pick});
     auto *body = new QVBoxLayout;
-    body->addLayout(top);
+    body->addLayout(fields().form(this, 2, {e_elder, dt_switch, cb_off, cb_on}));
     body->addWidget(tabs);
     sb_ok = new QPushButton(QStringLiteral("确定交班"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消退出"), this);

@@ -93,23 +93,13 @@ TResidentNoteEntry::TResidentNoteEntry(const QString &table, QWidget *parent)
 
 void TResidentNoteEntry::layOutNote()
 {
-    auto *body = new QGridLayout;
-    body->addWidget(new QLabel(QStringLiteral("老人"), this), 0, 0);
-    auto *row = new QHBoxLayout;
-    row->addWidget(e_elder);
-    row->addWidget(sb_pick);
-    body->addLayout(row, 0, 1);
-    QGridLayout *form = fields().form(this);
-    body->addLayout(form, 1, 0, 1, 2);
-    // The resident's field lines up with the fields under it: both label
-    // columns as wide as the widest label.
-    int labels = body->itemAtPosition(0, 0)->widget()->sizeHint().width();
-    for (int r = 0; r < form->rowCount(); ++r)
-        if (QLayoutItem *item = form->itemAtPosition(r, 0); item && item->widget())
-            labels = std::max(labels, item->widget()->sizeHint().width());
-    body->setColumnMinimumWidth(0, labels);
-    form->setColumnMinimumWidth(0, labels);
-    TEntryForm::layOut(body, sb_ok, sb_cancel);
+    // The resident comes first on screen; the window keeps it itself (the
+    // picker's choice), so it stays out of the fields' checks.
+    QList<QWidget *> shown{e_elder};
+    for (const EntryField &f : fields().fields())
+        shown << f.widget;
+    fields().add({.widget = e_elder, .label = QStringLiteral("老人"), .beside = sb_pick});
+    TEntryForm::layOut(fields().form(this, 1, shown), sb_ok, sb_cancel);
     connect(sb_ok, &QPushButton::clicked, this, &TResidentNoteEntry::confirm);
 }
 

@@ -124,12 +124,12 @@ EmployeeRows EmployeeRows::create(QWidget *owner, QLineEdit *&name, QPushButton 
     return {name, pick, fileNo, dept, pos};
 }
 
-void EmployeeRows::addTo(FormRows &rows, const QString &deptCaption, const QString &posCaption) const
+void EmployeeRows::addTo(FieldList &rows, const QString &deptCaption, const QString &posCaption) const
 {
-    rows.add(QStringLiteral("员工姓名"), name, pick);
-    rows.add(QStringLiteral("档案编号"), fileNo);
-    rows.add(deptCaption, dept);
-    rows.add(posCaption, pos);
+    rows.add({.widget = name, .label = QStringLiteral("员工姓名"), .beside = pick})
+        .add({.widget = fileNo, .label = QStringLiteral("档案编号")})
+        .add({.widget = dept, .label = deptCaption})
+        .add({.widget = pos, .label = posCaption});
 }
 
 std::optional<StaffChoice> EmployeeRows::choose(StaffCallerKind kind, QWidget *parent) const

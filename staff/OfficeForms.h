@@ -10,7 +10,7 @@
 #include <QString>
 
 class DateRangeBox;
-class FormRows;
+class FieldList;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
@@ -69,7 +69,7 @@ struct EmployeeRows
     static EmployeeRows create(QWidget *owner, QLineEdit *&name, QPushButton *&pick, QLineEdit *&fileNo, QLineEdit *&dept,
                                QLineEdit *&pos);
     // The four rows, with the captions of the department and the position.
-    void addTo(FormRows &rows, const QString &deptCaption, const QString &posCaption) const;
+    void addTo(FieldList &rows, const QString &deptCaption, const QString &posCaption) const;
     // Opens the picker; the chosen employee's texts are shown.
     std::optional<StaffChoice> choose(StaffCallerKind kind, QWidget *parent) const;
     // A recorded entry keeps its employee: the name is shown, not chosen again.

@@ -11,6 +11,7 @@
 #include "ui/SearchPanel.h"
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,16 +122,16 @@ TFp_overtimeadd::TFp_overtimeadd(QWidget *parent) : QDialog(parent)
     kl->addWidget(rb_leave);
     kl->addWidget(rb_overtime);
     kl->addStretch();
-    FormRows rows(this);
+    FieldList rows;
     employee.addTo(rows, QStringLiteral("部门"), QStringLiteral("职务"));
-    rows.add(QStringLiteral("时间从"), dt_from);
-    rows.add(QStringLiteral("到"), dt_to);
-    rows.add(QStringLiteral("原因"), e_cause);
-    rows.add(QStringLiteral("备注"), e_remark);
-    rows.addWide(kinds);
+    rows.add({.widget = dt_from, .label = "时间从"})
+        .add({.widget = dt_to, .label = "到"})
+        .add({.widget = e_cause, .label = "原因"})
+        .add({.widget = e_remark, .label = "备注"})
+        .add({.widget = kinds});
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
+    layOutWithButtons(this, rows.form(this), sb_ok, sb_back);
     frame(this, 400, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_overtimeadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });

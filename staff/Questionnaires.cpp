@@ -205,12 +205,11 @@ TFaddtitle::TFaddtitle(QWidget *parent, const QString &caption) : QDialog(parent
     e_title = new QLineEdit(this);
     e_title->setMinimumWidth(300);
     e_remark = new QLineEdit(this);
-    FormRows rows(this);
-    rows.add(QStringLiteral("问卷标题"), e_title);
-    rows.add(QStringLiteral("备          注"), e_remark);
+    FieldList rows;
+    rows.add({.widget = e_title, .label = "问卷标题"}).add({.widget = e_remark, .label = "备          注"});
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
+    layOutWithButtons(this, rows.form(this), sb_ok, sb_cancel);
     setDialogFrame(this);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
 }

@@ -7,6 +7,7 @@
 #include "ui/ListGrid.h"
 #include "ui/PopupMenu.h"
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,17 +133,19 @@ TQuestionForm::TQuestionForm(const QString &caption, const QString &note, const 
     m_options->setFixedHeight(110);
     auto *lb_note = new QLabel(note, this);
     lb_note->setWordWrap(true);
-    FormRows rows(this);
-    rows.addWide(lb_heading);
-    rows.add(QStringLiteral("问题名称:"), e_name);
-    rows.add(QStringLiteral("话述脚本:"), m_script);
-    rows.add(QStringLiteral("是否禁用:"), cb_use);
-    rows.add(QStringLiteral("问题样式:"), cb_style);
-    rows.add(QStringLiteral("式样内容:"), m_options);
-    rows.add(QString(), lb_note);
+    FieldList rows;
+    rows.add({.widget = lb_heading})
+        .add({.widget = e_name, .label = "问题名称:"})
+        .add({.widget = m_script, .label = "话述脚本:"})
+        .add({.widget = cb_use, .label = "是否禁用:"})
+        .add({.widget = cb_style, .label = "问题样式:"})
+        .add({.widget = m_options, .label = "式样内容:"});
+    QGridLayout *form = rows.form(this);
+    // The note explains the options: it stands under them, in the fields' column.
+    form->addWidget(lb_note, form->rowCount(), 1);
     sb_ok = new QPushButton(confirm, this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
+    layOutWithButtons(this, form, sb_ok, sb_cancel);
     setDialogFrame(this);
 }
 

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,15 +106,15 @@ TFpeople_add::TFpeople_add(QWidget *parent) : QDialog(parent)
     cb_pos->setCurrentIndex(-1);
     dt_move = dayEdit(this, Clock::today());
     e_reason = new QLineEdit(this);
-    FormRows rows(this);
+    FieldList rows;
     employee.addTo(rows, QStringLiteral("原部门"), QStringLiteral("原职务"));
-    rows.add(QStringLiteral("调往部门"), cb_dept);
-    rows.add(QStringLiteral("现任职务"), cb_pos);
-    rows.add(QStringLiteral("调动日期"), dt_move);
-    rows.add(QStringLiteral("调动原因"), e_reason);
+    rows.add({.widget = cb_dept, .label = "调往部门"})
+        .add({.widget = cb_pos, .label = "现任职务"})
+        .add({.widget = dt_move, .label = "调动日期"})
+        .add({.widget = e_reason, .label = "调动原因"});
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
+    layOutWithButtons(this, rows.form(this), sb_ok, sb_back);
     frame(this, 440, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFpeople_add::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });
@@ -207,14 +208,14 @@ TFp_leaveadd::TFp_leaveadd(QWidget *parent) : QDialog(parent)
     for (QRadioButton *b : {rb_regular, rb_probation, rb_left})
         sl->addWidget(b);
     sl->addStretch();
-    FormRows rows(this);
+    FieldList rows;
     employee.addTo(rows, QStringLiteral("部门"), QStringLiteral("职务"));
-    rows.add(QStringLiteral("离职日期"), dt_leave);
-    rows.add(QStringLiteral("离职原因"), e_cause);
-    rows.add(QStringLiteral("状态"), states);
+    rows.add({.widget = dt_leave, .label = "离职日期"})
+        .add({.widget = e_cause, .label = "离职原因"})
+        .add({.widget = states, .label = "状态"});
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_back = new QPushButton(QStringLiteral("返回"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_back);
+    layOutWithButtons(this, rows.form(this), sb_ok, sb_back);
     frame(this, 440, e_name);
     connect(sb_pick, &QPushButton::clicked, this, &TFp_leaveadd::pickStaff);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });

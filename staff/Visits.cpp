@@ -9,6 +9,7 @@
 #include "ui/SearchPanel.h"
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,20 +134,21 @@ TFcall_add::TFcall_add(QWidget *parent) : QDialog(parent)
     dt_leave->setEnabled(false);
     m_remark = new QPlainTextEdit(this);
     m_remark->setFixedHeight(60);
-    FormRows rows(this);
-    rows.add(QStringLiteral("老人"), Edit1, sb_pick);
-    rows.add(QStringLiteral("楼宇"), Edit7);
-    rows.add(QStringLiteral("房间号"), Edit3);
-    rows.add(QStringLiteral("来访人"), Edit2);
-    rows.add(QStringLiteral("证件号"), Edit8);
-    rows.add(QStringLiteral("电话"), Edit9);
-    rows.add(QStringLiteral("来访人数"), Edit10);
-    rows.add(QStringLiteral("来访时间"), dt_visit);
-    rows.add(QStringLiteral("离开时间"), dt_leave);
-    rows.add(QStringLiteral("备注"), m_remark);
+    // The window reads and checks the visit itself: the field list lays it out.
+    FieldList rows;
+    rows.add({.widget = Edit1, .label = "老人", .beside = sb_pick})
+        .add({.widget = Edit7, .label = "楼宇"})
+        .add({.widget = Edit3, .label = "房间号"})
+        .add({.widget = Edit2, .label = "来访人"})
+        .add({.widget = Edit8, .label = "证件号"})
+        .add({.widget = Edit9, .label = "电话"})
+        .add({.widget = Edit10, .label = "来访人数"})
+        .add({.widget = dt_visit, .label = "来访时间"})
+        .add({.widget = dt_leave, .label = "离开时间"})
+        .add({.widget = m_remark, .label = "备注"});
     sb_ok = new QPushButton(QStringLiteral("确定"), this);
     sb_cancel = new QPushButton(QStringLiteral("取消"), this);
-    layOutWithButtons(this, rows.layout(), sb_ok, sb_cancel);
+    layOutWithButtons(this, rows.form(this), sb_ok, sb_cancel);
     OfficeForms::frame(this, 400, Edit1);
     connect(sb_pick, &QToolButton::clicked, this, &TFcall_add::pickResident);
     connect(sb_ok, &QPushButton::clicked, this, [this] { save(); });

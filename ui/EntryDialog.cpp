@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,28 +20,6 @@ TEntryForm::TEntryForm(QWidget *parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setDialogFrame(this);
-}
-
-FormRows::FormRows(QWidget *owner) : m_owner(owner), m_grid(new QGridLayout) {}
-
-int FormRows::add(const QString &label, QWidget *field, QWidget *extra)
-{
-    m_grid->addWidget(new QLabel(label, m_owner), m_row, 0);
-    m_grid->addWidget(field, m_row, 1);
-    if (extra)
-        m_grid->addWidget(extra, m_row, 2);
-    return m_row++;
-}
-
-int FormRows::add(const QString &label, QWidget *field, const QString &unit)
-{
-    return add(label, field, unit.isEmpty() ? nullptr : new QLabel(unit, m_owner));
-}
-
-int FormRows::addWide(QWidget *w, Qt::Alignment align)
-{
-    m_grid->addWidget(w, m_row, 0, 1, 3, align);
-    return m_row++;
 }
 
 void layOutWithButtons(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel)

@@ -148,29 +148,6 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(NumberKeys::Extras)
 // takes its layout's natural size unless given one (a grid has no natural size).
 void setDialogFrame(QDialog *dialog, const QSize &size = QSize());
 
-class QGridLayout;
-
-// Rows of label, field and an optional third widget, for a dialog whose
-// form is not an entry dialog's field list (an entry dialog's form comes
-// from its fields).
-class FormRows
-{
-public:
-    explicit FormRows(QWidget *owner);
-    QGridLayout *layout() const { return m_grid; }
-    // The next row; returns its number.
-    int add(const QString &label, QWidget *field, QWidget *extra = nullptr);
-    // The next row with a unit text after the field ("元", "天").
-    int add(const QString &label, QWidget *field, const QString &unit);
-    // A widget across the whole width (a group of choices), or at one side of it.
-    int addWide(QWidget *w, Qt::Alignment align = {});
-
-private:
-    QWidget *m_owner;
-    QGridLayout *m_grid;
-    int m_row = 0;
-};
-
 // Lays a dialog out as its body above a right-aligned row of the confirm and
 // cancel buttons (the one layout of every dialog with a form: entry dialogs
 // and pickers). Neither button is pressed by Enter in a field (the checks

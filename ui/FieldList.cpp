@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -129,33 +130,77 @@ FieldList &FieldList::add(const EntryField &field)
     return *this;
 }
 
-QGridLayout *FieldList::form(QWidget *owner) const
+QGridLayout *FieldList::form(QWidget *owner, int columns, const QList<QWidget *> &shown) const
 {
+    QList<const EntryField *> laid;
+    if (shown.isEmpty()) {
+        for (const EntryField &f : m_fields)
+            if (f.widget)
+                laid << &f;
+    } else {
+        for (const QWidget *w : shown)
+            for (const EntryField &f : m_fields)
+                if (f.widget == w) {
+                    laid << &f;
+                    break;
+                }
+    }
+    columns = qMax(1, columns);
+    // One column of fields is three grid columns: the label, the widget, and
+    // its unit or the widget beside it. Side by side, each column is a label
+    // and a cell holding the widget with its unit: the cells share the width
+    // evenly, and the fields of a column end at one edge.
+    const bool single = columns == 1;
+    const int width = single ? 3 : 2 * columns;
     auto *grid = new QGridLayout;
-    int row = 0;
-    for (const EntryField &f : m_fields) {
-        if (!f.widget)
-            continue;
-        if (auto *e = qobject_cast<QLineEdit *>(f.widget)) {
-            NumberKeys::Extras extras = f.min < 0 ? NumberKeys::Minus : NumberKeys::Digits;
-            if (f.kind == FieldKind::Money || f.kind == FieldKind::Real)
+    int row = 0, col = 0;
+    for (const EntryField *f : laid) {
+        if (auto *e = qobject_cast<QLineEdit *>(f->widget)) {
+            NumberKeys::Extras extras = f->min < 0 ? NumberKeys::Minus : NumberKeys::Digits;
+            if (f->kind == FieldKind::Money || f->kind == FieldKind::Real)
                 NumberKeys::install(e, extras | NumberKeys::Point);
-            else if (f.kind == FieldKind::Int)
+            else if (f->kind == FieldKind::Int)
                 NumberKeys::install(e, extras);
         }
-        const QString text = f.caption.isEmpty() ? f.label : f.caption;
+        const QString text = f->caption.isEmpty() ? f->label : f->caption;
+        const bool ownRow = f->wide || text.isEmpty();
+        if (ownRow && col > 0) {
+            ++row;
+            col = 0;
+        }
         if (text.isEmpty()) {
-            grid->addWidget(f.widget, row++, 0, 1, 3);
+            grid->addWidget(f->widget, row++, 0, 1, width);
             continue;
         }
-        grid->addWidget(new QLabel(text, owner), row, 0);
-        grid->addWidget(f.widget, row, 1);
-        if (f.beside)
-            grid->addWidget(f.beside, row, 2);
-        else if (!f.unit.isEmpty())
-            grid->addWidget(new QLabel(f.unit, owner), row, 2);
-        ++row;
+        QWidget *after = f->beside;
+        if (!after && !f->unit.isEmpty())
+            after = new QLabel(f->unit, owner);
+        const bool tall = qobject_cast<QPlainTextEdit *>(f->widget) || qobject_cast<QTextEdit *>(f->widget);
+        const int at = (single ? 3 : 2) * col;
+        grid->addWidget(new QLabel(text, owner), row, at, tall ? Qt::AlignTop : Qt::Alignment());
+        if (single) {
+            grid->addWidget(f->widget, row, 1);
+            if (after)
+                grid->addWidget(after, row, 2);
+        } else {
+            const int span = ownRow ? width - 1 : 1;
+            if (after) {
+                auto *cell = new QHBoxLayout;
+                cell->addWidget(f->widget, 1);
+                cell->addWidget(after);
+                grid->addLayout(cell, row, at + 1, 1, span);
+            } else {
+                grid->addWidget(f->widget, row, at + 1, 1, span);
+            }
+        }
+        if (ownRow || ++col == columns) {
+            ++row;
+            col = 0;
+        }
     }
+    if (!single)
+        for (int c = 0; c < columns; ++c)
+            grid->setColumnStretch(2 * c + 1, 1);
     return grid;
 }
 

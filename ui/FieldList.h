@@ -48,6 +48,7 @@ struct EntryField
     QString caption;   // the form's label when it is written otherwise than `label` ("备       注")
     QString unit;      // a text after the field in the form ("元")
     QWidget *beside = nullptr; // a widget after the field in the form (a picker button)
+    bool wide = false; // in a form of several columns: a row of its own, the field across them all (a remark)
 };
 
 // What a field shows, as the change logs record it: its text trimmed, or its
@@ -77,8 +78,17 @@ public:
     // The form of the fields, in their order: the label (caption or label), the
     // widget, and the unit or widget beside it. Number fields get the key filter
     // of their kind (digits; the point for money and decimals; the minus sign
-    // where the range goes below 0). A field without a label spans the row.
-    QGridLayout *form(QWidget *owner) const;
+    // where the range goes below 0). A field without a label spans the row; the
+    // label of a text box of several lines stands at its top.
+    //
+    // With `columns` above 1, that many fields stand side by side on each row,
+    // left to right: each a label and a cell with the widget and its unit (or
+    // the widget beside it), the cells sharing the width evenly. A wide field
+    // (and one without a label) takes a row of its own across all of them.
+    // `shown` lays out those fields only, in that order: a tab page's fields,
+    // or a form whose order on screen is not the order of its checks. Empty:
+    // every field.
+    QGridLayout *form(QWidget *owner, int columns = 1, const QList<QWidget *> &shown = {}) const;
     const QList<EntryField> &fields() const { return m_fields; }
     const EntryField *field(const QString &column) const;
 

@@ -6,6 +6,8 @@
 #include "ui/Combos.h"
 #include "ui/EntryDialog.h"
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +58,31 @@ protected:
         return true;
     }
 };
+
+// The cell of a form that holds a field (alone, or with its unit), as
+// row, column and columns spanned, and the text shown after the field in it.
+struct Cell
+{
+    QList<int> place;
+    QString after;
+};
+static Cell cellOf(QGridLayout *grid, QWidget *field)
+{
+    for (int i = 0; i < grid->count(); ++i) {
+        QLayoutItem *item = grid->itemAt(i);
+        QLayout *inner = item->layout();
+        if (item->widget() != field && !(inner && inner->indexOf(field) >= 0))
+            continue;
+        int r, c, rows, cols;
+        grid->getItemPosition(i, &r, &c, &rows, &cols);
+        QString after;
+        if (inner && inner->count() > 1)
+            if (auto *l = qobject_cast<QLabel *>(inner->itemAt(inner->indexOf(field) + 1)->widget()))
+                after = l->text();
+        return {{r, c, cols}, after};
+    }
+    return {};
+}
 
 class TestFieldList : public QObject
 {
@@ -303,6 +330,92 @@ private slots:
         QVERIFY(list.read(&v));
         QCOMPARE(v.value(0).second.toString(), QStringLiteral("2024-02-29"));
         QCOMPARE(v.value(1).second.toInt(), 1);
+    }
+
+    // A form of two columns in an order of its own (not the order of the
+    // checks): each field at its place with its label before it and its unit
+    // after it in its cell, a wide field on a row of its own across both
+    // columns, and a field not named left out.
+    void formPlacesFieldsSideBySide_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<int>>("place");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("first of a row") << "code" << QList<int>{0, 1, 1} << "床位编号" << "";
+        QTest::newRow("beside it, with its unit") << "price" << QList<int>{0, 3, 1} << "购置价" << "元";
+        QTest::newRow("caption in place of the label") << "room" << QList<int>{1, 1, 1} << "房    间" << "";
+        QTest::newRow("wide: a row of its own") << "remark" << QList<int>{2, 1, 3} << "备注" << "";
+        QTest::newRow("after the wide row") << "state" << QList<int>{3, 1, 1} << "当前状态" << "";
+        QTest::newRow("not named") << "floor" << QList<int>{} << "" << "";
+    }
+    void formPlacesFieldsSideBySide()
+    {
+        QFETCH(QString, field);
+        QFETCH(QList<int>, place);
+        QFETCH(QString, label);
+        QFETCH(QString, after);
+        QWidget owner;
+        auto *code = new QLineEdit(&owner), *price = new QLineEdit(&owner), *floor = new QLineEdit(&owner);
+        auto *room = new QComboBox(&owner), *state = new QComboBox(&owner);
+        auto *remark = new QPlainTextEdit(&owner);
+        const QHash<QString, QWidget *> named = {{"code", code}, {"price", price}, {"floor", floor},
+                                                {"room", room},  {"state", state}, {"remark", remark}};
+        FieldList list("dict_bed");
+        list.add({code, "name", FieldKind::Text, QStringLiteral("床位编号")})
+            .add({.widget = remark, .column = "remark", .kind = FieldKind::Text, .label = "备注", .wide = true})
+            .add({.widget = price, .column = "price", .kind = FieldKind::Money, .label = "购置价", .unit = "元"})
+            .add({.widget = room, .column = "room_id", .kind = FieldKind::ComboId, .label = "房间", .caption = "房    间"})
+            .add({floor, "floor", FieldKind::Int, QStringLiteral("楼层")})
+            .add({state, "state", FieldKind::ComboText, QStringLiteral("当前状态")});
+        QGridLayout *grid = list.form(&owner, 2, {code, price, room, remark, state});
+        owner.setLayout(grid);
+
+        const Cell cell = cellOf(grid, named.value(field));
+        QCOMPARE(cell.place, place);
+        if (place.isEmpty())
+            return;
+        QLayoutItem *before = grid->itemAtPosition(place[0], place[1] - 1);
+        auto *caption = before ? qobject_cast<QLabel *>(before->widget()) : nullptr;
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), label);
+        QCOMPARE(cell.after, after);
+    }
+
+    // What a form does beyond placing: the fields of a row share the width,
+    // the label of a text box of several lines stands at its top, and a number
+    // field laid out in a part of the form still takes digits only.
+    void formSharesWidthTopsTallLabelsAndFiltersNumbers()
+    {
+        QWidget owner;
+        auto *code = new QLineEdit(&owner), *price = new QLineEdit(&owner), *name = new QLineEdit(&owner);
+        auto *remark = new QPlainTextEdit(&owner);
+        FieldList list("dict_bed");
+        list.add({name, "name", FieldKind::Text, QStringLiteral("名称")})
+            .add({code, "code", FieldKind::Text, QStringLiteral("编号")})
+            .add({.widget = price, .column = "price", .kind = FieldKind::Money, .label = "购置价格（元）"})
+            .add({remark, "remark", FieldKind::Text, QStringLiteral("备注")});
+        QGridLayout *grid = list.form(&owner, 2, {code, price, remark});
+        owner.setLayout(grid);
+        owner.resize(800, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QCOMPARE(code->width(), price->width());
+        QCOMPARE(grid->indexOf(name), -1);
+
+        auto labelOf = [grid](QWidget *field) {
+            const QList<int> at = cellOf(grid, field).place;
+            return grid->itemAtPosition(at.value(0), at.value(1) - 1);
+        };
+        QCOMPARE(labelOf(remark)->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+        QCOMPARE(labelOf(code)->alignment() & Qt::AlignVertical_Mask, Qt::Alignment());
+
+        const int beeps = NumberKeys::beeps();
+        QTest::keyClicks(price, QStringLiteral("1a2.5"));
+        QCOMPARE(price->text(), QStringLiteral("12.5"));
+        QCOMPARE(NumberKeys::beeps(), beeps + 1);
+        QTest::keyClicks(code, QStringLiteral("A1"));
+        QCOMPARE(code->text(), QStringLiteral("A1"));
     }
 };
 

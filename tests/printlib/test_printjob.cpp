@@ -180,4 +180,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintJob)
-#include "tst_printlib_printjob.moc"
+#include "test_printjob.moc"

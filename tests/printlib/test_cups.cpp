@@ -92,4 +92,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCupsQueue)
-#include "tst_printlib_cups.moc"
+#include "test_cups.moc"

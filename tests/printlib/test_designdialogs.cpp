@@ -1005,4 +1005,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDesignDialogs)
-#include "tst_printlib_designdialogs.moc"
+#include "test_designdialogs.moc"

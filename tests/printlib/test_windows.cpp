@@ -610,4 +610,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWindows)
-#include "tst_printlib_windows.moc"
+#include "test_windows.moc"

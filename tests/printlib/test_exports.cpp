@@ -308,4 +308,4 @@ private slots:
 };
 
 QTEST_MAIN(TestExports)
-#include "tst_printlib_exports.moc"
+#include "test_exports.moc"

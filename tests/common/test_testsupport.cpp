@@ -102,6 +102,32 @@ private slots:
         QVERIFY(!runModal([] {}, [&](QWidget *) { answered = true; }, 200));
         QVERIFY(!answered);
     }
+
+    // The hand on every window answers each box shown while it stands,
+    // passes by a window of another class, and answers none once it is gone.
+    void everyModalAnswersEachWindowWhileItStands()
+    {
+        QStringList answered;
+        {
+            EveryModal hand(&QMessageBox::staticMetaObject, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
+                answered << box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            for (const QString &text : {QStringLiteral("一"), QStringLiteral("二")}) {
+                QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
+                QCOMPARE(box.exec(), int(QMessageBox::Ok));
+            }
+            QDialog other;
+            QTimer::singleShot(100, &other, &QDialog::reject);
+            QCOMPARE(other.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(answered, (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
+        QMessageBox late(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("三"), QMessageBox::Ok);
+        QTimer::singleShot(100, &late, [&late] { late.done(7); });
+        QCOMPARE(late.exec(), 7);
+        QCOMPARE(answered.size(), 2);
+    }
 };
 
 ARDVALE_TEST_MAIN(TestTestSupport)

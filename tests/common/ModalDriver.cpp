@@ -5,7 +5,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTest>
+#include <QHash>
+#include <QThread>
 #include <QTimer>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -82,7 +86,90 @@ private:
     bool m_handedOver = false;
 };
 
+// The steps of a script, taken as the active modal window changes: it can
+// only change when a window is shown or hidden, so each of those asks for a
+// look on the loop's next pass. A window is taken only from its own loop (or
+// one below it): a window over it that was closed inside its own loop is
+// gone only once that loop has returned, and what it was opened for (a save,
+// an export) has not finished before. A step that acts in a loop of its own
+// is not overtaken: the next look comes once it returns.
+class ModalTurns : public QObject
+{
+public:
+    std::vector<std::pair<ModalScript::Match, ModalScript::Act>> steps;
+
+    ModalTurns()
+    {
+        m_look.setSingleShot(true);
+        connect(&m_look, &QTimer::timeout, this, &ModalTurns::look);
+    }
+    ~ModalTurns() override { qApp->removeEventFilter(this); }
+    void start()
+    {
+        qApp->installEventFilter(this);
+        askForLook();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isWindow())
+            return false;
+        // A modal window shown now runs in a loop one above the current one.
+        if (event->type() == QEvent::Show && w->isModal())
+            m_loopLevels.insert(w, QThread::currentThread()->loopLevel() + 1);
+        askForLook();
+        return false;
+    }
+
+private:
+    void askForLook(int afterMs = 0)
+    {
+        if (!steps.empty() && !m_look.isActive())
+            m_look.start(afterMs);
+    }
+    void look()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (m_acting || steps.empty() || !w)
+            return;
+        if (QThread::currentThread()->loopLevel() > m_loopLevels.value(w, std::numeric_limits<int>::max())) {
+            askForLook(10); // a loop above the window's own is still on its way out
+            return;
+        }
+        if (!steps.front().first(w))
+            return;
+        const auto step = steps.front();
+        steps.erase(steps.begin());
+        m_acting = true;
+        runAct(step.second, w);
+        m_acting = false;
+        // The next step may be for the same window, or the windows may have
+        // changed while this one acted.
+        askForLook();
+    }
+    QTimer m_look;
+    QHash<QWidget *, int> m_loopLevels;
+    bool m_acting = false;
+};
+
 } // namespace
+
+ModalScript::ModalScript() : m_turns(std::make_unique<ModalTurns>()) {}
+ModalScript::~ModalScript() = default;
+
+ModalScript &ModalScript::on(Match match, Act act)
+{
+    static_cast<ModalTurns *>(m_turns.get())->steps.emplace_back(std::move(match), std::move(act));
+    return *this;
+}
+
+void ModalScript::start() { static_cast<ModalTurns *>(m_turns.get())->start(); }
+
+bool ModalScript::done() const { return static_cast<ModalTurns *>(m_turns.get())->steps.empty(); }
 
 void setModalClickRunner(ModalClickRunner runner) { clickRunner() = std::move(runner); }
 

@@ -61,6 +61,29 @@ private:
     std::unique_ptr<QObject> m_watch;
 };
 
+// Answers modal windows in turn, for a dialog that opens others over itself:
+// each step waits until the active modal window is one it matches and acts on
+// it without blocking (a button it clicks is clicked once the step returns).
+// The active modal window is looked at again whenever a window is shown or
+// hidden, so a step may take a window that comes back on top as the one over
+// it closes. A step left when the script goes is simply not taken.
+class ModalScript
+{
+public:
+    using Match = std::function<bool(QWidget *)>;
+    using Act = std::function<void(QWidget *)>;
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript &) = delete;
+    ModalScript &operator=(const ModalScript &) = delete;
+    ModalScript &on(Match match, Act act);
+    void start();
+    bool done() const;
+
+private:
+    std::unique_ptr<QObject> m_turns;
+};
+
 // How an armed hand's act is run "the way a click does": the program under
 // test installs its own (errors shown as its clicks show them); by default the
 // act is simply called.

@@ -128,6 +128,40 @@ private slots:
         QCOMPARE(late.exec(), 7);
         QCOMPARE(answered.size(), 2);
     }
+
+    // A script takes a dialog again once the box opened over it has closed,
+    // and only after the click that opened the box has run to its end.
+    void modalScriptTakesADialogBackOnceTheBoxOverItHasReturned()
+    {
+        QDialog dlg;
+        auto *save = new QPushButton(QStringLiteral("保存"), &dlg);
+        bool saveReturned = false;
+        QObject::connect(save, &QPushButton::clicked, &dlg, [&] {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("已保存"),
+                            QMessageBox::Ok, &dlg);
+            box.exec();
+            saveReturned = true;
+        });
+        bool returnedWhenTakenBack = false;
+        ModalScript script;
+        script.on([&](QWidget *w) { return w == &dlg; },
+                  [save](QWidget *) { QTimer::singleShot(0, save, &QAbstractButton::click); })
+            .on([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                [](QWidget *w) {
+                    QTimer::singleShot(0, static_cast<QMessageBox *>(w)->button(QMessageBox::Ok),
+                                       &QAbstractButton::click);
+                })
+            .on([&](QWidget *w) { return w == &dlg; },
+                [&](QWidget *) {
+                    returnedWhenTakenBack = saveReturned;
+                    QTimer::singleShot(0, &dlg, &QDialog::accept);
+                });
+        script.start();
+        QTimer::singleShot(5000, &dlg, &QDialog::reject); // not for ever, whatever happens
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QVERIFY(script.done());
+        QVERIFY(returnedWhenTakenBack);
+    }
 };
 
 ARDVALE_TEST_MAIN(TestTestSupport)

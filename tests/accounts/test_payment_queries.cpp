@@ -306,11 +306,12 @@ private slots:
                              picker->sb_ok->click();
                          }));
         QString dialogTitle;
-        printtest::ModalAnswerer answer([&](QWidget *d) {
-            dialogTitle = printtest::own(d->windowTitle());
-            printtest::clickChild(d, "BtnOk");
-        });
-        w->sb_print->click();
+        QVERIFY(runModal([&] { w->sb_print->click(); },
+                         [&](QWidget *d) {
+                             dialogTitle = printtest::own(d->windowTitle());
+                             printtest::clickChild(d, "BtnOk");
+                         },
+                         printtest::kModalWaitMs));
         QCOMPARE(dialogTitle, QStringLiteral("打印老人交费统计-[交费统计]"));
         QCOMPARE(printtest::pdfPages(pdf), 1);
         const QString text = printtest::pdfText(pdf);

@@ -24,7 +24,6 @@
 #include <QTimer>
 
 using namespace ft;
-using printtest::ModalAnswerer;
 
 namespace {
 void copyDemoLayouts(const QString &to)
@@ -139,19 +138,19 @@ private slots:
                 messages = log.texts();
             }
             balanceAfter = w->Ebalance->text();
-            {
-                ModalAnswerer answer([&](QWidget *p) {
-                    previewed = true;
-                    previewTitle = printtest::own(p->windowTitle());
-                    printtest::clickChild(p, "BtnTable");
-                    auto *tables = p->findChild<QComboBox *>(QStringLiteral("cbTables"));
-                    tables->setCurrentIndex(tables->findText(QStringLiteral("基本信息")));
-                    if (auto *data = p->findChild<QTableWidget *>(QStringLiteral("sgData")); data && data->item(1, 5))
-                        capitalInPreview = printtest::own(data->item(1, 5)->text());
-                    printtest::clickChild(p, "BtnClose");
-                });
-                w->btnPreview->click();
-            }
+            QVERIFY(runModal([&] { w->btnPreview->click(); },
+                             [&](QWidget *p) {
+                                 previewed = true;
+                                 previewTitle = printtest::own(p->windowTitle());
+                                 printtest::clickChild(p, "BtnTable");
+                                 auto *tables = p->findChild<QComboBox *>(QStringLiteral("cbTables"));
+                                 tables->setCurrentIndex(tables->findText(QStringLiteral("基本信息")));
+                                 if (auto *data = p->findChild<QTableWidget *>(QStringLiteral("sgData"));
+                                     data && data->item(1, 5))
+                                     capitalInPreview = printtest::own(data->item(1, 5)->text());
+                                 printtest::clickChild(p, "BtnClose");
+                             },
+                             printtest::kModalWaitMs));
             w->btnPrintNow->click();
             w->btnCancel->click();
         }, 60000)); // the preview and the print run inside the answer

@@ -1,6 +1,6 @@
 #pragma once
 // The hands that drive list and line grids as a person does (modal windows:
-// runModal and whenModal in TestSupport.h).
+// runModal and whenModal in ModalDriver.h).
 #include "TestSupport.h"
 #include "ui/LineGrid.h"
 #include "ui/ListGrid.h"

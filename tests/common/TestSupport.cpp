@@ -5,20 +5,16 @@
 #include "shell/WindowRegistry.h"
 #include "core/AppPaths.h"
 #include "core/Database.h"
-#include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
 
 void ardvaleTestInit()
 {
     registerAllWindows();
     LengthNotice::install();
     TFlogin::setAnimated(false);
+    setModalClickRunner([](const std::function<void()> &act) { click(act); });
 }
 
 QString TestProgramDir::shippedDir()
@@ -109,40 +105,6 @@ FileAnswers::FileAnswers()
 
 FileAnswers::~FileAnswers() { FileDialogs::setAnswerer({}); }
 
-void whenModalOf(const QMetaObject *expected, std::function<void(QWidget *)> act, int timeoutMs)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    const QByteArray test = QTest::currentTestFunction();
-    const QString waitedFor = expected ? QString::fromLatin1(expected->className()) : QStringLiteral("modal window");
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && (!expected || w->metaObject()->inherits(expected))) {
-            timer->stop();
-            timer->deleteLater();
-            click([&] { act(w); });
-            // A failed check inside `act` leaves the window up: close it so the test goes on.
-            if (QApplication::activeModalWidget() == w)
-                if (auto *d = qobject_cast<QDialog *>(w))
-                    d->reject();
-            return;
-        }
-        if (clock->elapsed() <= timeoutMs)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QString why = QStringLiteral("whenModal: no %1 came up within %2 ms").arg(waitedFor).arg(timeoutMs);
-        // Blamed on the test that armed the hand while it runs; later only said.
-        if (!test.isEmpty() && test == QTest::currentTestFunction())
-            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-        else
-            qWarning("%s", qPrintable(why));
-    });
-    timer->start();
-}
-
 FailAt::FailAt(const QString &needle, Options o)
 {
     DM.setStatementHook([this, needle, o, armed = o.armOn.isEmpty()](const QString &sql) mutable {
@@ -165,64 +127,3 @@ FailAt::FailAt(const QString &needle, Options o)
 FailAt::~FailAt() { stop(); }
 
 void FailAt::stop() { DM.setStatementHook({}); }
-
-bool runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &answer, int timeoutMs)
-{
-    return runModalOf(nullptr, open, answer, timeoutMs);
-}
-
-bool runModalOf(const QMetaObject *expected, const std::function<void()> &open,
-                const std::function<void(QWidget *)> &answer, int timeoutMs)
-{
-    QWidget *const before = QApplication::activeModalWidget();
-    QPointer<QWidget> dialog;
-    QString waitedFor = expected ? QString::fromLatin1(expected->className()) : QStringLiteral("modal window");
-    bool seen = false;
-    QString failure;
-    QElapsedTimer clock;
-    clock.start();
-    auto giveUp = [&](const QString &why) {
-        failure = why;
-        if (QWidget *m = QApplication::activeModalWidget(); m && m != before) {
-            if (auto *d = qobject_cast<QDialog *>(m))
-                d->reject();
-            else
-                m->close();
-        }
-    };
-    auto comeUp = [&](QWidget *m) {
-        return m && m != before && (!expected || m->metaObject()->inherits(expected));
-    };
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!failure.isEmpty())
-            return;
-        QWidget *m = QApplication::activeModalWidget();
-        if (!seen) {
-            if (comeUp(m)) {
-                seen = true;
-                dialog = m;
-                if (!expected)
-                    waitedFor = QString::fromLatin1(m->metaObject()->className());
-                clock.restart();
-                answer(m);
-            } else if (clock.elapsed() > timeoutMs) {
-                giveUp(QStringLiteral("no %1 came up within %2 ms").arg(waitedFor).arg(timeoutMs));
-            }
-            return;
-        }
-        if (dialog && dialog->isVisible() && clock.elapsed() > timeoutMs)
-            giveUp(QStringLiteral("the %1 was still open %2 ms after the answer").arg(waitedFor).arg(timeoutMs));
-    });
-    poll.start();
-    open();
-    poll.stop();
-    if (failure.isEmpty() && !seen)
-        failure = QStringLiteral("no %1 came up").arg(waitedFor);
-    if (!failure.isEmpty()) {
-        qWarning("runModal: %s", qPrintable(failure));
-        return false;
-    }
-    return true;
-}

@@ -2,6 +2,7 @@
 #include "core/ArdvaleApplication.h"
 #include "ui/FileDialogs.h"
 #include "core/Messages.h"
+#include "ModalDriver.h"
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -49,41 +50,6 @@ public:
     QQueue<QString> paths;
     QList<FileDialogs::Request> requests;
 };
-
-// Drives one modal dialog: runs `open` (which shows the dialog modally and
-// returns when it closes), hands the dialog to `answer` as soon as it is the
-// active modal window, and returns true once `open` has returned. Returns
-// false, with a warning naming the window it waited for, when none came up
-// within `timeoutMs`, or when it was still open `timeoutMs` after the answer;
-// the dialog is then rejected so the test goes on instead of hanging.
-// Failing QCOMPARE/QVERIFY checks inside `answer` fail the test as usual.
-bool runModal(const std::function<void()> &open, const std::function<void(QWidget *)> &answer, int timeoutMs = 5000);
-
-// The same for a dialog of one class: only a W counts as come up, and the
-// warning names W.
-bool runModalOf(const QMetaObject *expected, const std::function<void()> &open,
-                const std::function<void(QWidget *)> &answer, int timeoutMs);
-template <class W>
-bool runModal(const std::function<void()> &open, const std::function<void(W *)> &answer, int timeoutMs = 5000)
-{
-    return runModalOf(&W::staticMetaObject, open, [&](QWidget *w) { answer(static_cast<W *>(w)); }, timeoutMs);
-}
-
-// Hands the next modal window to `act` as soon as one is up, for a test that
-// arms the hand and then clicks what opens the window: `act` runs the way a
-// click does, and a dialog it leaves up is rejected so the test goes on. When
-// none came up within `timeoutMs` the test fails, naming the window it
-// waited for. Where the opening is one call, runModal says more.
-void whenModalOf(const QMetaObject *expected, std::function<void(QWidget *)> act, int timeoutMs);
-inline void whenModal(std::function<void(QWidget *)> act, int timeoutMs = 5000)
-{
-    whenModalOf(nullptr, std::move(act), timeoutMs);
-}
-// The same for a window of one class: only a W counts as come up.
-template <class W> void whenModal(std::function<void(W *)> act, int timeoutMs = 5000)
-{
-    whenModalOf(&W::staticMetaObject, [act = std::move(act)](QWidget *w) { act(static_cast<W *>(w)); }, timeoutMs);
-}
 
 // Makes a statement fail while it stands, as a full disk or a damaged file
 // would: a statement containing (or starting with) `needle`, case ignored,

@@ -102,6 +102,66 @@ private slots:
         QVERIFY(!runModal([] {}, [&](QWidget *) { answered = true; }, 200));
         QVERIFY(!answered);
     }
+
+    // The hand on every window answers each box shown while it stands,
+    // passes by a window of another class, and answers none once it is gone.
+    void everyModalAnswersEachWindowWhileItStands()
+    {
+        QStringList answered;
+        {
+            EveryModal hand(&QMessageBox::staticMetaObject, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
+                answered << box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            for (const QString &text : {QStringLiteral("一"), QStringLiteral("二")}) {
+                QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text, QMessageBox::Ok);
+                QCOMPARE(box.exec(), int(QMessageBox::Ok));
+            }
+            QDialog other;
+            QTimer::singleShot(100, &other, &QDialog::reject);
+            QCOMPARE(other.exec(), int(QDialog::Rejected));
+        }
+        QCOMPARE(answered, (QStringList{QStringLiteral("一"), QStringLiteral("二")}));
+        QMessageBox late(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("三"), QMessageBox::Ok);
+        QTimer::singleShot(100, &late, [&late] { late.done(7); });
+        QCOMPARE(late.exec(), 7);
+        QCOMPARE(answered.size(), 2);
+    }
+
+    // A script takes a dialog again once the box opened over it has closed,
+    // and only after the click that opened the box has run to its end.
+    void modalScriptTakesADialogBackOnceTheBoxOverItHasReturned()
+    {
+        QDialog dlg;
+        auto *save = new QPushButton(QStringLiteral("保存"), &dlg);
+        bool saveReturned = false;
+        QObject::connect(save, &QPushButton::clicked, &dlg, [&] {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("已保存"),
+                            QMessageBox::Ok, &dlg);
+            box.exec();
+            saveReturned = true;
+        });
+        bool returnedWhenTakenBack = false;
+        ModalScript script;
+        script.on([&](QWidget *w) { return w == &dlg; },
+                  [save](QWidget *) { QTimer::singleShot(0, save, &QAbstractButton::click); })
+            .on([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; },
+                [](QWidget *w) {
+                    QTimer::singleShot(0, static_cast<QMessageBox *>(w)->button(QMessageBox::Ok),
+                                       &QAbstractButton::click);
+                })
+            .on([&](QWidget *w) { return w == &dlg; },
+                [&](QWidget *) {
+                    returnedWhenTakenBack = saveReturned;
+                    QTimer::singleShot(0, &dlg, &QDialog::accept);
+                });
+        script.start();
+        QTimer::singleShot(5000, &dlg, &QDialog::reject); // not for ever, whatever happens
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QVERIFY(script.done());
+        QVERIFY(returnedWhenTakenBack);
+    }
 };
 
 ARDVALE_TEST_MAIN(TestTestSupport)

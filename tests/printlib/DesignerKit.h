@@ -90,42 +90,7 @@ struct DesignerHost {
     }
 };
 
-// Answers modal windows in turn: each step waits for the active modal
-// window it matches and acts on it without blocking (a button it clicks is
-// clicked once the step returns).
-class ModalScript : public QObject {
-public:
-    using Match = std::function<bool(QWidget *)>;
-    using Act = std::function<void(QWidget *)>;
-    ModalScript &on(Match match, Act act)
-    {
-        m_steps.push_back({std::move(match), std::move(act)});
-        return *this;
-    }
-    void start()
-    {
-        m_deadline = QDeadlineTimer(20000);
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!m_steps.empty() && w && m_steps.front().first(w)) {
-                auto step = m_steps.front();
-                m_steps.erase(m_steps.begin());
-                step.second(w);
-            }
-            if (m_steps.empty() || m_deadline.hasExpired())
-                m_timer.stop();
-        });
-        m_timer.start();
-    }
-    bool done() const { return m_steps.empty(); }
-
-private:
-    std::vector<std::pair<Match, Act>> m_steps;
-    QTimer m_timer;
-    QDeadlineTimer m_deadline;
-};
-
+// Matches for the steps of a ModalScript.
 inline ModalScript::Match named(const char *objectName)
 {
     return [objectName](QWidget *w) { return w->objectName() == QLatin1String(objectName); };

@@ -1,11 +1,13 @@
 #pragma once
 
 // Shared helpers of the print library's tests: the receipt fixture, PDF
-// reading through poppler-utils, and answering modal windows.
+// reading through poppler-utils, and answering message boxes through the
+// tests' one modal driver.
+
+#include "ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -124,48 +126,21 @@ inline QString own(const QString &text)
     return QString(text.unicode(), text.size());
 }
 
-// Answers the next modal window that appears (other than those already
-// open when called) with the handler, polling every 20 ms for up to 20 s.
-class ModalAnswerer : public QObject {
-public:
-    explicit ModalAnswerer(std::function<void(QWidget *)> handler) : m_handler(std::move(handler))
-    {
-        m_before = QApplication::activeModalWidget();
-        m_deadline = QDeadlineTimer(20000);
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
-        m_timer.start();
-    }
-    bool answered() const { return m_answered; }
+// How long these tests wait for a window: the library's windows lay out
+// their pages before they show.
+constexpr int kModalWaitMs = 20000;
 
-private:
-    void poll()
-    {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && w != m_before) {
-            m_timer.stop();
-            m_answered = true;
-            m_handler(w);
-        } else if (m_deadline.hasExpired()) {
-            m_timer.stop();
-        }
-    }
-    std::function<void(QWidget *)> m_handler;
-    QWidget *m_before = nullptr;
-    QDeadlineTimer m_deadline;
-    QTimer m_timer;
-    bool m_answered = false;
-};
-
-// Answers the next message box with OK and keeps its caption and text.
+// What a message box said, for a test that answers it with OK.
 struct BoxRecord {
     QString caption;
     QString text;
     bool seen = false;
 };
-inline std::unique_ptr<ModalAnswerer> answerBox(BoxRecord *record)
+// The answer that keeps the box's caption and text and clicks OK; a window
+// other than a message box is named in the text and closed.
+inline std::function<void(QWidget *)> answerBox(BoxRecord *record)
 {
-    return std::make_unique<ModalAnswerer>([record](QWidget *w) {
+    return [record](QWidget *w) {
         record->seen = true;
         record->caption = own(w->windowTitle());
         if (auto *box = qobject_cast<QMessageBox *>(w)) {
@@ -175,7 +150,7 @@ inline std::unique_ptr<ModalAnswerer> answerBox(BoxRecord *record)
             record->text = QStringLiteral("<not a message box: %1>").arg(w->objectName());
             w->close();
         }
-    });
+    };
 }
 
 // Copies the layouts of a program folder (the layout file and its

@@ -436,4 +436,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestResidentList)
-#include "test_resident_list.moc"
+#include "test_list.moc"

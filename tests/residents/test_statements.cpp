@@ -252,4 +252,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestResidentStatements)
-#include "test_resident_statements.moc"
+#include "test_statements.moc"

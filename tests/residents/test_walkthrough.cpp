@@ -146,4 +146,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestResidentWalkthrough)
-#include "test_resident_walkthrough.moc"
+#include "test_walkthrough.moc"

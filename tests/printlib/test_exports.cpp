@@ -138,10 +138,7 @@ private slots:
         QVERIFY(e.resolve(lib));
         e.SetInit(qApp, "收费", 1, nullptr);
         BoxRecord box;
-        {
-            auto answer = answerBox(&box);
-            e.AddGrid("", 2, 2);
-        }
+        QVERIFY(runModal([&] { e.AddGrid("", 2, 2); }, answerBox(&box), kModalWaitMs));
         QCOMPARE(box.caption, QStringLiteral("提示"));
         QCOMPARE(box.text, QStringLiteral("Grid名称不能为空！"));
         // Bad counts and texts are no error.
@@ -163,13 +160,14 @@ private slots:
         e.SetInit(qApp, "收费", 1, nullptr);
         e.handReceipt();
         QString title, status;
-        ModalAnswerer answer([&](QWidget *w) {
-            title = own(w->windowTitle());
-            clickChild(w, "BtnNext");
-            status = own(w->findChild<QLabel *>(QStringLiteral("StatusPage"))->text());
-            clickChild(w, "BtnClose");
-        });
-        e.ShowPreview();
+        QVERIFY(runModal([&] { e.ShowPreview(); },
+                         [&](QWidget *w) {
+                             title = own(w->windowTitle());
+                             clickChild(w, "BtnNext");
+                             status = own(w->findChild<QLabel *>(QStringLiteral("StatusPage"))->text());
+                             clickChild(w, "BtnClose");
+                         },
+                         kModalWaitMs));
         QCOMPARE(title, QStringLiteral("打印预览-[收据]"));
         QCOMPARE(status, QStringLiteral("共3页，当前第2页"));
         QVERIFY(lib.unload());
@@ -201,7 +199,6 @@ private slots:
         e.handReceipt();
         QString said, printers, fileDialog;
         bool noted = false;
-        std::unique_ptr<ModalAnswerer> next;
         auto answerFile = [&](QWidget *w) {
             fileDialog = own(w->objectName());
             auto *fd = qobject_cast<QFileDialog *>(w);
@@ -218,26 +215,27 @@ private slots:
             else
                 fd->selectFile(chosen);
             QTimer::singleShot(0, fd, &QDialog::accept);
+            QTRY_VERIFY(!fd->isVisible());
         };
-        ModalAnswerer first([&](QWidget *w) {
-            if (auto *box = qobject_cast<QMessageBox *>(w)) {
-                said = own(box->text());
-                if (toFile)
-                    next = std::make_unique<ModalAnswerer>(answerFile);
-                box->button(toFile ? QMessageBox::Yes : QMessageBox::No)->click();
-                return;
-            }
-            auto *list = w->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
-            for (int i = 0; list && i < list->count(); ++i)
-                printers += own(list->itemText(i)) + QLatin1Char(';');
-            auto *label = w->findChild<QLabel *>(QStringLiteral("LblNoPrinter"));
-            noted = label && label->isVisibleTo(w);
-            said = label ? own(label->text()) : QString();
-            next = std::make_unique<ModalAnswerer>(answerFile);
-            clickChild(w, "BtnOk");
-        });
-        e.ShowPrint(showDialog);
-        QVERIFY(first.answered());
+        QVERIFY(runModal([&] { e.ShowPrint(showDialog); },
+                         [&](QWidget *w) {
+                             if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                                 said = own(box->text());
+                                 if (toFile)
+                                     whenModal(answerFile, kModalWaitMs);
+                                 box->button(toFile ? QMessageBox::Yes : QMessageBox::No)->click();
+                                 return;
+                             }
+                             auto *list = w->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
+                             for (int i = 0; list && i < list->count(); ++i)
+                                 printers += own(list->itemText(i)) + QLatin1Char(';');
+                             auto *label = w->findChild<QLabel *>(QStringLiteral("LblNoPrinter"));
+                             noted = label && label->isVisibleTo(w);
+                             said = label ? own(label->text()) : QString();
+                             whenModal(answerFile, kModalWaitMs);
+                             clickChild(w, "BtnOk");
+                         },
+                         kModalWaitMs));
         QVERIFY2(said.contains(QStringLiteral("没有安装打印机")), qPrintable(said));
         QVERIFY(said.contains(QStringLiteral("PDF")));
         QVERIFY(!said.contains(QStringLiteral("There is no default printer")));
@@ -268,10 +266,7 @@ private slots:
         e.SetInit(qApp, "收费", 1, nullptr);
         const long before = rssKb();
         BoxRecord box;
-        {
-            auto answer = answerBox(&box);
-            e.AddGrid("大表", 20'000'000, 1);
-        }
+        QVERIFY(runModal([&] { e.AddGrid("大表", 20'000'000, 1); }, answerBox(&box), kModalWaitMs));
         QVERIFY2(box.text.contains(QStringLiteral("表格“大表”太大")), qPrintable(box.text));
         QVERIFY(box.text.contains(QStringLiteral("1000000")));
         // Within bounds: a million rows, three cells written.
@@ -283,18 +278,15 @@ private slots:
         e.handReceipt();
         const std::string huge(5'000'000, 'x');
         QStringList boxes;
-        QTimer answerEvery;
-        answerEvery.setInterval(20);
-        connect(&answerEvery, &QTimer::timeout, this, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        {
+            EveryModal answerEvery(&QMessageBox::staticMetaObject, [&](QWidget *w) {
+                auto *box = static_cast<QMessageBox *>(w);
                 boxes << own(box->text());
                 box->button(QMessageBox::Ok)->click();
-            }
-        });
-        answerEvery.start();
-        e.SetGridCells("打印单", 1, 1, huge.c_str());
-        e.SetGridCells("打印单", 1, 2, huge.c_str());
-        answerEvery.stop();
+            });
+            e.SetGridCells("打印单", 1, 1, huge.c_str());
+            e.SetGridCells("打印单", 1, 2, huge.c_str());
+        }
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().contains(QStringLiteral("超过 10000 个字符")), qPrintable(boxes.first()));
         QFile::remove(pdf());
@@ -308,4 +300,4 @@ private slots:
 };
 
 QTEST_MAIN(TestExports)
-#include "tst_printlib_exports.moc"
+#include "test_exports.moc"

@@ -293,4 +293,4 @@ void TestLunarEngine::outsideTheRange()
 }
 
 QTEST_MAIN(TestLunarEngine)
-#include "tst_lunarengine.moc"
+#include "test_lunarengine.moc"

@@ -809,4 +809,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestStaffFile)
-#include "test_staff_file.moc"
+#include "test_file.moc"

@@ -190,4 +190,4 @@ private slots:
 };
 
 QTEST_MAIN(TestStoredBounds)
-#include "tst_printlib_bounds.moc"
+#include "test_bounds.moc"

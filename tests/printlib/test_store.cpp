@@ -530,4 +530,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLayoutStore)
-#include "tst_printlib_store.moc"
+#include "test_store.moc"

@@ -231,4 +231,4 @@ void TestSolarLunar::statusText()
 }
 
 QTEST_MAIN(TestSolarLunar)
-#include "tst_solarlunar.moc"
+#include "test_solarlunar.moc"

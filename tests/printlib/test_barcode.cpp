@@ -183,4 +183,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBarcode)
-#include "tst_printlib_barcode.moc"
+#include "test_barcode.moc"

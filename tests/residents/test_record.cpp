@@ -739,4 +739,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestResidentRecord)
-#include "test_resident_record.moc"
+#include "test_record.moc"

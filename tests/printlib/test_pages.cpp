@@ -374,4 +374,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPages)
-#include "tst_printlib_pages.moc"
+#include "test_pages.moc"

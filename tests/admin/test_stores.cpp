@@ -254,4 +254,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestAdminStores)
-#include "test_admin_stores.moc"
+#include "test_stores.moc"

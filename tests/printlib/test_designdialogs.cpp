@@ -35,10 +35,10 @@ using namespace printtest;
 namespace {
 const QString kModule = QStringLiteral("收费");
 
-// Answers a question box with the button and keeps its text.
-std::unique_ptr<ModalAnswerer> answerQuestion(QMessageBox::StandardButton button, QString *text)
+// The answer to a question box: keeps its text and clicks the button.
+std::function<void(QWidget *)> answerQuestion(QMessageBox::StandardButton button, QString *text)
 {
-    return std::make_unique<ModalAnswerer>([button, text](QWidget *w) {
+    return [button, text](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box) {
             *text = QStringLiteral("<not a message box>");
@@ -47,7 +47,7 @@ std::unique_ptr<ModalAnswerer> answerQuestion(QMessageBox::StandardButton button
         }
         *text = own(box->text());
         box->button(button)->click();
-    });
+    };
 }
 
 // Types the whole path into the file dialog's name and accepts it.
@@ -220,14 +220,14 @@ private slots:
             source->setCurrentIndex(tsData);
             grid->setCurrentIndex(-1);
             BoxRecord box1;
-            auto a1 = answerBox(&box1);
-            p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click();
+            QVERIFY(runModal([p] { p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click(); },
+                             answerBox(&box1), kModalWaitMs));
             refused1 = box1.text;
             grid->setCurrentIndex(grid->findText(QStringLiteral("打印单")));
             field->setCurrentIndex(-1);
             BoxRecord box2;
-            auto a2 = answerBox(&box2);
-            p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click();
+            QVERIFY(runModal([p] { p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click(); },
+                             answerBox(&box2), kModalWaitMs));
             refused2 = box2.text;
             // Off the data page, nothing is refused.
             auto *pages = p->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -331,8 +331,8 @@ private slots:
             p->findChild<QCheckBox *>(QStringLiteral("ChkShowSum"))->setChecked(true);
             p->findChild<QSpinBox *>(QStringLiteral("SpnRowCount"))->setValue(2);
             BoxRecord box;
-            auto a = answerBox(&box);
-            p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click();
+            QVERIFY(runModal([p] { p->findChild<QAbstractButton *>(QStringLiteral("BtnApply"))->click(); },
+                             answerBox(&box), kModalWaitMs));
             refused = box.text;
             p->findChild<QSpinBox *>(QStringLiteral("SpnRowCount"))->setValue(3);
             p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
@@ -461,9 +461,8 @@ private slots:
             auto *name = p->findChild<QLineEdit *>(QStringLiteral("EdtName"));
             auto tryOk = [&] {
                 BoxRecord box;
-                auto a = answerBox(&box);
-                p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click();
-                QTRY_VERIFY(box.seen || !p->isVisible());
+                QVERIFY(runModal([p] { p->findChild<QAbstractButton *>(QStringLiteral("BtnOk"))->click(); },
+                                 answerBox(&box), kModalWaitMs));
                 refusals << box.text;
             };
             w->setText(QStringLiteral("abc"));
@@ -512,16 +511,17 @@ private slots:
         QString question, deleteQuestion;
         // Overwrite 甲: No first keeps the dialog; Yes saves.
         bool stayedOpen = false;
-        ModalAnswerer save([&](QWidget *w) {
-            w->findChild<QLineEdit *>(QStringLiteral("EdtName"))->setText(QStringLiteral("甲"));
-            auto no = std::make_shared<std::unique_ptr<ModalAnswerer>>();
-            *no = answerQuestion(QMessageBox::No, &question);
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnSave"))->click();
-            stayedOpen = w->isVisible();
-            auto yes = answerQuestion(QMessageBox::Yes, &question);
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnSave"))->click();
-        });
-        clickChild(d.get(), "BtnSave");
+        const auto clickSave = [](QWidget *w) {
+            return [w] { w->findChild<QAbstractButton *>(QStringLiteral("BtnSave"))->click(); };
+        };
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnSave"); },
+                         [&](QWidget *w) {
+                             w->findChild<QLineEdit *>(QStringLiteral("EdtName"))->setText(QStringLiteral("甲"));
+                             QVERIFY(runModal(clickSave(w), answerQuestion(QMessageBox::No, &question), kModalWaitMs));
+                             stayedOpen = w->isVisible();
+                             QVERIFY(runModal(clickSave(w), answerQuestion(QMessageBox::Yes, &question), kModalWaitMs));
+                         },
+                         kModalWaitMs));
         QVERIFY(stayedOpen);
         QCOMPARE(question, QStringLiteral("方案已经存在，是否覆盖？"));
         QCOMPARE(d->Page().LayoutName, QStringLiteral("甲"));
@@ -530,29 +530,38 @@ private slots:
         QVERIFY(m_host.store->DefaultLayoutName(kModule).isEmpty());
         // Delete 乙: No keeps it, Yes deletes it from the list and the store.
         int entriesAfter = -1;
-        ModalAnswerer del([&](QWidget *w) {
-            auto *list = w->findChild<QListWidget *>(QStringLiteral("LstWay"));
-            list->setCurrentItem(entry(w, QStringLiteral("乙")));
-            auto no = answerQuestion(QMessageBox::No, &deleteQuestion);
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnDelete"))->click();
-            QVERIFY(entry(w, QStringLiteral("乙")));
-            auto yes = answerQuestion(QMessageBox::Yes, &deleteQuestion);
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnDelete"))->click();
-            entriesAfter = list->count();
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnCancel"))->click();
-        });
-        clickChild(d.get(), "BtnSave");
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnSave"); },
+                         [&](QWidget *w) {
+                             auto *list = w->findChild<QListWidget *>(QStringLiteral("LstWay"));
+                             list->setCurrentItem(entry(w, QStringLiteral("乙")));
+                             const auto clickDelete = [w] {
+                                 w->findChild<QAbstractButton *>(QStringLiteral("BtnDelete"))->click();
+                             };
+                             const bool askedNo =
+                                 runModal(clickDelete, answerQuestion(QMessageBox::No, &deleteQuestion), kModalWaitMs);
+                             const bool kept = entry(w, QStringLiteral("乙"));
+                             const bool askedYes =
+                                 runModal(clickDelete, answerQuestion(QMessageBox::Yes, &deleteQuestion), kModalWaitMs);
+                             entriesAfter = list->count();
+                             w->findChild<QAbstractButton *>(QStringLiteral("BtnCancel"))->click();
+                             QVERIFY(askedNo);
+                             QVERIFY(kept);
+                             QVERIFY(askedYes);
+                         },
+                         kModalWaitMs));
         QCOMPARE(deleteQuestion, QStringLiteral("是否删除［乙］方案？"));
         QCOMPARE(entriesAfter, 1);
         QCOMPARE(stored(), QStringList{QStringLiteral("甲")});
         // Open it back through the open dialog.
         clickChild(d.get(), "BtnNew");
         QCOMPARE(d->Page().Items.Count(), 0);
-        ModalAnswerer open([&](QWidget *w) {
-            w->findChild<QListWidget *>(QStringLiteral("LstWay"))->setCurrentItem(entry(w, QStringLiteral("甲")));
-            w->findChild<QAbstractButton *>(QStringLiteral("BtnOpen"))->click();
-        });
-        clickChild(d.get(), "BtnOpen");
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnOpen"); },
+                         [&](QWidget *w) {
+                             w->findChild<QListWidget *>(QStringLiteral("LstWay"))
+                                 ->setCurrentItem(entry(w, QStringLiteral("甲")));
+                             w->findChild<QAbstractButton *>(QStringLiteral("BtnOpen"))->click();
+                         },
+                         kModalWaitMs));
         QCOMPARE(d->Page().LayoutName, QStringLiteral("甲"));
         QCOMPARE(d->Page().Items.Count(), 1);
     }
@@ -563,21 +572,14 @@ private slots:
         auto d = designer();
         place(*d, "BtnAddText", QRect(10, 10, 100, 40));
         QString question;
-        {
-            auto cancel = answerQuestion(QMessageBox::Cancel, &question);
-            clickChild(d.get(), "BtnNew");
-        }
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnNew"); }, answerQuestion(QMessageBox::Cancel, &question),
+                         kModalWaitMs));
         QCOMPARE(question, QStringLiteral("方案已经修改，是否保存？"));
         QCOMPARE(d->Page().Items.Count(), 1);
-        {
-            auto cancel = answerQuestion(QMessageBox::Cancel, &question);
-            d->close();
-        }
+        QVERIFY(runModal([&] { d->close(); }, answerQuestion(QMessageBox::Cancel, &question), kModalWaitMs));
         QVERIFY(d->isVisible());
-        {
-            auto no = answerQuestion(QMessageBox::No, &question);
-            clickChild(d.get(), "BtnNew");
-        }
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnNew"); }, answerQuestion(QMessageBox::No, &question),
+                         kModalWaitMs));
         QCOMPARE(d->Page().Items.Count(), 0);
         QVERIFY(!d->Modified());
         question.clear();
@@ -594,26 +596,27 @@ private slots:
         place(*d, "BtnAddText", QRect(10, 10, 100, 40));
         QString question;
         bool focused = false;
-        ModalAnswerer save([&](QWidget *w) {
-            auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
-            focused = w->focusWidget() == name;
-            name->setText(QStringLiteral("乙"));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        clickChild(d.get(), "BtnSave");
-        QVERIFY(save.answered());
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnSave"); },
+                         [&](QWidget *w) {
+                             auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
+                             focused = w->focusWidget() == name;
+                             name->setText(QStringLiteral("乙"));
+                             QTest::keyClick(name, Qt::Key_Return);
+                         },
+                         kModalWaitMs));
         QVERIFY(focused);
         QCOMPARE(d->Page().LayoutName, QStringLiteral("乙"));
         QCOMPARE(stored(), (QStringList{QStringLiteral("乙"), QStringLiteral("甲")}));
         QVERIFY(question.isEmpty());
         // Enter on an existing name asks before overwriting.
-        ModalAnswerer again([&](QWidget *w) {
-            auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
-            name->setText(QStringLiteral("甲"));
-            auto yes = answerQuestion(QMessageBox::Yes, &question);
-            QTest::keyClick(name, Qt::Key_Enter);
-        });
-        clickChild(d.get(), "BtnSave");
+        QVERIFY(runModal([&] { clickChild(d.get(), "BtnSave"); },
+                         [&](QWidget *w) {
+                             auto *name = w->findChild<QLineEdit *>(QStringLiteral("EdtName"));
+                             name->setText(QStringLiteral("甲"));
+                             QVERIFY(runModal([name] { QTest::keyClick(name, Qt::Key_Enter); },
+                                              answerQuestion(QMessageBox::Yes, &question), kModalWaitMs));
+                         },
+                         kModalWaitMs));
         QCOMPARE(question, QStringLiteral("方案已经存在，是否覆盖？"));
         QCOMPARE(d->Page().LayoutName, QStringLiteral("甲"));
     }
@@ -1005,4 +1008,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDesignDialogs)
-#include "tst_printlib_designdialogs.moc"
+#include "test_designdialogs.moc"

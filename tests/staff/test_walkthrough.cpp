@@ -202,4 +202,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestStaffWalkthrough)
-#include "test_staff_walkthrough.moc"
+#include "test_walkthrough.moc"

@@ -193,4 +193,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestStaffOfficeWindows)
-#include "test_staff_office_windows.moc"
+#include "test_office_windows.moc"

@@ -487,4 +487,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDesigner)
-#include "tst_printlib_designer.moc"
+#include "test_designer.moc"

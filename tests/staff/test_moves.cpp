@@ -608,4 +608,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestStaffMoves)
-#include "test_staff_moves.moc"
+#include "test_moves.moc"

@@ -237,4 +237,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestMasterdataStores)
-#include "test_masterdata_stores.moc"
+#include "test_stores.moc"

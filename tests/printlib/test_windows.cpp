@@ -140,14 +140,14 @@ private slots:
         clickChild(&pv, "BtnNext");
         QString caption;
         bool layoutGroupShown = true;
-        ModalAnswerer answer([&](QWidget *w) {
-            caption = w->windowTitle();
-            layoutGroupShown = w->findChild<QWidget *>(QStringLiteral("gbWay"))->isVisible();
-            w->findChild<QRadioButton *>(QStringLiteral("rbCurrent"))->setChecked(true);
-            clickChild(w, "BtnOk");
-        });
-        clickChild(&pv, "BtnPrint");
-        QVERIFY(answer.answered());
+        QVERIFY(runModal([&] { clickChild(&pv, "BtnPrint"); },
+                         [&](QWidget *w) {
+                             caption = w->windowTitle();
+                             layoutGroupShown = w->findChild<QWidget *>(QStringLiteral("gbWay"))->isVisible();
+                             w->findChild<QRadioButton *>(QStringLiteral("rbCurrent"))->setChecked(true);
+                             clickChild(w, "BtnOk");
+                         },
+                         kModalWaitMs));
         QCOMPARE(caption, QStringLiteral("打印收费-[收据]"));
         QVERIFY(!layoutGroupShown);
         QCOMPARE(pdfPages(pdfPath()), 1);
@@ -189,12 +189,12 @@ private slots:
         pv.ShowLayout(&m_f->layout);
         pv.show();
         BoxRecord box;
-        std::unique_ptr<ModalAnswerer> boxAnswer;
-        ModalAnswerer dialog([&](QWidget *w) {
-            boxAnswer = answerBox(&box);
-            clickChild(w, "BtnOk");
-        });
-        clickChild(&pv, "BtnPrint");
+        QVERIFY(runModal([&] { clickChild(&pv, "BtnPrint"); },
+                         [&](QWidget *w) {
+                             whenModal(answerBox(&box), kModalWaitMs);
+                             clickChild(w, "BtnOk");
+                         },
+                         kModalWaitMs));
         QTRY_VERIFY(box.seen);
         QCOMPARE(box.caption, QStringLiteral("提示"));
         QVERIFY2(box.text.contains(QStringLiteral("打印作业已取消")), qPrintable(box.text));
@@ -214,8 +214,7 @@ private slots:
         d.findChild<QLineEdit *>(QStringLiteral("edFrom"))->setText(QStringLiteral("2"));
         d.findChild<QLineEdit *>(QStringLiteral("edTo"))->setText(QStringLiteral("5"));
         BoxRecord box;
-        auto answer = answerBox(&box);
-        clickChild(&d, "BtnOk");
+        QVERIFY(runModal([&] { clickChild(&d, "BtnOk"); }, answerBox(&box), kModalWaitMs));
         QCOMPARE(box.caption, QStringLiteral("提示"));
         QCOMPARE(box.text, QStringLiteral("页码范围必须在1~3之间，并且终止页码大于等于开始页码。"));
         QVERIFY(!d.Confirmed);
@@ -281,8 +280,7 @@ private slots:
         // No stored layouts: OK asks for one.
         d.Prepare();
         BoxRecord box;
-        auto answer = answerBox(&box);
-        clickChild(&d, "BtnOk");
+        QVERIFY(runModal([&] { clickChild(&d, "BtnOk"); }, answerBox(&box), kModalWaitMs));
         QCOMPARE(box.text, QStringLiteral("请选择一个方案!"));
         QVERIFY(!d.Confirmed);
 
@@ -364,17 +362,20 @@ private slots:
         TFrmDesignMain d(context(), nullptr);
         d.show();
         QString opened, text;
-        ModalAnswerer answer([&](QWidget *w) {
-            opened = w->objectName();
-            text = menu ? menuAction(&d, command.toLatin1())->text()
-                        : d.findChild<QAbstractButton *>(command)->text();
-            w->close();
-        });
-        if (menu)
-            menuAction(&d, command.toLatin1())->trigger();
-        else
-            clickChild(&d, command.toLatin1());
-        QVERIFY(answer.answered());
+        QVERIFY(runModal(
+            [&] {
+                if (menu)
+                    menuAction(&d, command.toLatin1())->trigger();
+                else
+                    clickChild(&d, command.toLatin1());
+            },
+            [&](QWidget *w) {
+                opened = w->objectName();
+                text = menu ? menuAction(&d, command.toLatin1())->text()
+                            : d.findChild<QAbstractButton *>(command)->text();
+                w->close();
+            },
+            kModalWaitMs));
         QCOMPARE(opened, window);
         QCOMPARE(text, window == QStringLiteral("FrmPreview") ? QStringLiteral("预览") : QStringLiteral("打印"));
     }
@@ -392,8 +393,7 @@ private slots:
         QFETCH(bool, null);
         TPrintSession s;
         BoxRecord box;
-        auto answer = answerBox(&box);
-        s.AddGrid(null ? nullptr : "", 3, 3);
+        QVERIFY(runModal([&] { s.AddGrid(null ? nullptr : "", 3, 3); }, answerBox(&box), kModalWaitMs));
         QCOMPARE(box.caption, QStringLiteral("提示"));
         QCOMPARE(box.text, QStringLiteral("Grid名称不能为空！"));
         QCOMPARE(s.Grids().Count(), 0);
@@ -418,8 +418,7 @@ private slots:
         QCOMPARE(first->Cells(0, 0), QString());
         QCOMPARE(s.Grids().At(2).Grid->Cells(1, 1), QString()); // the second of the name gets nothing
         BoxRecord box;
-        auto answer = answerBox(&box);
-        s.AddGrid("big", INT_MAX, INT_MAX);
+        QVERIFY(runModal([&] { s.AddGrid("big", INT_MAX, INT_MAX); }, answerBox(&box), kModalWaitMs));
         QVERIFY2(box.text.contains(QStringLiteral("太大")), qPrintable(box.text));
         QCOMPARE(s.Grids().Count(), 3);
     }
@@ -443,8 +442,7 @@ private slots:
         QCOMPARE(QSqlDatabase::connectionNames().size(), before);
 
         BoxRecord box;
-        auto answer = answerBox(&box);
-        s.SetInit(nullptr, "收费", 0, nullptr);
+        QVERIFY(runModal([&] { s.SetInit(nullptr, "收费", 0, nullptr); }, answerBox(&box), kModalWaitMs));
         QVERIFY(box.seen);
         QVERIFY(!s.Store());
     }
@@ -456,10 +454,7 @@ private slots:
         TPrintSession s;
         s.SetHostFolder(QStringLiteral("/nonexistent/folder"));
         BoxRecord box;
-        {
-            auto answer = answerBox(&box);
-            s.SetInit(qApp, "收费", 1, nullptr);
-        }
+        QVERIFY(runModal([&] { s.SetInit(qApp, "收费", 1, nullptr); }, answerBox(&box), kModalWaitMs));
         QVERIFY(box.seen);
         QVERIFY(!box.text.isEmpty());
         QVERIFY(!s.Store());
@@ -520,15 +515,15 @@ private slots:
         s.SetInit(qApp, "收费", 1, nullptr);
         s.AddGrid("打印单", 18, 5);
         QStringList listed;
-        ModalAnswerer answer([&](QWidget *w) {
-            auto *ways = w->findChild<QComboBox *>(QStringLiteral("cbWay"));
-            for (int i = 0; i < ways->count(); ++i)
-                listed << ways->itemText(i);
-            ways->setCurrentIndex(int(ways->findText(QStringLiteral("空白"))));
-            clickChild(w, "BtnOk");
-        });
-        s.ShowPrint(1);
-        QVERIFY(answer.answered());
+        QVERIFY(runModal([&] { s.ShowPrint(1); },
+                         [&](QWidget *w) {
+                             auto *ways = w->findChild<QComboBox *>(QStringLiteral("cbWay"));
+                             for (int i = 0; i < ways->count(); ++i)
+                                 listed << ways->itemText(i);
+                             ways->setCurrentIndex(int(ways->findText(QStringLiteral("空白"))));
+                             clickChild(w, "BtnOk");
+                         },
+                         kModalWaitMs));
         QCOMPARE(listed.size(), 2);
         QCOMPARE(pdfPages(pdfPath()), 1);
     }
@@ -539,9 +534,7 @@ private slots:
         TPrintSession s;
         s.SetHostFolder(m_dir->path());
         s.SetInit(qApp, "收费", 1, nullptr);
-        ModalAnswerer answer([](QWidget *w) { clickChild(w, "BtnCancel"); });
-        s.ShowPrint(1);
-        QVERIFY(answer.answered());
+        QVERIFY(runModal([&] { s.ShowPrint(1); }, [](QWidget *w) { clickChild(w, "BtnCancel"); }, kModalWaitMs));
         QVERIFY(!QFile::exists(pdfPath()));
     }
 
@@ -555,17 +548,17 @@ private slots:
         s.SetHostFolder(m_dir->path());
         s.SetInit(qApp, "收费", 1, nullptr);
         QString caption, text;
-        ModalAnswerer answer([&](QWidget *w) {
-            caption = own(w->windowTitle());
-            auto *box = qobject_cast<QMessageBox *>(w);
-            text = box ? own(box->text()) : QStringLiteral("<not a message box>");
-            if (box)
-                box->button(QMessageBox::No)->click();
-            else
-                w->close();
-        });
-        s.ShowPrint(0);
-        QVERIFY(answer.answered());
+        QVERIFY(runModal([&] { s.ShowPrint(0); },
+                         [&](QWidget *w) {
+                             caption = own(w->windowTitle());
+                             auto *box = qobject_cast<QMessageBox *>(w);
+                             text = box ? own(box->text()) : QStringLiteral("<not a message box>");
+                             if (box)
+                                 box->button(QMessageBox::No)->click();
+                             else
+                                 w->close();
+                         },
+                         kModalWaitMs));
         QCOMPARE(caption, QStringLiteral("提示"));
         QCOMPARE(text, TCvPrinter::NoPrinterText() + QStringLiteral("\n是否保存为PDF文件？"));
         QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
@@ -610,4 +603,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWindows)
-#include "tst_printlib_windows.moc"
+#include "test_windows.moc"

@@ -92,4 +92,4 @@ private slots:
 };
 
 ARDVALE_TEST_MAIN(TestAccountsWalkthrough)
-#include "test_accounts_walkthrough.moc"
+#include "test_walkthrough.moc"

@@ -215,4 +215,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCvGrid)
-#include "tst_printlib_grid.moc"
+#include "test_grid.moc"

@@ -340,4 +340,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintItems)
-#include "tst_printlib_items.moc"
+#include "test_items.moc"

@@ -19,23 +19,13 @@ using ardvale::RunPrintJob;
 namespace {
 
 // Answers every message box that appears, keeping their texts.
-class BoxCollector : public QObject {
-public:
-    BoxCollector()
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->windowTitle() + QLatin1Char('|') + box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        m_timer.start();
-    }
+struct BoxCollector {
     QStringList texts;
-
-private:
-    QTimer m_timer;
+    EveryModal hand{&QMessageBox::staticMetaObject, [this](QWidget *w) {
+                        auto *box = static_cast<QMessageBox *>(w);
+                        texts << box->windowTitle() + QLatin1Char('|') + box->text();
+                        box->button(QMessageBox::Ok)->click();
+                    }};
 };
 
 } // namespace
@@ -72,14 +62,15 @@ private slots:
         w.show();
         QString title;
         int items = -1;
-        ModalAnswerer answer([&](QWidget *d) {
-            title = own(d->windowTitle());
-            items = int(d->findChild<QWidget *>(QStringLiteral("PanPrint"))
-                            ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
-                            .size());
-            d->close();
-        });
-        w.run(PrintJobMode::Design);
+        QVERIFY(runModal([&] { w.run(PrintJobMode::Design); },
+                         [&](QWidget *d) {
+                             title = own(d->windowTitle());
+                             items = int(d->findChild<QWidget *>(QStringLiteral("PanPrint"))
+                                             ->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                                             .size());
+                             d->close();
+                         },
+                         kModalWaitMs));
         QCOMPARE(title, QStringLiteral("老人费用交费"));
         QCOMPARE(items, 3);
     }
@@ -90,23 +81,24 @@ private slots:
         w.show();
         QString title;
         QStringList statuses, tables;
-        ModalAnswerer answer([&](QWidget *p) {
-            title = own(p->windowTitle());
-            auto *status = p->findChild<QLabel *>(QStringLiteral("StatusPage"));
-            statuses << own(status->text());
-            clickChild(p, "BtnNext");
-            statuses << own(status->text());
-            clickChild(p, "BtnNext");
-            statuses << own(status->text());
-            clickChild(p, "BtnTable");
-            auto *list = p->findChild<QComboBox *>(QStringLiteral("cbTables"));
-            for (int i = 0; i < list->count(); ++i)
-                tables << own(list->itemText(i));
-            const auto *data = p->findChild<QTableWidget *>(QStringLiteral("sgData"));
-            tables << own(data->item(17, 1)->text());
-            clickChild(p, "BtnClose");
-        });
-        w.run(PrintJobMode::Preview);
+        QVERIFY(runModal([&] { w.run(PrintJobMode::Preview); },
+                         [&](QWidget *p) {
+                             title = own(p->windowTitle());
+                             auto *status = p->findChild<QLabel *>(QStringLiteral("StatusPage"));
+                             statuses << own(status->text());
+                             clickChild(p, "BtnNext");
+                             statuses << own(status->text());
+                             clickChild(p, "BtnNext");
+                             statuses << own(status->text());
+                             clickChild(p, "BtnTable");
+                             auto *list = p->findChild<QComboBox *>(QStringLiteral("cbTables"));
+                             for (int i = 0; i < list->count(); ++i)
+                                 tables << own(list->itemText(i));
+                             const auto *data = p->findChild<QTableWidget *>(QStringLiteral("sgData"));
+                             tables << own(data->item(17, 1)->text());
+                             clickChild(p, "BtnClose");
+                         },
+                         kModalWaitMs));
         QCOMPARE(title, QStringLiteral("打印预览-[收据]"));
         QCOMPARE(statuses, (QStringList{QStringLiteral("共3页，当前第1页"), QStringLiteral("共3页，当前第2页"),
                                         QStringLiteral("共3页，当前第3页")}));
@@ -118,12 +110,13 @@ private slots:
         FeeWindow w;
         w.show();
         QString title, printer;
-        ModalAnswerer answer([&](QWidget *d) {
-            title = own(d->windowTitle());
-            printer = own(d->findChild<QComboBox *>(QStringLiteral("cbPrinter"))->currentText());
-            clickChild(d, "BtnOk");
-        });
-        w.run(PrintJobMode::PrintWithDialog);
+        QVERIFY(runModal([&] { w.run(PrintJobMode::PrintWithDialog); },
+                         [&](QWidget *d) {
+                             title = own(d->windowTitle());
+                             printer = own(d->findChild<QComboBox *>(QStringLiteral("cbPrinter"))->currentText());
+                             clickChild(d, "BtnOk");
+                         },
+                         kModalWaitMs));
         QCOMPARE(title, QStringLiteral("打印老人费用交费-[收据]"));
         QCOMPARE(printer, QStringLiteral("PDF"));
         QCOMPARE(pdfPages(pdf()), 3);
@@ -180,4 +173,4 @@ private slots:
 };
 
 QTEST_MAIN(TestPrintJob)
-#include "tst_printlib_printjob.moc"
+#include "test_printjob.moc"

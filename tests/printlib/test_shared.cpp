@@ -24,4 +24,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSharedLibrary)
-#include "tst_printlib_shared.moc"
+#include "test_shared.moc"

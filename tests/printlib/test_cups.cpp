@@ -75,21 +75,21 @@ private slots:
         FeeWindow w;
         w.show();
         QStringList printers;
-        ModalAnswerer answer([&](QWidget *d) {
-            auto *list = d->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
-            for (int i = 0; i < list->count(); ++i)
-                printers << own(list->itemText(i));
-            printers << own(list->currentText());
-            d->findChild<QRadioButton *>(QStringLiteral("rbRange"))->setChecked(true);
-            d->findChild<QLineEdit *>(QStringLiteral("edFrom"))->setText(QStringLiteral("2"));
-            clickChild(d, "BtnOk");
-        });
-        w.run(PrintJobMode::PrintWithDialog);
-        QVERIFY(answer.answered());
+        QVERIFY(runModal([&] { w.run(PrintJobMode::PrintWithDialog); },
+                         [&](QWidget *d) {
+                             auto *list = d->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
+                             for (int i = 0; i < list->count(); ++i)
+                                 printers << own(list->itemText(i));
+                             printers << own(list->currentText());
+                             d->findChild<QRadioButton *>(QStringLiteral("rbRange"))->setChecked(true);
+                             d->findChild<QLineEdit *>(QStringLiteral("edFrom"))->setText(QStringLiteral("2"));
+                             clickChild(d, "BtnOk");
+                         },
+                         kModalWaitMs));
         QCOMPARE(printers, (QStringList{QStringLiteral("q"), QStringLiteral("q")}));
         QCOMPARE(postScriptPages(m_cups.waitForJob()), 2);
     }
 };
 
 QTEST_MAIN(TestCupsQueue)
-#include "tst_printlib_cups.moc"
+#include "test_cups.moc"

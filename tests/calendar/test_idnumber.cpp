@@ -310,4 +310,4 @@ void TestIdNumber::shippedRegionFile()
 }
 
 QTEST_MAIN(TestIdNumber)
-#include "tst_idnumber.moc"
+#include "test_idnumber.moc"

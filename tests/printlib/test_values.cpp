@@ -342,4 +342,4 @@ private slots:
 };
 
 QTEST_MAIN(TestItemValues)
-#include "tst_printlib_values.moc"
+#include "test_values.moc"

@@ -790,4 +790,4 @@ void TestChnCalendar::buttonLook()
 }
 
 QTEST_MAIN(TestChnCalendar)
-#include "tst_chncalendar.moc"
+#include "test_chncalendar.moc"

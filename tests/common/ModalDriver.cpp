@@ -1,4 +1,5 @@
 #include "ModalDriver.h"
+#include <QCoreApplication>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -47,7 +48,12 @@ public:
     {
         qApp->installEventFilter(this);
     }
-    ~ModalWatch() override { qApp->removeEventFilter(this); }
+    // A watch left behind goes with the application, after qApp is gone.
+    ~ModalWatch() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
     std::function<void(QWidget *)> found;
     bool handedOver() const { return m_handedOver; }
 
@@ -103,7 +109,11 @@ public:
         m_look.setSingleShot(true);
         connect(&m_look, &QTimer::timeout, this, &ModalTurns::look);
     }
-    ~ModalTurns() override { qApp->removeEventFilter(this); }
+    ~ModalTurns() override
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->removeEventFilter(this);
+    }
     void start()
     {
         qApp->installEventFilter(this);

@@ -190,11 +190,16 @@ private:
         if (m_n)
             std::memcpy(kept, m_p, m_n * sizeof(T));
         release();
-        m_p = static_cast<T *>(kept);
-        m_cap = got / sizeof(T);
-        m_mapped = true;
-        m_huge = false;
+        adopt(kept, got, false);
         return true;
+    }
+    // The values now live in this mapping of `bytes`.
+    void adopt(void *p, size_t bytes, bool huge)
+    {
+        m_p = static_cast<T *>(p);
+        m_cap = bytes / sizeof(T);
+        m_mapped = true;
+        m_huge = huge;
     }
     void grow(size_t need)
     {
@@ -226,17 +231,15 @@ private:
             }
             if (p == MAP_FAILED)
                 throw std::bad_alloc();
-            m_p = static_cast<T *>(p);
-            m_cap = mapBytes / sizeof(T);
-            m_mapped = true;
-            m_huge = false;
+            adopt(p, mapBytes, false);
             return;
         }
         // A large column lives in huge pages: where every first write to a
         // small page costs a fault (dear on a virtual machine), the rows of a
         // big statement cost a few hundred faults instead of thousands. Only
         // a column past half a huge page gets them, so the room left over in
-        // its last one (given back at shrink()) stays below what it holds.
+        // its last one stays below what it holds (and past 1 MB is given
+        // back at shrink()).
         // Pages already in huge pages move to the new place without copying;
         // a middling column's small pages are copied, so that the new place
         // starts on huge pages of its own.
@@ -257,10 +260,7 @@ private:
             std::memcpy(p, m_p, m_n * sizeof(T));
             release();
         }
-        m_p = static_cast<T *>(p);
-        m_cap = mapBytes / sizeof(T);
-        m_mapped = true;
-        m_huge = true;
+        adopt(p, mapBytes, true);
     }
 
     T *m_p = nullptr;

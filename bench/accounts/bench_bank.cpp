@@ -113,27 +113,15 @@ int main(int argc, char **argv)
     }
     const QList<QStringList> detailSample = sampleRows(detailSql, detailParams);
     const int detailColumns = detailSample.isEmpty() ? 10 : int(detailSample.first().size());
-    int detailRows = 0;
+    TFq_elder_bank *d = nullptr;
     print("老人银行: open the account detail (10,000 rows)",
-          inTurns(
-              repeat,
-              [&] {
-                  bare.close();
-                  return timed([&] { bare.open(sqliteRows(detailSql, detailParams), detailSample, detailColumns, {900, 600}); });
-              },
-              [&] {
-                  bare.close();
-                  TFq_elder_bank *d = nullptr;
-                  const Run r = timed([&] {
-                      d = new TFq_elder_bank(mine);
-                      d->resize(900, 600);
-                      showAndWait(d);
-                  });
-                  detailRows = d->grid->rowCount();
-                  delete d;
-                  return r;
-              }),
+          openInTurns<TFq_elder_bank>(
+              repeat, bare,
+              [&] { bare.open(sqliteRows(detailSql, detailParams), detailSample, detailColumns, {900, 600}); }, d,
+              [&] { return openShown<TFq_elder_bank>({900, 600}, mine); }),
           "SQLite + bare view");
+    const int detailRows = d->grid->rowCount();
+    delete d;
     if (detailRows != kMine)
         std::fprintf(stderr, "detail shows %d rows\n", detailRows);
 

@@ -33,31 +33,18 @@ template <class Report> void benchReport(const char *what, int repeat, const Sta
 {
     const QList<QStringList> sample = sampleRows(s.rows, s.params);
     const int columns = sample.isEmpty() ? 8 : int(sample.first().size());
-    int shown = 0;
+    Report *w = nullptr;
     print(what,
-          inTurns(
-              repeat,
+          openInTurns<Report>(
+              repeat, bare,
               [&] {
-                  bare.close();
-                  return timed([&] {
-                      sqliteRows(s.figures, s.params);
-                      bare.open(sqliteRows(s.rows, s.params), sample, columns, {1200, 800});
-                  });
+                  sqliteRows(s.figures, s.params);
+                  bare.open(sqliteRows(s.rows, s.params), sample, columns, {1200, 800});
               },
-              [&] {
-                  bare.close();
-                  Report *w = nullptr;
-                  const Run r = timed([&] {
-                      w = new Report;
-                      w->resize(1200, 800);
-                      showAndWait(w);
-                  });
-                  shown = w->grid->rowCount();
-                  delete w;
-                  return r;
-              }),
+              w, [] { return openShown<Report>({1200, 800}); }),
           "SQLite + bare view");
-    std::printf("  rows shown: %d (statement alone: %d)\n", shown, sqliteRows(s.rows, s.params));
+    std::printf("  rows shown: %d (statement alone: %d)\n", w->grid->rowCount(), sqliteRows(s.rows, s.params));
+    delete w;
 }
 } // namespace
 
@@ -129,28 +116,14 @@ int main(int argc, char **argv)
         const QString sql = TFstock::baseStatement();
         const QList<QStringList> sample = sampleRows(sql, {});
         const int columns = sample.isEmpty() ? 10 : int(sample.first().size());
-        int shown = 0;
+        TFstock *w = nullptr;
         print("库存管理: open the stock list",
-              inTurns(
-                  repeat,
-                  [&] {
-                      bare.close();
-                      return timed([&] { bare.open(sqliteRows(sql), sample, columns, {1200, 800}); });
-                  },
-                  [&] {
-                      bare.close();
-                      TFstock *w = nullptr;
-                      const Run r = timed([&] {
-                          w = new TFstock;
-                          w->resize(1200, 800);
-                          showAndWait(w);
-                      });
-                      shown = w->grid()->rowCount();
-                      delete w;
-                      return r;
-                  }),
+              openInTurns<TFstock>(
+                  repeat, bare, [&] { bare.open(sqliteRows(sql), sample, columns, {1200, 800}); }, w,
+                  [] { return openShown<TFstock>({1200, 800}); }),
               "SQLite + bare view");
-        std::printf("  rows shown: %d (statement alone: %d)\n", shown, sqliteRows(sql));
+        std::printf("  rows shown: %d (statement alone: %d)\n", w->grid()->rowCount(), sqliteRows(sql));
+        delete w;
     }
 
     const SqlParams month{{":f", first.toString("yyyy-MM-dd")}, {":t", today.addDays(1).toString("yyyy-MM-dd")}};

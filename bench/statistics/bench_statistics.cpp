@@ -247,24 +247,9 @@ int main(int argc, char **argv)
         const QList<QStringList> sample = sampleRows(s.sql, s.params);
         TFelder_birth *birth = nullptr;
         print("老人生日提醒: show the reminder (30 days)",
-              inTurns(
-                  repeat,
-                  [&] {
-                      delete birth;
-                      birth = nullptr;
-                      bare.close();
-                      return timed([&] { bare.open(sqliteRows(s.sql, s.params), sample, 21, size); });
-                  },
-                  [&] {
-                      bare.close();
-                      delete birth;
-                      birth = new TFelder_birth;
-                      birth->resize(size);
-                      return timed([&] {
-                          if (!showAndWait(birth))
-                              std::fprintf(stderr, "the reminder was not shown\n");
-                      });
-                  }),
+              openInTurns<TFelder_birth>(
+                  repeat, bare, [&] { bare.open(sqliteRows(s.sql, s.params), sample, 21, size); }, birth,
+                  [&] { return openShown<TFelder_birth>(size); }),
               "SQLite + bare view");
         std::printf("  rows shown: %d\n", birth->DBGridEh1->rowCount());
         delete birth;

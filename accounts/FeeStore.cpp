@@ -6,6 +6,9 @@
 #include "core/Database.h"
 #include "core/Session.h"
 #include "core/Text.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QSqlRecord>
 
 namespace {
@@ -130,18 +133,26 @@ FeePaid FeeStore::pay(const FeePayment &p, const QString &operatorName)
     // Each must find its row: an item another program paid (moved away) or
     // deleted since this window listed it refuses the whole payment, so one
     // set of items is never taken twice.
-    int gone = 0;
+    // One statement for every decision: a payment of a few hundred items
+    // costs one step, not one statement per item. The decisions are read
+    // once into a table of their own and each finds its item by its key;
+    // left to the planner, the resident's items would be scanned and the
+    // decisions parsed again for each of them.
+    QJsonArray rows;
+    QSet<qint64> ids;
     for (const FeeDecision &d : p.decisions) {
+        rows.append(QJsonArray{d.id, d.flag ? QJsonValue(*d.flag) : QJsonValue(QJsonValue::Null), d.remark,
+                               d.print ? 1 : 0});
+        ids.insert(d.id);
+    }
+    int gone = 0;
+    if (!ids.isEmpty()) {
         const int matched = DM.execute(
-            QStringLiteral("update elder_handin_fee set hand_flag=:f,remark=:r,print_flag=:p where id=:id and elder_id=:e "
-                           "and fee_type<>5"),
-            {{":f", d.flag ? QVariant(*d.flag) : QVariant()},
-             {":r", d.remark},
-             {":p", d.print ? 1 : 0},
-             {":id", d.id},
-             {":e", p.elderId}});
-        if (matched != 1)
-            ++gone;
+            QStringLiteral("with d as materialized (select value->>0 as id,value->>1 as flag,value->>2 as remark,"
+                           "value->>3 as print from json_each(:d)) update elder_handin_fee as f set hand_flag=d.flag,"
+                           "remark=d.remark,print_flag=d.print from d where f.id=d.id and f.elder_id=:e and f.fee_type<>5"),
+            {{":d", QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))}, {":e", p.elderId}});
+        gone = int(ids.size()) - matched;
     }
     if (gone > 0)
         return refused(QStringLiteral("有%1个交费项目已被其他程序交费或删除，本次交费没有保存，没有收取任何费用。\n"

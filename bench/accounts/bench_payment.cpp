@@ -2,8 +2,9 @@
 // 10,000 paid items and 200 outstanding ones: opening the window (balance,
 // latest month, items) and saving a payment of 100 items from the elder bank.
 // Beside each figure its limit, measured in the same run: the same statements
-// through libsqlite3 alone on a copy of the same file, plus (for the opening)
-// a bare window holding a QTableView over a minimal model of the same rows.
+// through libsqlite3 alone on a copy of the same file, plus a bare window
+// holding a QTableView over a minimal model of the same rows, shown (for the
+// opening) or repainted (for the save).
 // Each runs --repeat times (5) in turns with its limit: first (cold) run and
 // best; before each save (untimed) the outstanding items are put back in both
 // files and a new window lists them.
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -165,23 +167,73 @@ int main(int argc, char **argv)
                            "print_flag) select " + e + ",'李入住','HT-1',1,'项目'||i,10,1 from (with recursive n(i) as "
                            "(select 0 union all select i+1 from n where i<" + QString::number(kOutstanding - 1) +
                            ") select i from n)";
-    const QStringList saveStatements{
-        "begin", "update elder_handin_fee set hand_flag=0 where elder_id=" + e + " and id in (select id from "
-                 "elder_handin_fee where elder_id=" + e + " order by id limit 100)",
+    // The save's own work through libsqlite3 alone: each decision written by
+    // one kept update stepped per item (the first half paid, the rest left
+    // outstanding, every item marked for the receipt), the balance read and
+    // the bank row, the special-care marks, the receipt's rows read, the paid
+    // items moved, all in one transaction; then a bare view of the items
+    // repainted, as the window repaints what the save changed.
+    const QStringList beforeDecisions{"begin"};
+    const QStringList afterDecisions{
         "select else_fee from elder_bank where elder_id=" + e + " order by input_date desc,id desc limit 1",
         "insert into elder_bank(elder_id,fee_sum,real_fee,hand_flag,else_fee,cash_type) values(" + e + ",1000,1000,0,0,2)",
-        "select fee_item,fee_sum,hand_flag,remark from elder_handin_fee where elder_id=" + e + " and print_flag=1",
+        "update elder_spec_service set valid_flag=1 where id in (select spec_id from elder_handin_fee where elder_id=" +
+            e + " and fee_type=2 and hand_flag in (0,1))",
+        "select fee_item,fee_sum,hand_flag,remark from elder_handin_fee where elder_id=" + e +
+            " and print_flag=1 order by id",
         "insert into elder_handin_all(elder_id,fee_type,fee_item,fee_sum) select elder_id,fee_type,fee_item,"
         "fee_sum from elder_handin_fee where elder_id=" + e + " and hand_flag=0",
         "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"};
+    const auto decide = [&] {
+        QElapsedTimer t;
+        t.start();
+        std::vector<sqlite3_int64> ids;
+        sqlite3_stmt *list = nullptr;
+        sqlite3_prepare_v2(db, ("select id from elder_handin_fee where elder_id=" + e + " order by id").toUtf8().constData(),
+                           -1, &list, nullptr);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            ids.push_back(sqlite3_column_int64(list, 0));
+        sqlite3_finalize(list);
+        // Listing the items is not timed: the window has them already.
+        Run r = raw(db, beforeDecisions);
+        t.restart();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "update elder_handin_fee set hand_flag=?1,remark=?2,print_flag=?3 where id=?4 and "
+                               "elder_id=?5 and fee_type<>5",
+                           -1, &st, nullptr);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (i < ids.size() / 2)
+                sqlite3_bind_int(st, 1, 0);
+            else
+                sqlite3_bind_null(st, 1);
+            sqlite3_bind_text(st, 2, "", 0, SQLITE_STATIC);
+            sqlite3_bind_int(st, 3, 1);
+            sqlite3_bind_int64(st, 4, ids[i]);
+            sqlite3_bind_int64(st, 5, elder);
+            sqlite3_step(st);
+            g_sink += sqlite3_changes(db);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        r.us += double(t.nsecsElapsed()) / 1e3;
+        const Run rest = raw(db, afterDecisions);
+        r.us += rest.us;
+        r.peakKb = std::max(r.peakKb, rest.peakKb);
+        return r;
+    };
     int saved = 0;
+    bare.open(kOutstanding, sample, 11, {1000, 700});
     bench::print("交费: save a payment of 100 items",
                  bench::inTurns(
                      repeat,
                      [&] {
                          for (const QString &sql : {emptied, refill})
                              sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-                         return raw(db, saveStatements);
+                         Run r = decide();
+                         const Run shown = timed([&] { bare.reset(kOutstanding, sample, 11); });
+                         r.us += shown.us;
+                         r.peakKb = std::max(r.peakKb, shown.peakKb);
+                         return r;
                      },
                      [&] {
                          DM.execute(emptied);
@@ -198,7 +250,8 @@ int main(int argc, char **argv)
                          saved += w->btnSave->isEnabled() ? 0 : 1;
                          return r;
                      }),
-                 "SQLite statements alone");
+                 "SQLite + bare repaint");
+    bare.close();
     std::printf("  payments saved %d of %d; the last: due %s, balance after %s, receipt rows %d\n", saved, repeat,
                 qPrintable(w->Edue->text()), qPrintable(w->Ebalance->text()), int(w->receipt().items.size()));
     sqlite3_close(db);

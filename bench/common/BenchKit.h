@@ -18,6 +18,7 @@
 #include "shell/MainWindow.h"
 #include "ui/ListGrid.h"
 #include "ui/ListGridStore.h"
+#include <QAbstractEventDispatcher>
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,16 +97,33 @@ struct Run
 };
 
 // Times `f` and, unless told otherwise, the painting and events it leaves to do.
+// Runs whatever the timed work left to do (a view's delayed layout, the
+// repaint it asks for, a deferred deletion) until nothing is left, so that
+// no side's leftovers are paid in the other side's turn.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
+    for (int pass = 0; d && pass < 64 && d->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
+}
+
 inline Run timed(const std::function<void()> &f, bool events = true)
 {
     resetPeak();
     rusage u0{}, u1{};
     getrusage(RUSAGE_THREAD, &u0);
     QElapsedTimer t;
+    static const bool marks = qEnvironmentVariableIsSet("BENCH_MARKS");
+    timespec m0{}, m1{};
+    clock_gettime(CLOCK_MONOTONIC, &m0);
     t.start();
     f();
     if (events)
-        QCoreApplication::processEvents();
+        settle();
+    clock_gettime(CLOCK_MONOTONIC, &m1);
+    if (marks)
+        std::fprintf(stderr, "MARK %ld.%09ld %ld.%09ld\n", long(m0.tv_sec), m0.tv_nsec, long(m1.tv_sec), m1.tv_nsec);
     Run r;
     r.us = double(t.nsecsElapsed()) / 1e3;
     getrusage(RUSAGE_THREAD, &u1);

@@ -137,9 +137,8 @@ int main(int argc, char **argv)
           "SQLite + bare view");
     std::printf("  rows shown: %d (statement alone: %d)\n", list->grid()->rowCount(), sqliteRows(list->grid()->statement(),
                                                                                               list->grid()->parameters()));
+    bare.open(list->grid()->rowCount(), listSample, listColumns, {1200, 800});
     list->e_name->setText(QStringLiteral("老人7号"));
-    list->sb_search->click();
-    bare.open(1, listSample, listColumns, {1200, 800});
     print("老人银行: search the list by the resident's name",
           inTurns(
               repeat,
@@ -148,7 +147,7 @@ int main(int argc, char **argv)
                       bare.reset(sqliteRows(list->grid()->statement(), list->grid()->parameters()), listSample, listColumns);
                   });
               },
-              [&] { return timed([&] { list->sb_search->click(); }); }),
+              [&] { return timed([&] { list->sb_search->click(); }); }, true),
           "SQLite + bare repaint");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
     bare.close();

@@ -105,8 +105,7 @@ int main(int argc, char **argv)
         w->e_name->setText(s.name);
         w->dt_from->setDate(s.from);
         w->dt_to->setDate(s.to);
-        w->sb_search->click();
-        bare.open(1, sample, columns, {1200, 800});
+        bare.open(w->grid()->rowCount(), sample, columns, {1200, 800});
         print(s.what,
               inTurns(
                   repeat,
@@ -115,7 +114,7 @@ int main(int argc, char **argv)
                           bare.reset(sqliteRows(w->grid()->statement(), w->grid()->parameters()), sample, columns);
                       });
                   },
-                  [&] { return timed([&] { w->sb_search->click(); }); }),
+                  [&] { return timed([&] { w->sb_search->click(); }); }, true),
               "SQLite + bare repaint");
         std::printf("  rows shown: %d\n", w->grid()->rowCount());
         bare.close();

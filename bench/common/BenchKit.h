@@ -154,12 +154,22 @@ inline long &programPeakKb()
 // Runs limit and figure in turns (limit first) `repeat` times, so both meet
 // the machine in the same state; each function times its own part and
 // returns it (untimed preparation may go around the timed part).
-inline Figure inTurns(int repeat, const std::function<Run()> &limit, const std::function<Run()> &figure)
+// The figure and its limit in turns, the limit first; `windowFirst` puts the
+// window first, for a search whose limit reads the statement the window has
+// just run (so neither side runs it before its cold run).
+inline Figure inTurns(int repeat, const std::function<Run()> &limit, const std::function<Run()> &figure,
+                      bool windowFirst = false)
 {
     Figure f;
     for (int i = 0; i < std::max(1, repeat); ++i) {
-        const Run l = limit();
-        const Run p = figure();
+        Run l, p;
+        if (windowFirst) {
+            p = figure();
+            l = limit();
+        } else {
+            l = limit();
+            p = figure();
+        }
         if (i == 0) {
             f.limitCold = f.limitBest = l;
             f.cold = f.best = p;
@@ -347,7 +357,7 @@ inline bool showAndWait(QWidget *w)
     t.start();
     while (!(w->windowHandle() && w->windowHandle()->isExposed()) && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::processEvents();
+    settle();
     return w->windowHandle() && w->windowHandle()->isExposed();
 }
 

@@ -190,7 +190,7 @@ int main(int argc, char **argv)
               [&] { return openShown<TFmonth_charge>(size); }),
           "SQLite + bare view");
     ListGrid *fg = fees->grid();
-    bare.open(1, feeSample, feeColumns, size);
+    bare.open(fg->rowCount(), feeSample, feeColumns, size);
     std::printf("  rows shown: %d, footer count: %s\n", fg->rowCount(), qPrintable(fg->footerText(2)));
     print("月收费标准: 刷新",
           inTurns(
@@ -296,7 +296,7 @@ int main(int argc, char **argv)
               [&] { return openShown<TFlog>(logSize); }),
           "SQLite + bare view");
     ListGrid *lg = log->DBGridEh1;
-    bare.open(1, logSample, logColumns, logSize);
+    bare.open(lg->rowCount(), logSample, logColumns, logSize);
     std::printf("  rows shown: %d (the window's statement: %s)\n", lg->rowCount(),
                 lg->statement() == todaySql ? "as timed alone" : "differs from the one timed alone");
     print("系统日志: today's rows again (刷新 of the grid)",
@@ -308,14 +308,13 @@ int main(int argc, char **argv)
 
     auto search = [&](const char *what, const std::function<void()> &choose) {
         choose();
-        log->bt_query->click();
         print(what,
               inTurns(
                   repeat,
                   [&] {
                       return timed([&] { bare.reset(sqliteRows(lg->statement(), lg->parameters()), logSample, logColumns); });
                   },
-                  [&] { return timed([&] { log->bt_query->click(); }); }),
+                  [&] { return timed([&] { log->bt_query->click(); }); }, true),
               "SQLite + bare repaint");
         std::printf("  rows shown: %d\n", lg->rowCount());
     };

@@ -110,11 +110,10 @@ int main(int argc, char **argv)
               [&] { return openShown<TFolder_manage>(size, TFolder_manage::Records); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
-    bare.open(1, sample, columns, size);
+    bare.open(list->grid()->rowCount(), sample, columns, size);
 
     auto search = [&](const char *what, const std::function<void()> &choose) {
         choose();
-        list->search();
         print(what,
               inTurns(
                   repeat,
@@ -123,7 +122,7 @@ int main(int argc, char **argv)
                           bare.reset(sqliteRows(list->grid()->statement(), list->grid()->parameters()), sample, columns);
                       });
                   },
-                  [&] { return timed([&] { list->search(); }); }),
+                  [&] { return timed([&] { list->search(); }); }, true),
               "SQLite + bare repaint");
         std::printf("  rows shown: %d\n", list->grid()->rowCount());
     };
@@ -197,9 +196,8 @@ int main(int argc, char **argv)
               picker, [] { return openShown<TFelder_select>({900, 600}); }),
           "SQLite + bare view");
     std::printf("  rows shown: %d\n", picker->grid->rowCount());
-    bare.open(1, pickerSample, pickerColumns, {900, 600});
+    bare.open(picker->grid->rowCount(), pickerSample, pickerColumns, {900, 600});
     picker->Edit2->setText(QStringLiteral("王1"));
-    picker->search();
     print("选择老人: search by name (\"王1\")",
           inTurns(
               repeat,
@@ -208,7 +206,7 @@ int main(int argc, char **argv)
                       bare.reset(sqliteRows(picker->grid->statement(), picker->grid->parameters()), pickerSample, pickerColumns);
                   });
               },
-              [&] { return timed([&] { picker->search(); }); }),
+              [&] { return timed([&] { picker->search(); }); }, true),
           "SQLite + bare repaint");
     std::printf("  rows shown: %d\n", picker->grid->rowCount());
     delete picker;

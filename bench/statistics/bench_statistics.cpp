@@ -323,10 +323,9 @@ int main(int argc, char **argv)
                   [&] { return openShown<TFelder_chg>(size, ChangeLogReads::Log::Basic); }),
               "SQLite + bare view");
         std::printf("  rows shown: %d\n", log->grid()->rowCount());
+        bare.open(log->grid()->rowCount(), sample, 5, size);
         log->range->choose(QStringLiteral("不限"));
         log->e_name->setText(QStringLiteral("张1"));
-        log->search();
-        bare.open(1, sample, 5, size);
         print("基础信息变更记录: search by name (\"张1\")",
               inTurns(
                   repeat,
@@ -335,7 +334,7 @@ int main(int argc, char **argv)
                           bare.reset(sqliteRows(log->grid()->statement(), log->grid()->parameters()), sample, 5);
                       });
                   },
-                  [&] { return timed([&] { log->search(); }); }),
+                  [&] { return timed([&] { log->search(); }); }, true),
               "SQLite + bare repaint");
         std::printf("  rows shown: %d\n", log->grid()->rowCount());
         delete log;

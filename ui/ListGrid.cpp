@@ -43,11 +43,12 @@ void ListGrid::prepareFirstLists(const QFont &font)
     QFont bold = font;
     bold.setBold(true);
     QFontMetrics(bold).boundingRect(QStringLiteral("老人姓名"));
-    // Enough for the columns of a list of about a hundred thousand rows.
+    // Enough for the columns of a list of about a hundred thousand rows, in
+    // huge pages: a small column takes a piece of one, a large one whole ones.
     static bool asked = false;
     if (!asked) {
         asked = true;
-        listgrid::pages::prepare(16, size_t(512) << 10);
+        listgrid::pages::prepare(8, listgrid::pages::kHuge);
     }
 }
 

@@ -28,20 +28,27 @@ Kept &kept()
 }
 } // namespace
 
-void *take(size_t bytes, size_t *got)
+void *take(size_t least, size_t most, size_t *got)
 {
     Kept &k = kept();
     std::lock_guard guard(k.lock);
     auto best = k.maps.end();
     for (auto it = k.maps.begin(); it != k.maps.end(); ++it)
-        if (it->second >= bytes && (best == k.maps.end() || it->second < best->second))
+        if (it->second >= least && (best == k.maps.end() || it->second < best->second))
             best = it;
     if (best == k.maps.end())
         return nullptr;
     void *p = best->first;
-    *got = best->second;
-    k.bytes -= best->second;
-    k.maps.erase(best);
+    if (best->second > most) {
+        // The rest stays kept as a mapping of its own.
+        *got = most;
+        best->first = static_cast<char *>(p) + most;
+        best->second -= most;
+    } else {
+        *got = best->second;
+        k.maps.erase(best);
+    }
+    k.bytes -= *got;
     return p;
 }
 
@@ -59,14 +66,32 @@ void give(void *p, size_t bytes)
     ::munmap(p, bytes);
 }
 
+void *mapHuge(size_t bytes)
+{
+    void *raw = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return MAP_FAILED;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (at + kHuge - 1) / kHuge * kHuge;
+    if (start > at)
+        ::munmap(raw, start - at);
+    if (const size_t tail = (at + bytes + kHuge) - (start + bytes))
+        ::munmap(reinterpret_cast<void *>(start + bytes), tail);
+    void *p = reinterpret_cast<void *>(start);
+    ::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
 void prepare(int count, size_t bytes)
 {
     Kept &k = kept();
     std::lock_guard guard(k.lock);
     k.writers.emplace_back([count, bytes] {
         const long page = ::sysconf(_SC_PAGESIZE);
+        const bool huge = bytes % kHuge == 0;
         for (int i = 0; i < count; ++i) {
-            void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            void *p = huge ? mapHuge(bytes)
+                           : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
                 return;
             auto *c = static_cast<volatile char *>(p);

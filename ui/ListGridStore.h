@@ -40,13 +40,19 @@ enum Collation { CollBinary, CollNoCase, CollRTrim };
 namespace pages {
 // At most this much is kept: the pages of a few lists of a hundred thousand rows.
 constexpr size_t kKeptCap = size_t(64) << 20;
-// A kept mapping of at least `bytes` (the smallest that fits), its size in
-// *got; nullptr when none fits.
-void *take(size_t bytes, size_t *got);
+// Kept pages of at least `least` bytes, from the smallest kept mapping that
+// has them; a larger one is split, its first `most` bytes taken and the rest
+// kept. Their size in *got; nullptr when no kept mapping has `least`.
+void *take(size_t least, size_t most, size_t *got);
 // Keeps a mapping for later, or unmaps it when the kept pages would pass the cap.
 void give(void *p, size_t bytes);
+// A fresh mapping of `bytes` (whole huge pages) starting on a huge page, so
+// the system can back it with huge pages; MAP_FAILED when there is no room.
+constexpr size_t kHuge = size_t(2) << 20;
+void *mapHuge(size_t bytes);
 // Writes a reserve of `count` mappings of `bytes` each once, on a thread of
-// its own, and keeps them. Returns at once.
+// its own, and keeps them. Returns at once. Whole huge pages are written as
+// huge pages: a few faults instead of one per small page.
 void prepare(int count, size_t bytes);
 // Waits until a reserve asked for is kept.
 void waitPrepared();
@@ -117,7 +123,7 @@ public:
         m_mapped = false;
         m_huge = false;
     }
-    // Gives back the room grown beyond the last value.
+    // Gives back the room grown beyond the last value on the heap.
     void shrink()
     {
         if (m_n == m_cap)
@@ -126,20 +132,15 @@ public:
             clear();
             return;
         }
-        if (m_mapped && (m_cap - m_n) * sizeof(T) < kHugeFrom) {
-            // Little left over, and maybe pages written already (kept from
-            // another column): the mapping goes back whole when the column is
-            // released, for the next one.
+        if (m_mapped) {
+            // A mapping stays whole: its room past the last value was never
+            // written unless it came written from kept pages, so it costs no
+            // memory of its own, and given back whole when the column is
+            // released it has the room the same list asks for when it opens
+            // again, so that opening takes kept pages instead of fresh ones.
             return;
         }
-        if (m_mapped) {
-            const size_t bytes = pageRound(m_n * sizeof(T));
-            if (bytes < pageRound(m_cap * sizeof(T))) {
-                void *p = ::mremap(m_p, pageRound(m_cap * sizeof(T)), bytes, 0);
-                if (p != MAP_FAILED)
-                    m_cap = bytes / sizeof(T);
-            }
-        } else if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
+        if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
             m_p = static_cast<T *>(p);
             m_cap = m_n;
         }
@@ -162,29 +163,13 @@ private:
     }
     // Where a mapping starts and how long it is: whole huge pages, starting
     // on one, so the system can back it with huge pages (see grow()).
-    static constexpr size_t kHuge = size_t(2) << 20;
-    static size_t hugeRound(size_t bytes) { return (bytes + kHuge - 1) / kHuge * kHuge; }
-    // A fresh mapping of `bytes` (whole huge pages) starting on a huge-page boundary.
-    static void *mapHuge(size_t bytes)
-    {
-        void *raw = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            return MAP_FAILED;
-        const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
-        const uintptr_t start = (at + kHuge - 1) / kHuge * kHuge;
-        if (start > at)
-            ::munmap(raw, start - at);
-        if (const size_t tail = (at + bytes + kHuge) - (start + bytes))
-            ::munmap(reinterpret_cast<void *>(start + bytes), tail);
-        void *p = reinterpret_cast<void *>(start);
-        ::madvise(p, bytes, MADV_HUGEPAGE);
-        return p;
-    }
-    // Moves the values into kept pages of at least `bytes`, if there are any.
-    bool moveToKept(size_t bytes)
+    static size_t hugeRound(size_t bytes) { return (bytes + pages::kHuge - 1) / pages::kHuge * pages::kHuge; }
+    // Moves the values into kept pages of at least `least` bytes and at most
+    // `most`, if there are any.
+    bool moveToKept(size_t least, size_t most)
     {
         size_t got = 0;
-        void *kept = pages::take(bytes, &got);
+        void *kept = pages::take(least, most, &got);
         if (!kept)
             return false;
         if (m_n)
@@ -217,7 +202,7 @@ private:
             // A middling column: pages written before where some are kept,
             // otherwise a mapping of small pages, grown by remapping.
             const size_t mapBytes = pageRound(bytes);
-            if (moveToKept(mapBytes))
+            if (moveToKept(mapBytes, mapBytes))
                 return;
             void *p = nullptr;
             if (m_mapped) {
@@ -238,16 +223,21 @@ private:
         // small page costs a fault (dear on a virtual machine), the rows of a
         // big statement cost a few hundred faults instead of thousands. Only
         // a column past half a huge page gets them, so the room left over in
-        // its last one stays below what it holds (and past 1 MB is given
-        // back at shrink()).
+        // its last one stays below what it holds.
         // Pages already in huge pages move to the new place without copying;
         // a middling column's small pages are copied, so that the new place
         // starts on huge pages of its own.
         const size_t mapBytes = hugeRound(bytes);
-        // Pages written before cost less than fresh ones, even huge.
-        if (moveToKept(mapBytes))
+        // Pages written before cost less than fresh ones, even huge. A list
+        // opened again asks for the room its columns gave back; where no
+        // kept mapping has the doubled room (another list's were smaller),
+        // one with the room needed now serves, and the column grows from
+        // there only if it must.
+        if (moveToKept(mapBytes, mapBytes))
             return;
-        void *p = mapHuge(mapBytes);
+        if (const size_t needBytes = pageRound(need * sizeof(T)); needBytes < mapBytes && moveToKept(needBytes, mapBytes))
+            return;
+        void *p = pages::mapHuge(mapBytes);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
         if (m_huge) {

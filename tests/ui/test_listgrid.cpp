@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -229,6 +230,44 @@ private slots:
                     c.push(i);
         }
         QVERIFY(listgrid::pages::keptBytes() <= listgrid::pages::kKeptCap);
+    }
+
+    // Kept pages go out in the size asked for: a larger kept mapping is split
+    // and its rest stays kept; asked for less than it has at least, a kept
+    // mapping smaller than the most asked for is taken whole. Nothing is lost
+    // or handed out twice on the way.
+    void keptPagesAreSplitToTheSizeAskedFor()
+    {
+        using namespace listgrid::pages;
+        // Set aside whatever earlier lists left, so the figures below are this test's.
+        std::vector<std::pair<void *, size_t>> before;
+        for (size_t got = 0; void *p = take(1, kKeptCap, &got);)
+            before.emplace_back(p, got);
+        QCOMPARE(keptBytes(), size_t(0));
+
+        void *map = mapHuge(kHuge);
+        QVERIFY(map != MAP_FAILED);
+        give(map, kHuge);
+        size_t got = 0;
+        char *first = static_cast<char *>(take(256 << 10, 256 << 10, &got));
+        QCOMPARE(static_cast<void *>(first), map);
+        QCOMPARE(got, size_t(256 << 10));
+        QCOMPARE(keptBytes(), kHuge - (256 << 10));
+        QVERIFY(!take(kHuge, kHuge, &got));
+        char *rest = static_cast<char *>(take(1 << 20, kHuge, &got));
+        QCOMPARE(rest, first + (256 << 10));
+        QCOMPARE(got, kHuge - (256 << 10));
+        QCOMPARE(keptBytes(), size_t(0));
+        // Both pieces are usable memory of their own.
+        std::memset(first, 1, 256 << 10);
+        std::memset(rest, 2, kHuge - (256 << 10));
+        QCOMPARE(int(first[(256 << 10) - 1]), 1);
+        QCOMPARE(int(rest[0]), 2);
+        give(first, 256 << 10);
+        give(rest, kHuge - (256 << 10));
+        QCOMPARE(keptBytes(), kHuge);
+        for (const auto &[p, bytes] : before)
+            give(p, bytes);
     }
 
     // A column keeps small values in 32 bits and one type for all its cells

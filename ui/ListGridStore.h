@@ -316,16 +316,26 @@ public:
     {
         // A short text seen before in this column (a resident's name on each
         // of her payments, a fee item, a day) is kept once: a small table of
-        // texts by hash finds it, and the cell points at the first copy.
+        // texts by hash finds it, and the cell points at the first copy. Each
+        // entry carries part of its hash, so a text met for the first time is
+        // told apart without reading the arena. A column whose texts rarely
+        // repeat nearby (times, serial numbers) stops looking after its first
+        // rows: there the looking costs more than it saves.
         quint64 *seen = nullptr;
-        if (n <= kShareMax) {
+        quint64 tag = 0;
+        if (n <= kShareMax && m_sharing) {
             if (m_shared.size() == 0)
                 std::memset(m_shared.extend(kShareSlots), 0xff, kShareSlots * sizeof(quint64));
-            seen = m_shared.data() + (hashBytes(bytes, n) & (kShareSlots - 1));
-            if (*seen != ~quint64(0) && sameBytes(*seen, bytes, n)) {
-                append(t, qint64(*seen));
+            const quint64 h = hashBytes(bytes, n);
+            seen = m_shared.data() + (h & (kShareSlots - 1));
+            tag = h & kTagMask;
+            if ((*seen & kTagMask) == tag && *seen != ~quint64(0) && sameBytes(*seen & ~kTagMask, bytes, n)) {
+                ++m_shareHits;
+                append(t, qint64(*seen & ~kTagMask));
                 return;
             }
+            if (++m_shareMisses == kShareTrial && m_shareHits < kShareTrial / 8)
+                m_sharing = false;
         }
         const size_t at = m_arena.size();
         char buf[10];
@@ -341,8 +351,8 @@ public:
         if (n)
             std::memcpy(to + k, bytes, n);
         to[k + n] = '\0';
-        if (seen)
-            *seen = at;
+        if (seen && at <= ~kTagMask)
+            *seen = at | tag;
         append(t, qint64(at));
     }
     void appendSlot(CellType t, quint64 v) { append(t, qint64(v)); }
@@ -367,12 +377,20 @@ public:
         m_wideSlots.reset();
         m_arena.reset();
         m_shared.reset();
+        m_sharing = true;
+        m_shareHits = m_shareMisses = 0;
     }
 
 private:
     // Texts up to this many bytes are looked for among those kept already.
     static constexpr size_t kShareMax = 64;
     static constexpr size_t kShareSlots = 1024; // a power of two
+    // The top bits of an entry hold bits of its text's hash; the rest, its
+    // place in the arena (a text placed beyond them is not entered).
+    static constexpr quint64 kTagMask = ~((quint64(1) << 44) - 1);
+    // Looking stops when fewer than one in eight of the first texts this
+    // many misses found were met before.
+    static constexpr quint32 kShareTrial = 4096;
     static quint64 hashBytes(const void *bytes, size_t n)
     {
         const auto *p = static_cast<const unsigned char *>(bytes);
@@ -440,7 +458,9 @@ private:
     PodArray<qint32> m_narrow;
     PodArray<qint64> m_wideSlots;
     PodArray<char> m_arena;
-    PodArray<quint64> m_shared; // where each hash's last text was kept; all ones: none
+    PodArray<quint64> m_shared; // where each hash's last text was kept, with its tag; all ones: none
+    bool m_sharing = true;
+    quint32 m_shareHits = 0, m_shareMisses = 0;
 };
 
 // Compares two stored cells as SQLite's "order by" does: NULLs, then numbers,

@@ -232,6 +232,29 @@ private slots:
         QVERIFY(listgrid::pages::keptBytes() <= listgrid::pages::kKeptCap);
     }
 
+    // Repeated short texts are kept once, and a column whose first texts do
+    // not repeat stops looking for repeats: either way every cell reads back
+    // as the statement gave it, the repeats that come late included.
+    void repeatedTextsReadBackWhetherKeptOnceOrNot()
+    {
+        TestProgramDir dir;
+        ListGrid g;
+        g.setColumns({listColumn("late", u"后重复"), listColumn("early", u"先重复"), listColumn("mixed", u"混合")});
+        g.setStatement(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+            "select case when i<=6000 then 'u'||i else 'r'||(i%7) end as late, '项目'||(i%3) as early, "
+            "case when i%2=0 then 'a' else '乙'||(i%50) end as mixed from n"));
+        QCOMPARE(g.rowCount(), 20000);
+        for (int r = 0; r < 20000; ++r) {
+            const int i = r + 1;
+            const QString late = i <= 6000 ? QStringLiteral("u%1").arg(i) : QStringLiteral("r%1").arg(i % 7);
+            const QString early = QStringLiteral("项目%1").arg(i % 3);
+            const QString mixed = i % 2 == 0 ? QStringLiteral("a") : QStringLiteral("乙%1").arg(i % 50);
+            if (g.text(r, 0) != late || g.text(r, 1) != early || g.text(r, 2) != mixed)
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 %3 %4").arg(r).arg(g.text(r, 0), g.text(r, 1), g.text(r, 2))));
+        }
+    }
+
     // Kept pages go out in the size asked for: a larger kept mapping is split
     // and its rest stays kept; asked for less than it has at least, a kept
     // mapping smaller than the most asked for is taken whole. Nothing is lost

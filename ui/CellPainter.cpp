@@ -45,9 +45,9 @@ void CellPainter::paint(QPainter *p, const QStyleOptionViewItem &option, const Q
 void CellPainter::drawText(QPainter *p, const QStyleOptionViewItem &option, const QString &text, QPalette::ColorGroup group,
                            bool selected, Qt::Alignment align) const
 {
-    if (option.font != m_font) {
-        m_laid.clear();
+    if (!m_laid || option.font != m_font) {
         m_font = option.font;
+        m_laid = &laidIn(m_font);
     }
     // The style's margin beside a cell's text.
     if (m_margin < 0) {
@@ -58,9 +58,9 @@ void CellPainter::drawText(QPainter *p, const QStyleOptionViewItem &option, cons
     if (area.width() <= 0)
         return;
     // The texts of the rows on screen; a list scrolled far enough starts afresh.
-    if (m_laid.size() > 4096)
-        m_laid.clear();
-    Laid &laid = m_laid[text];
+    if (m_laid->size() > 8192)
+        m_laid->clear();
+    Laid &laid = (*m_laid)[text];
     if (laid.whole.text().isEmpty()) {
         laid.whole = prepared(text, option.font);
     }
@@ -85,6 +85,14 @@ void CellPainter::drawText(QPainter *p, const QStyleOptionViewItem &option, cons
     p->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     p->drawStaticText(QPointF(x, y), *shown);
     p->restore();
+}
+
+CellPainter::LaidTexts &CellPainter::laidIn(const QFont &font)
+{
+    // Grids draw in one font or a few; each font's texts are kept apart,
+    // under the font's full description.
+    static QHash<QString, LaidTexts> byFont;
+    return byFont[font.key()];
 }
 
 QStaticText CellPainter::prepared(const QString &text, const QFont &font)

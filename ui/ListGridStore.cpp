@@ -1,6 +1,9 @@
 #include "ListGridStore.h"
 #include <QtGlobal>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -112,6 +115,72 @@ void waitPrepared()
     }
     for (std::thread &t : writers)
         t.join();
+}
+
+namespace {
+struct Ahead
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::pair<char *, size_t>> ranges;
+    bool started = false;
+    bool unsupported = false;
+};
+
+Ahead &ahead()
+{
+    // Never destroyed: the thread waits on it until the program ends.
+    static Ahead *a = new Ahead;
+    return *a;
+}
+} // namespace
+
+void populateAhead(void *p, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    Ahead &a = ahead();
+    {
+        std::lock_guard guard(a.lock);
+        if (a.unsupported)
+            return;
+        a.ranges.emplace_back(static_cast<char *>(p), bytes);
+        if (!a.started) {
+            a.started = true;
+            std::thread([&a] {
+                for (;;) {
+                    std::pair<char *, size_t> r;
+                    {
+                        std::unique_lock l(a.lock);
+                        a.wake.wait(l, [&a] { return !a.ranges.empty(); });
+                        r = a.ranges.front();
+                        a.ranges.pop_front();
+                    }
+                    // Writes each missing page as the kernel does on a first
+                    // write, leaving every value as it is.
+                    if (::madvise(r.first, r.second, MADV_POPULATE_WRITE) != 0 && errno == EINVAL) {
+                        std::lock_guard guard(a.lock);
+                        a.unsupported = true; // a kernel without it: the column writes its own pages
+                        a.ranges.clear();
+                    }
+                }
+            }).detach();
+        }
+    }
+    a.wake.notify_one();
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void forgetAhead(void *p, size_t bytes)
+{
+    Ahead &a = ahead();
+    std::lock_guard guard(a.lock);
+    char *from = static_cast<char *>(p), *to = from + bytes;
+    std::erase_if(a.ranges, [from, to](const std::pair<char *, size_t> &r) {
+        return r.first < to && r.first + r.second > from;
+    });
 }
 
 size_t keptBytes()

@@ -56,6 +56,14 @@ void *mapHuge(size_t bytes);
 void prepare(int count, size_t bytes);
 // Waits until a reserve asked for is kept.
 void waitPrepared();
+// Asks a thread of its own to write the pages of a range ahead of the
+// column that will fill them, without changing what they hold: the kernel's
+// zeroing of fresh pages, dear on a virtual machine, then runs beside the
+// reading of the rows instead of in it. Returns at once; a range unmapped
+// meanwhile is passed over.
+void populateAhead(void *p, size_t bytes);
+// Drops what is still waiting to be written in a range.
+void forgetAhead(void *p, size_t bytes);
 // What is kept now, in bytes.
 size_t keptBytes();
 } // namespace pages
@@ -77,6 +85,7 @@ public:
     PodArray &operator=(const PodArray &) = delete;
     PodArray(PodArray &&o) noexcept
         : m_p(std::exchange(o.m_p, nullptr)), m_n(std::exchange(o.m_n, 0)), m_cap(std::exchange(o.m_cap, 0)),
+          m_soft(std::exchange(o.m_soft, 0)), m_ahead(std::exchange(o.m_ahead, 0)),
           m_mapped(std::exchange(o.m_mapped, false)), m_huge(std::exchange(o.m_huge, false))
     {
     }
@@ -87,6 +96,8 @@ public:
             m_p = std::exchange(o.m_p, nullptr);
             m_n = std::exchange(o.m_n, 0);
             m_cap = std::exchange(o.m_cap, 0);
+            m_soft = std::exchange(o.m_soft, 0);
+            m_ahead = std::exchange(o.m_ahead, 0);
             m_mapped = std::exchange(o.m_mapped, false);
             m_huge = std::exchange(o.m_huge, false);
         }
@@ -96,15 +107,15 @@ public:
 
     void push(T v)
     {
-        if (m_n == m_cap)
-            grow(m_n + 1);
+        if (m_n == m_soft)
+            room(m_n + 1);
         m_p[m_n++] = v;
     }
     // Room for k more values at the end; returns where they go.
     T *extend(size_t k)
     {
-        if (m_n + k > m_cap)
-            grow(m_n + k);
+        if (m_n + k > m_soft)
+            room(m_n + k);
         T *at = m_p + m_n;
         m_n += k;
         return at;
@@ -119,7 +130,7 @@ public:
     {
         release();
         m_p = nullptr;
-        m_n = m_cap = 0;
+        m_n = m_cap = m_soft = m_ahead = 0;
         m_mapped = false;
         m_huge = false;
     }
@@ -138,11 +149,21 @@ public:
             // memory of its own, and given back whole when the column is
             // released it has the room the same list asks for when it opens
             // again, so that opening takes kept pages instead of fresh ones.
+            // The whole huge pages written ahead of the last value go back.
+            if (m_huge) {
+                const size_t keep = hugeRound(m_n * sizeof(T));
+                const size_t capBytes = pageRound(m_cap * sizeof(T));
+                if (keep < capBytes)
+                    pages::forgetAhead(reinterpret_cast<char *>(m_p) + keep, capBytes - keep);
+                if (keep < m_ahead)
+                    ::madvise(reinterpret_cast<char *>(m_p) + keep, m_ahead - keep, MADV_DONTNEED);
+                m_ahead = std::min(m_ahead, keep);
+            }
             return;
         }
         if (void *p = std::realloc(m_p, m_n * sizeof(T))) {
             m_p = static_cast<T *>(p);
-            m_cap = m_n;
+            m_cap = m_soft = m_n;
         }
     }
 
@@ -178,13 +199,38 @@ private:
         adopt(kept, got, false);
         return true;
     }
-    // The values now live in this mapping of `bytes`.
+    // The values now live in this mapping of `bytes`; in a fresh one, its
+    // pages past them are yet to be written.
     void adopt(void *p, size_t bytes, bool huge)
     {
         m_p = static_cast<T *>(p);
         m_cap = bytes / sizeof(T);
         m_mapped = true;
         m_huge = huge;
+        m_ahead = huge ? pageRound(m_n * sizeof(T)) : 0;
+    }
+    // How far ahead of the values the pages of a fresh mapping are asked to
+    // be written, and in what steps.
+    static constexpr size_t kAheadGap = size_t(4) << 20;
+    static constexpr size_t kAheadStep = size_t(2) << 20;
+    // Room for `need` values; in a fresh mapping, its pages a little ahead
+    // of them asked for, and the next look at that set (m_soft) for when the
+    // values come within half the gap of what was asked for.
+    void room(size_t need)
+    {
+        if (need > m_cap)
+            grow(need);
+        if (!m_huge) {
+            m_soft = m_cap;
+            return;
+        }
+        const size_t capBytes = m_cap * sizeof(T);
+        while (m_ahead < capBytes && m_ahead < need * sizeof(T) + kAheadGap) {
+            const size_t len = std::min(kAheadStep, capBytes - m_ahead);
+            pages::populateAhead(reinterpret_cast<char *>(m_p) + m_ahead, len);
+            m_ahead += len;
+        }
+        m_soft = m_ahead >= capBytes ? m_cap : std::min(m_cap, std::max(need, (m_ahead - kAheadGap / 2) / sizeof(T)));
     }
     void grow(size_t need)
     {
@@ -196,6 +242,7 @@ private:
                 throw std::bad_alloc();
             m_p = static_cast<T *>(p);
             m_cap = cap;
+            m_huge = false;
             return;
         }
         if (bytes < kHugeFrom) {
@@ -256,6 +303,8 @@ private:
     T *m_p = nullptr;
     size_t m_n = 0;
     size_t m_cap = 0;
+    size_t m_soft = 0;  // at most m_cap: where push() and extend() look again
+    size_t m_ahead = 0; // bytes of a fresh mapping asked to be written
     bool m_mapped = false;
     bool m_huge = false; // the mapping starts on a huge page and was made for them
 };

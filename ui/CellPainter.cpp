@@ -2,6 +2,7 @@
 #include "ListModel.h"
 #include <QApplication>
 #include <QPainter>
+#include <map>
 
 CellPainter::CellPainter(ListGrid *grid, ListModel *model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
 
@@ -90,8 +91,10 @@ void CellPainter::drawText(QPainter *p, const QStyleOptionViewItem &option, cons
 CellPainter::LaidTexts &CellPainter::laidIn(const QFont &font)
 {
     // Grids draw in one font or a few; each font's texts are kept apart,
-    // under the font's full description.
-    static QHash<QString, LaidTexts> byFont;
+    // under the font's full description. Every painter keeps a pointer to
+    // its font's texts, so they must stay where they are when another font
+    // is added: a map's entries never move (a QHash's do when it grows).
+    static std::map<QString, LaidTexts> byFont;
     return byFont[font.key()];
 }
 

@@ -134,7 +134,8 @@ public:
         m_mapped = false;
         m_huge = false;
     }
-    // Gives back the room grown beyond the last value on the heap.
+    // Gives back the room grown beyond the last value: on the heap all of it,
+    // in a mapping the huge pages written ahead of the values (see below).
     void shrink()
     {
         if (m_n == m_cap)
@@ -242,7 +243,6 @@ private:
                 throw std::bad_alloc();
             m_p = static_cast<T *>(p);
             m_cap = cap;
-            m_huge = false;
             return;
         }
         if (bytes < kHugeFrom) {

@@ -49,12 +49,8 @@ bench::Run raw(sqlite3 *db, const QStringList &statements)
     for (const QString &sql : statements) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-        long long n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                n += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 0 : 1);
+        g_sink += bench::stepAll(st);
         sqlite3_finalize(st);
-        g_sink += n;
     }
     bench::Run r;
     r.us = double(t.nsecsElapsed()) / 1e3;
@@ -185,8 +181,6 @@ int main(int argc, char **argv)
         "fee_sum from elder_handin_fee where elder_id=" + e + " and hand_flag=0",
         "delete from elder_handin_fee where elder_id=" + e + " and hand_flag=0", "commit"};
     const auto decide = [&] {
-        QElapsedTimer t;
-        t.start();
         std::vector<sqlite3_int64> ids;
         sqlite3_stmt *list = nullptr;
         sqlite3_prepare_v2(db, ("select id from elder_handin_fee where elder_id=" + e + " order by id").toUtf8().constData(),
@@ -196,7 +190,8 @@ int main(int argc, char **argv)
         sqlite3_finalize(list);
         // Listing the items is not timed: the window has them already.
         Run r = raw(db, beforeDecisions);
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "update elder_handin_fee set hand_flag=?1,remark=?2,print_flag=?3 where id=?4 and "
                                "elder_id=?5 and fee_type<>5",

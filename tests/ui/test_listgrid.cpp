@@ -232,6 +232,33 @@ private slots:
         QVERIFY(listgrid::pages::keptBytes() <= listgrid::pages::kKeptCap);
     }
 
+    // Grids share the laid-out texts of their font. Grids in many other fonts
+    // (the table of fonts growing meanwhile) leave the first grid's texts as
+    // they were: it paints the same cells after them as before.
+    void gridsInOtherFontsLeaveAGridsTextsWhole()
+    {
+        TestProgramDir dir;
+        const QString sql = QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<12) "
+                                           "select i as id, '老人'||i as name from n");
+        auto open = [&](ListGrid &g, int pointSize) {
+            QFont f = g.font();
+            f.setPointSize(pointSize);
+            g.setFont(f);
+            g.setColumns({listColumn("id", u"编号", 60), listColumn("name", u"姓名", 120)});
+            g.setStatement(sql);
+            g.resize(260, 300);
+            return g.view()->viewport()->grab().toImage();
+        };
+        ListGrid first;
+        const QImage before = open(first, 10);
+        // Enough fonts for a hash table of them to have grown more than once.
+        for (int pointSize = 6; pointSize < 140; ++pointSize) {
+            ListGrid other;
+            QVERIFY(!open(other, pointSize).isNull());
+        }
+        QCOMPARE(first.view()->viewport()->grab().toImage(), before);
+    }
+
     // Repeated short texts are kept once, and a column whose first texts do
     // not repeat stops looking for repeats: either way every cell reads back
     // as the statement gave it, the repeats that come late included.

@@ -197,11 +197,15 @@ private:
         if (m_n)
             std::memcpy(kept, m_p, m_n * sizeof(T));
         release();
-        adopt(kept, got, false);
+        // Kept pages that were made for huge pages (whole ones, starting on
+        // one) go on as such: their pages ahead are written beside the
+        // values, and they grow by moving instead of by copying.
+        adopt(kept, got, reinterpret_cast<uintptr_t>(kept) % pages::kHuge == 0 && got % pages::kHuge == 0);
         return true;
     }
     // The values now live in this mapping of `bytes`; in a fresh one, its
-    // pages past them are yet to be written.
+    // pages past them are yet to be written (those that came written from
+    // the old place cost little to ask for again).
     void adopt(void *p, size_t bytes, bool huge)
     {
         m_p = static_cast<T *>(p);
@@ -225,7 +229,15 @@ private:
             m_soft = m_cap;
             return;
         }
-        const size_t capBytes = m_cap * sizeof(T);
+        size_t capBytes = m_cap * sizeof(T);
+        // A column about to fill its mapping moves into a larger one a gap
+        // before it is full: the move takes its pages along, and the pages
+        // ahead of its values go on being written for it in the new place
+        // instead of its next values meeting fresh pages there.
+        if (m_ahead >= capBytes && need * sizeof(T) + kAheadGap > capBytes) {
+            grow(m_cap + 1);
+            capBytes = m_cap * sizeof(T);
+        }
         while (m_ahead < capBytes && m_ahead < need * sizeof(T) + kAheadGap) {
             const size_t len = std::min(kAheadStep, capBytes - m_ahead);
             pages::populateAhead(reinterpret_cast<char *>(m_p) + m_ahead, len);
@@ -293,6 +305,9 @@ private:
                 ::munmap(p, mapBytes);
                 throw std::bad_alloc();
             }
+            // What was still waiting to be written in the old place is
+            // asked for again in the new one.
+            pages::forgetAhead(m_p, old);
         } else if (m_p) {
             std::memcpy(p, m_p, m_n * sizeof(T));
             release();

@@ -343,10 +343,19 @@ public:
             return {};
         return m_sample.at(i.row() % m_sample.size()).value(i.column());
     }
+    // The window's column titles, where the figure gives them; numbers otherwise.
+    void setTitles(const QStringList &titles) { m_titles = titles; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_titles.size())
+            return m_titles.at(section);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
 
 private:
     int m_rows = 0, m_columns = 0;
     QList<QStringList> m_sample;
+    QStringList m_titles;
 };
 
 // Shows a window and waits until it is on screen and painted.
@@ -371,13 +380,21 @@ public:
     BareList &operator=(const BareList &) = delete;
     ~BareList() { delete m_window; }
 
-    // Builds and shows the window with `rows` rows like `sample`.
-    void open(int rows, const QList<QStringList> &sample, int columns, QSize size)
+    // What a window of another shape holds above its grid (a search line of
+    // bare Qt widgets), built into the bare window's layout.
+    using Above = std::function<void(QWidget *window, QVBoxLayout *lay)>;
+
+    // Builds and shows the window with `rows` rows like `sample`, and
+    // `above` over the view where the window being measured has more than a grid.
+    void open(int rows, const QList<QStringList> &sample, int columns, QSize size, const Above &above = {})
     {
         delete m_window;
         m_window = new QWidget;
         auto *lay = new QVBoxLayout(m_window);
-        lay->setContentsMargins(0, 0, 0, 0);
+        if (above)
+            above(m_window, lay);
+        else
+            lay->setContentsMargins(0, 0, 0, 0);
         m_view = new QTableView(m_window);
         m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         m_view->verticalHeader()->hide();
@@ -400,6 +417,8 @@ public:
         m_view = nullptr;
     }
     QTableView *view() const { return m_view; }
+    // The titles the next views show over their columns.
+    void setTitles(const QStringList &titles) { m_model.setTitles(titles); }
 
 private:
     QWidget *m_window = nullptr;

@@ -26,6 +26,10 @@
 #include "ui/GridExport.h"
 #include "ui/ListWindow.h"
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,11 +294,42 @@ int main(int argc, char **argv)
                                                     {});
     const int logColumns = 5;
     const QSize logSize(1000, 700);
+    // The log window is a search line above a grid; its limit is a bare Qt
+    // window of the same shape: the same labels, a combo of the same five
+    // periods, two date edits with calendar popups, a line edit and a button.
+    const BareList::Above searchLine = [](QWidget *w, QVBoxLayout *lay) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(new QLabel(QStringLiteral("操作日期"), w));
+        auto *combo = new QComboBox(w);
+        combo->addItems({QStringLiteral("本日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年"),
+                         QStringLiteral("不限")});
+        line->addWidget(combo);
+        for (int i = 0; i < 2; ++i) {
+            auto *e = new QDateEdit(Clock::today(), w);
+            e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            e->setCalendarPopup(true);
+            line->addWidget(e);
+            if (i == 0)
+                line->addWidget(new QLabel(QStringLiteral("到"), w));
+        }
+        line->addWidget(new QLabel(QStringLiteral("操作员"), w));
+        line->addWidget(new QLineEdit(w));
+        line->addWidget(new QPushButton(QStringLiteral("查询"), w));
+        line->addStretch();
+        lay->addLayout(line);
+    };
+    bare.setTitles({QStringLiteral("操作员"), QStringLiteral("登录名"), QStringLiteral("操作模块"),
+                    QStringLiteral("操作内容"), QStringLiteral("操作时间")});
+    // Qt's one-time cost of these widget kinds is paid before either side,
+    // as Qt's own start is paid before every figure.
+    bare.open(0, logSample, logColumns, logSize, searchLine);
+    bare.close();
     print("系统日志: open the window (today's rows)",
           openInTurns<TFlog>(
-              repeat, bare, [&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize); }, log,
+              repeat, bare,
+              [&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize, searchLine); }, log,
               [&] { return openShown<TFlog>(logSize); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     ListGrid *lg = log->DBGridEh1;
     bare.open(lg->rowCount(), logSample, logColumns, logSize);
     std::printf("  rows shown: %d (the window's statement: %s)\n", lg->rowCount(),

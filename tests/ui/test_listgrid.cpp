@@ -320,6 +320,44 @@ private slots:
             give(p, bytes);
     }
 
+    // A column that moves into kept huge pages grows on from there by moving
+    // those pages, not copying them, into a larger place of its own, with
+    // pages written ahead of it meanwhile: every value must survive each
+    // move, from a piece split off a kept mapping into a fresh one.
+    void aColumnGrowsOnFromKeptHugePages()
+    {
+        using namespace listgrid::pages;
+        std::vector<std::pair<void *, size_t>> before;
+        for (size_t got = 0; void *p = take(1, kKeptCap, &got);)
+            before.emplace_back(p, got);
+        void *map = mapHuge(6 * kHuge);
+        QVERIFY(map != MAP_FAILED);
+        give(map, 6 * kHuge);
+
+        listgrid::PodArray<qint32> a;
+        const qint32 n = qint32(40 * kHuge / sizeof(qint32)); // 80 MB: beyond every kept piece
+        bool tookKept = false;
+        for (qint32 i = 0; i < n; ++i) {
+            a.push(i ^ 0x5a5a5a5a);
+            if (a.data() == map)
+                tookKept = true;
+        }
+        QVERIFY2(tookKept, "the column never took the kept pages");
+        QVERIFY(a.data() != map);
+        qint32 wrong = 0;
+        for (qint32 i = 0; i < n; ++i)
+            wrong += a[size_t(i)] != (i ^ 0x5a5a5a5a);
+        QCOMPARE(wrong, 0);
+        a.shrink();
+        QCOMPARE(a.size(), size_t(n));
+        QCOMPARE(a[size_t(n - 1)], (n - 1) ^ 0x5a5a5a5a);
+        a.clear();
+        for (size_t got = 0; void *p = take(1, kKeptCap, &got);)
+            ::munmap(p, got);
+        for (const auto &[p, bytes] : before)
+            give(p, bytes);
+    }
+
     // A column keeps small values in 32 bits and one type for all its cells
     // until a cell needs more: a number beyond 32 bits, a double, or a second
     // type arriving late must leave every earlier cell as SQLite gave it, and

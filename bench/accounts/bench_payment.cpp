@@ -10,7 +10,7 @@
 // files and a new window lists them.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "Registration.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
@@ -64,14 +64,22 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, bench::argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    const QString file =
-        bench::openShippedCopy(dir.path(), {QStringLiteral("交费成功"), QStringLiteral("确定要交费保存吗?")}, true);
-    if (file.isEmpty())
-        return 1;
     Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     Operator op;
     op.id = 1;
     op.name = QStringLiteral("系统管理员");
+    if (bench::answerShape(argc, argv, [&op](const QString &elder) -> QWidget * {
+            Session::begin(op);
+            auto *w = new TFhandin_fee(2, elder.toLongLong());
+            w->resize(1000, 700);
+            bench::showAndWait(w);
+            return w;
+        }))
+        return 0;
+    const QString file =
+        bench::openShippedCopy(dir.path(), {QStringLiteral("交费成功"), QStringLiteral("确定要交费保存吗?")}, true);
+    if (file.isEmpty())
+        return 1;
     Session::begin(op);
 
     qint64 elder = 0;
@@ -127,8 +135,17 @@ int main(int argc, char **argv)
         "select id,fee_type,fee_item,fee_sum,hand_flag,start_date,end_date,cycle_fee,remark,print_flag,spec_id from "
         "elder_handin_fee where elder_id=" + e + " order by id"};
     const QList<QStringList> sample = bench::sampleRows(openStatements.last(), {});
+    // The program's connection has read the schema and its pages already;
+    // this one does so once before the figure too.
+    raw(db, openStatements);
     bench::BareList bare;
     TFhandin_fee *w = nullptr;
+    // The window is a resident's header, the items' grid and the payment's
+    // fields and buttons: its limit is a bare window of that shape, shown
+    // once with the window's rows before either side, so that neither pays
+    // Qt's first build of its widgets nor the first drawing of its texts.
+    const QJsonObject shape = bench::shapeOf(QByteArray::number(elder).constData(), dir.path());
+    bench::warmShaped(bare, kOutstanding, shape);
     bench::print("交费: open the payment window",
                  bench::inTurns(
                      repeat,
@@ -137,7 +154,7 @@ int main(int argc, char **argv)
                          w = nullptr;
                          bare.close();
                          Run r = raw(db, openStatements);
-                         const Run shown = timed([&] { bare.open(kOutstanding, sample, 11, {1000, 700}); });
+                         const Run shown = timed([&] { bench::openShaped(bare, kOutstanding, shape); });
                          r.us += shown.us;
                          r.peakKb = std::max(r.peakKb, shown.peakKb);
                          return r;
@@ -152,7 +169,7 @@ int main(int argc, char **argv)
                              bench::showAndWait(w);
                          });
                      }),
-                 "SQLite + bare view");
+                 "SQLite + bare window");
     std::printf("  items listed: %d, balance %s\n", w->grid->rowCount(), qPrintable(w->Ebalance->text()));
 
     // The save changes the data: before each run (untimed) the resident's

@@ -380,21 +380,13 @@ public:
     BareList &operator=(const BareList &) = delete;
     ~BareList() { delete m_window; }
 
-    // What a window of another shape holds above its grid (a search line of
-    // bare Qt widgets), built into the bare window's layout.
-    using Above = std::function<void(QWidget *window, QVBoxLayout *lay)>;
-
-    // Builds and shows the window with `rows` rows like `sample`, and
-    // `above` over the view where the window being measured has more than a grid.
-    void open(int rows, const QList<QStringList> &sample, int columns, QSize size, const Above &above = {})
+    // Builds and shows the window with `rows` rows like `sample`.
+    void open(int rows, const QList<QStringList> &sample, int columns, QSize size)
     {
         delete m_window;
         m_window = new QWidget;
         auto *lay = new QVBoxLayout(m_window);
-        if (above)
-            above(m_window, lay);
-        else
-            lay->setContentsMargins(0, 0, 0, 0);
+        lay->setContentsMargins(0, 0, 0, 0);
         m_view = new QTableView(m_window);
         m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         m_view->verticalHeader()->hide();
@@ -404,6 +396,17 @@ public:
         m_window->resize(size);
         showAndWait(m_window);
     }
+    // Shows a window built elsewhere (a bare window of a program window's
+    // shape) whose `view` shows this list's model.
+    void adopt(QWidget *window, QTableView *view)
+    {
+        delete m_window;
+        m_window = window;
+        m_view = view;
+        m_view->setModel(&m_model);
+        showAndWait(m_window);
+    }
+    MinimalModel &model() { return m_model; }
     // New rows in the shown window, painted.
     void reset(int rows, const QList<QStringList> &sample, int columns)
     {
@@ -417,8 +420,6 @@ public:
         m_view = nullptr;
     }
     QTableView *view() const { return m_view; }
-    // The titles the next views show over their columns.
-    void setTitles(const QStringList &titles) { m_model.setTitles(titles); }
 
 private:
     QWidget *m_window = nullptr;

@@ -18,7 +18,7 @@
 // copy of the shipped database in a temporary folder.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_listwindow [--rows N] [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "admin/Log.h"
 #include "core/Clock.h"
 #include "masterdata/MonthCharge.h"
@@ -26,10 +26,6 @@
 #include "ui/GridExport.h"
 #include "ui/ListWindow.h"
 #include <QAction>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -170,6 +166,12 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
+    if (answerShape(argc, argv, [](const QString &figure) -> QWidget * {
+            if (figure == QStringLiteral("log"))
+                return openShown<TFlog>(QSize(1000, 700));
+            return openShown<TFmonth_charge>(QSize(1200, 800));
+        }))
+        return 0;
     if (openShippedCopy(dir.path()).isEmpty())
         return 1;
 
@@ -188,11 +190,17 @@ int main(int argc, char **argv)
     const QString feeSql = QStringLiteral("select * from fix_charge");
     const QList<QStringList> feeSample = sampleRows(feeSql, {});
     const int feeColumns = feeSample.isEmpty() ? 9 : int(feeSample.first().size());
+    // The list is a tool bar over its grid and a result bar: its limit is a
+    // bare window of that shape, shown once with the list's rows before
+    // either side, so that neither pays Qt's first build of its widgets nor
+    // the first drawing of its texts.
+    const QJsonObject feeShape = shapeOf("fees", dir.path());
+    warmShaped(bare, sqliteRows(feeSql), feeShape);
     print("月收费标准: open the window",
           openInTurns<TFmonth_charge>(
-              repeat, bare, [&] { bare.open(sqliteRows(feeSql), feeSample, feeColumns, size); }, fees,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(feeSql), feeShape); }, fees,
               [&] { return openShown<TFmonth_charge>(size); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     ListGrid *fg = fees->grid();
     bare.open(fg->rowCount(), feeSample, feeColumns, size);
     std::printf("  rows shown: %d, footer count: %s\n", fg->rowCount(), qPrintable(fg->footerText(2)));
@@ -294,50 +302,32 @@ int main(int argc, char **argv)
                                                     {});
     const int logColumns = 5;
     const QSize logSize(1000, 700);
-    // The log window is a search line above a grid; its limit is a bare Qt
-    // window of the same shape: the same labels, a combo of the same five
-    // periods, two date edits with calendar popups, a line edit and a button.
-    const BareList::Above searchLine = [](QWidget *w, QVBoxLayout *lay) {
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(QStringLiteral("操作日期"), w));
-        auto *combo = new QComboBox(w);
-        combo->addItems({QStringLiteral("本日"), QStringLiteral("本周"), QStringLiteral("本月"), QStringLiteral("本年"),
-                         QStringLiteral("不限")});
-        line->addWidget(combo);
-        for (int i = 0; i < 2; ++i) {
-            auto *e = new QDateEdit(Clock::today(), w);
-            e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            e->setCalendarPopup(true);
-            line->addWidget(e);
-            if (i == 0)
-                line->addWidget(new QLabel(QStringLiteral("到"), w));
-        }
-        line->addWidget(new QLabel(QStringLiteral("操作员"), w));
-        line->addWidget(new QLineEdit(w));
-        line->addWidget(new QPushButton(QStringLiteral("查询"), w));
-        line->addStretch();
-        lay->addLayout(line);
-    };
-    bare.setTitles({QStringLiteral("操作员"), QStringLiteral("登录名"), QStringLiteral("操作模块"),
-                    QStringLiteral("操作内容"), QStringLiteral("操作时间")});
-    // Qt's one-time cost of these widget kinds is paid before either side,
-    // as Qt's own start is paid before every figure.
-    bare.open(0, logSample, logColumns, logSize, searchLine);
-    bare.close();
+    // The window shows each row's login name (looked up from the operators
+    // by its pick list), so the rows its limit gives carry them too; they
+    // are painted with their own texts, as the window paints them.
+    const QString todayShownSql = QStringLiteral(
+        "select l.input_name,o.op_code,l.op_menu,l.content,l.input_date from sys_op_log l "
+        "left join dict_op o on o.id=l.input_id where l.input_date>=:today and l.input_date<:tomorrow order by l.id");
+    const QList<QStringList> todaySample = sampleRows(todayShownSql, todayParams);
+    // The log is a search line above its grid: its limit is a bare window of
+    // that shape, shown once with the window's rows before either side, so
+    // that neither pays Qt's first build of its widgets nor the first drawing
+    // of its texts.
+    const QJsonObject logShape = shapeOf("log", dir.path());
+    warmShaped(bare, sqliteRows(todayShownSql, todayParams), logShape);
     print("系统日志: open the window (today's rows)",
           openInTurns<TFlog>(
-              repeat, bare,
-              [&] { bare.open(sqliteRows(todaySql, todayParams), logSample, logColumns, logSize, searchLine); }, log,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(todayShownSql, todayParams), logShape); }, log,
               [&] { return openShown<TFlog>(logSize); }),
           "SQLite + bare window");
     ListGrid *lg = log->DBGridEh1;
-    bare.open(lg->rowCount(), logSample, logColumns, logSize);
+    bare.open(lg->rowCount(), todaySample, logColumns, logSize);
     std::printf("  rows shown: %d (the window's statement: %s)\n", lg->rowCount(),
                 lg->statement() == todaySql ? "as timed alone" : "differs from the one timed alone");
     print("系统日志: today's rows again (刷新 of the grid)",
           inTurns(
               repeat,
-              [&] { return timed([&] { bare.reset(sqliteRows(lg->statement(), lg->parameters()), logSample, logColumns); }); },
+              [&] { return timed([&] { bare.reset(sqliteRows(lg->statement(), lg->parameters()), todaySample, logColumns); }); },
               [&] { return timed([&] { lg->reload(); }); }),
           "SQLite + bare repaint");
 

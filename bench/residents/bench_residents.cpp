@@ -13,7 +13,7 @@
 // limit's, the ratios and the peak memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_residents [--residents N] [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
@@ -36,10 +36,14 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    if (answerShape(argc, argv, [](const QString &) -> QWidget * {
+            return openShown<TFolder_manage>(QSize(1200, 800), TFolder_manage::Records);
+        }))
+        return 0;
     const QString file = openShippedCopy(dir.path());
     if (file.isEmpty())
         return 1;
-    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
 
     const QStringList surnames = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴"};
     const QStringList levels = {"三级护理", "二级护理", "一级护理", "特级护理"};
@@ -104,11 +108,17 @@ int main(int argc, char **argv)
     const QString base = TFolder_manage::baseStatement();
     const QList<QStringList> sample = sampleRows(base, {});
     const int columns = sample.isEmpty() ? 21 : int(sample.first().size());
+    // The list is a tool bar and a search line over its grid and a result
+    // bar: its limit is a bare window of that shape, shown once with the
+    // list's rows before either side, so that neither pays Qt's first build
+    // of its widgets nor the first drawing of its texts.
+    const QJsonObject listShape = shapeOf("resident list", dir.path());
+    warmShaped(bare, sqliteRows(base), listShape);
     print("老人管理: open the resident list",
           openInTurns<TFolder_manage>(
-              repeat, bare, [&] { bare.open(sqliteRows(base), sample, columns, size); }, list,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(base), listShape); }, list,
               [&] { return openShown<TFolder_manage>(size, TFolder_manage::Records); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     std::printf("  rows shown: %d\n", list->grid()->rowCount());
     bare.open(list->grid()->rowCount(), sample, columns, size);
 

@@ -8,7 +8,7 @@
 // --repeat runs (5), the limit's, the ratios and the peak memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment_queries [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "accounts/PaymentQueries.h"
 #include "core/Money.h"
 #include "core/Session.h"
@@ -31,12 +31,17 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    const QString file = openShippedCopy(dir.path());
-    if (file.isEmpty())
-        return 1;
     Operator op;
     op.id = 1;
     op.name = QStringLiteral("系统管理员");
+    if (answerShape(argc, argv, [&op](const QString &) -> QWidget * {
+            Session::begin(op);
+            return openShown<TFhandin_detail>({1200, 800});
+        }))
+        return 0;
+    const QString file = openShippedCopy(dir.path());
+    if (file.isEmpty())
+        return 1;
     Session::begin(op);
 
     const Run fill = timed(
@@ -83,11 +88,16 @@ int main(int argc, char **argv)
     const QList<QStringList> sample = sampleRows(openSql, {});
     const int columns = sample.isEmpty() ? 11 : int(sample.first().size());
     TFhandin_detail *w = nullptr;
+    // The window is a search panel over its grid: its limit is a bare
+    // window of that shape, shown twice with the window's rows before either
+    // side (see warmShaped).
+    const QJsonObject shape = shapeOf("payment detail", dir.path());
+    warmShaped(bare, sqliteRows(openSql), shape);
     print("交费明细查询: open (100,000 paid items)",
           openInTurns<TFhandin_detail>(
-              repeat, bare, [&] { bare.open(sqliteRows(openSql), sample, columns, {1200, 800}); }, w,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(openSql), shape); }, w,
               [] { return openShown<TFhandin_detail>({1200, 800}); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     std::printf("  rows shown: %d (statement alone: %d)\n", w->grid()->rowCount(), sqliteRows(openSql));
 
     // A resident's items over the whole period, then every item of one month.

@@ -4,6 +4,7 @@
 #include "ListTestUtil.h"
 #include "TestSupport.h"
 #include "core/Database.h"
+#include "ui/FooterStrip.h"
 #include "ui/ListGrid.h"
 #include "ui/ListGridStore.h"
 #include "ui/SearchPanel.h"
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+Q_DECLARE_METATYPE(FooterStrip::Span)
 
 namespace {
 // A table of mixed cells: NULLs, whole and real numbers that meet, texts
@@ -318,6 +321,48 @@ private slots:
         QCOMPARE(keptBytes(), kHuge);
         for (const auto &[p, bytes] : before)
             give(p, bytes);
+    }
+
+    // A footer text too long for its column (the count of twenty thousand
+    // residents under a narrow column) is drawn across the empty cells after
+    // it, as many as it needs, never over a cell with a text of its own.
+    void footerTextsSpillIntoEmptyCellsAfterThem_data()
+    {
+        using Span = FooterStrip::Span;
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::addColumn<QList<int>>("widths"); // in characters a column holds
+        QTest::addColumn<QList<Span>>("expected");
+        QTest::newRow("every text fits") << QStringList{"合计", "12", "", "300"} << QList<int>{} << QList<int>{4, 4, 4, 4}
+                                         << QList<Span>{{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+        QTest::newRow("a count spills into one empty cell")
+            << QStringList{"合计(人)：", "20000", "", "", "x"} << QList<int>{} << QList<int>{6, 3, 3, 3, 3}
+            << QList<Span>{{0, 0}, {1, 2}, {3, 3}, {4, 4}};
+        QTest::newRow("a count takes two empty cells") << QStringList{"1234567", "", "", ""} << QList<int>{}
+                                                       << QList<int>{3, 2, 3, 9} << QList<Span>{{0, 2}, {3, 3}};
+        QTest::newRow("never over a text of its own") << QStringList{"20000", "合计"} << QList<int>{} << QList<int>{3, 9}
+                                                      << QList<Span>{{0, 0}, {1, 1}};
+        QTest::newRow("past a hidden column") << QStringList{"20000", "", ""} << QList<int>{1} << QList<int>{3, 9, 3}
+                                              << QList<Span>{{0, 2}};
+        QTest::newRow("no room anywhere: its own cells, cut short")
+            << QStringList{"123456789", "", ""} << QList<int>{} << QList<int>{2, 2, 2} << QList<Span>{{0, 2}};
+        QTest::newRow("a hidden first column") << QStringList{"x", "y"} << QList<int>{0} << QList<int>{1, 1}
+                                               << QList<Span>{{1, 1}};
+    }
+    void footerTextsSpillIntoEmptyCellsAfterThem()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, hidden);
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<FooterStrip::Span>, expected);
+        const auto isHidden = [&](int c) { return hidden.contains(c); };
+        const auto fits = [&](int first, int last) {
+            int room = 0;
+            for (int c = first; c <= last; ++c)
+                room += isHidden(c) ? 0 : widths.at(c);
+            return int(texts.at(first).size()) <= room;
+        };
+        QCOMPARE(FooterStrip::spans(texts, isHidden, fits), expected);
     }
 
     // A column that moves into kept huge pages grows on from there by moving

@@ -12,7 +12,7 @@
 // limit's, the ratios and the peak memory.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_statistics [--residents N] [--memos N] [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "core/Clock.h"
 #include "residents/Birthdays.h"
 #include "residents/ChangeLogs.h"
@@ -227,10 +227,16 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    if (answerShape(argc, argv, [](const QString &figure) -> QWidget * {
+            if (figure == QStringLiteral("birthdays"))
+                return openShown<TFelder_birth>(QSize(1200, 800));
+            return openShown<TFelder_chg>(QSize(1200, 800), ChangeLogReads::Log::Basic);
+        }))
+        return 0;
     const QString file = openShippedCopy(dir.path());
     if (file.isEmpty())
         return 1;
-    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     DM.execute("update dict_sysparam set value='30' where name='elder_birth'");
     const Run filled = timed([&] { fill(kResidents, kMemos); }, false);
     const auto mainWindow = warmUpQt();
@@ -246,11 +252,16 @@ int main(int argc, char **argv)
         const StoreStatement s = BirthdayReads::statement(w);
         const QList<QStringList> sample = sampleRows(s.sql, s.params);
         TFelder_birth *birth = nullptr;
+        // The reminder is a search line over its grid: its limit is a bare
+        // window of that shape, shown twice with the window's rows before
+        // either side (see warmShaped).
+        const QJsonObject shape = shapeOf("birthdays", dir.path());
+        warmShaped(bare, sqliteRows(s.sql, s.params), shape);
         print("老人生日提醒: show the reminder (30 days)",
               openInTurns<TFelder_birth>(
-                  repeat, bare, [&] { bare.open(sqliteRows(s.sql, s.params), sample, 21, size); }, birth,
+                  repeat, bare, [&] { openShaped(bare, sqliteRows(s.sql, s.params), shape); }, birth,
                   [&] { return openShown<TFelder_birth>(size); }),
-              "SQLite + bare view");
+              "SQLite + bare window");
         std::printf("  rows shown: %d\n", birth->DBGridEh1->rowCount());
         delete birth;
     }
@@ -317,11 +328,16 @@ int main(int argc, char **argv)
         const StoreStatement all = ChangeLogReads::all(ChangeLogReads::Log::Basic);
         const QList<QStringList> sample = sampleRows(all.sql, all.params);
         TFelder_chg *log = nullptr;
+        // The log is a search line over its grid: its limit is a bare window
+        // of that shape, shown twice with the window's rows before either
+        // side (see warmShaped).
+        const QJsonObject shape = shapeOf("memo log", dir.path());
+        warmShaped(bare, sqliteRows(all.sql), shape);
         print("基础信息变更记录: open (every memo)",
               openInTurns<TFelder_chg>(
-                  repeat, bare, [&] { bare.open(sqliteRows(all.sql), sample, 5, size); }, log,
+                  repeat, bare, [&] { openShaped(bare, sqliteRows(all.sql), shape); }, log,
                   [&] { return openShown<TFelder_chg>(size, ChangeLogReads::Log::Basic); }),
-              "SQLite + bare view");
+              "SQLite + bare window");
         std::printf("  rows shown: %d\n", log->grid()->rowCount());
         bare.open(log->grid()->rowCount(), sample, 5, size);
         log->range->choose(QStringLiteral("不限"));

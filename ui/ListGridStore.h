@@ -218,6 +218,12 @@ private:
     // be written, and in what steps.
     static constexpr size_t kAheadGap = size_t(4) << 20;
     static constexpr size_t kAheadStep = size_t(2) << 20;
+    // Only a column whose mapping has reached this size is written ahead:
+    // the thread that writes ahead holds the process's mappings while it
+    // works, which slows the reading of a middling list (tens of thousands
+    // of rows) more than the few pages it would save it, while a column of a
+    // million rows saves far more than it pays.
+    static constexpr size_t kAheadFrom = size_t(4) << 20;
     // Room for `need` values; in a fresh mapping, its pages a little ahead
     // of them asked for, and the next look at that set (m_soft) for when the
     // values come within half the gap of what was asked for.
@@ -225,11 +231,11 @@ private:
     {
         if (need > m_cap)
             grow(need);
-        if (!m_huge) {
+        size_t capBytes = m_cap * sizeof(T);
+        if (!m_huge || capBytes < kAheadFrom) {
             m_soft = m_cap;
             return;
         }
-        size_t capBytes = m_cap * sizeof(T);
         // A column about to fill its mapping moves into a larger one a gap
         // before it is full: the move takes its pages along, and the pages
         // ahead of its values go on being written for it in the new place

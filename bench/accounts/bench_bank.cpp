@@ -13,7 +13,7 @@
 // limit's, the ratios and the peak memory; the balance per read.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_bank [--repeat K]
-#include "bench/common/BenchKit.h"
+#include "bench/common/BareShape.h"
 #include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
 #include "core/Money.h"
@@ -46,12 +46,19 @@ int main(int argc, char **argv)
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);
-    const QString file = openShippedCopy(dir.path(), {QStringLiteral("操作成功"), QStringLiteral("确定此操作吗?")}, true);
-    if (file.isEmpty())
-        return 1;
     Operator op;
     op.id = 1;
     op.name = QStringLiteral("系统管理员");
+    if (answerShape(argc, argv, [&op](const QString &figure) -> QWidget * {
+            Session::begin(op);
+            if (figure == QStringLiteral("movement list"))
+                return openShown<TFelder_bank_menu>({1200, 800});
+            return openShown<TFq_elder_bank>({900, 600}, figure.toLongLong());
+        }))
+        return 0;
+    const QString file = openShippedCopy(dir.path(), {QStringLiteral("操作成功"), QStringLiteral("确定此操作吗?")}, true);
+    if (file.isEmpty())
+        return 1;
     Session::begin(op);
 
     qint64 mine = 0;
@@ -111,15 +118,18 @@ int main(int argc, char **argv)
         detailSql = probe.grid->statement();
         detailParams = probe.grid->parameters();
     }
-    const QList<QStringList> detailSample = sampleRows(detailSql, detailParams);
-    const int detailColumns = detailSample.isEmpty() ? 10 : int(detailSample.first().size());
     TFq_elder_bank *d = nullptr;
+    // Both windows are more than their grids (a resident's header and
+    // totals; a search line): their limits are bare windows of their shapes,
+    // each shown twice with the window's rows before either side (see
+    // warmShaped).
+    const QJsonObject detailShape = shapeOf(QByteArray::number(mine).constData(), dir.path());
+    warmShaped(bare, sqliteRows(detailSql, detailParams), detailShape);
     print("老人银行: open the account detail (10,000 rows)",
           openInTurns<TFq_elder_bank>(
-              repeat, bare,
-              [&] { bare.open(sqliteRows(detailSql, detailParams), detailSample, detailColumns, {900, 600}); }, d,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(detailSql, detailParams), detailShape); }, d,
               [&] { return openShown<TFq_elder_bank>({900, 600}, mine); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     const int detailRows = d->grid->rowCount();
     delete d;
     if (detailRows != kMine)
@@ -130,11 +140,13 @@ int main(int argc, char **argv)
     const QString listSql = QStringLiteral("select * from elder_bank");
     const QList<QStringList> listSample = sampleRows(listSql, {});
     const int listColumns = listSample.isEmpty() ? 15 : int(listSample.first().size());
+    const QJsonObject listShape = shapeOf("movement list", dir.path());
+    warmShaped(bare, sqliteRows(listSql), listShape);
     print("老人银行: open the movement list (30,000 rows)",
           openInTurns<TFelder_bank_menu>(
-              repeat, bare, [&] { bare.open(sqliteRows(listSql), listSample, listColumns, {1200, 800}); }, list,
+              repeat, bare, [&] { openShaped(bare, sqliteRows(listSql), listShape); }, list,
               [] { return openShown<TFelder_bank_menu>({1200, 800}); }),
-          "SQLite + bare view");
+          "SQLite + bare window");
     std::printf("  rows shown: %d (statement alone: %d)\n", list->grid()->rowCount(), sqliteRows(list->grid()->statement(),
                                                                                               list->grid()->parameters()));
     bare.open(list->grid()->rowCount(), listSample, listColumns, {1200, 800});

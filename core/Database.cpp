@@ -329,6 +329,30 @@ QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
     return out;
 }
 
+QList<QPair<QVariant, QString>> TDM::pairs(const QString &sql, const SqlParams &params)
+{
+    if (m_hook)
+        m_hook(sql);
+    sqlite3 *db = connectionHandle();
+    QList<QPair<QVariant, QString>> out;
+    QString failure;
+    {
+        StatementCache::Use st(g_kept.statement(db, sql));
+        bindSqliteParams(db, st.get(), params);
+        int rc = sqlite3_step(st.get());
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get()))
+            out.append({columnValue(st.get(), 0), columnValue(st.get(), 1).toString()});
+        if (rc != SQLITE_DONE)
+            failure = engineText(db);
+    }
+    if (!failure.isEmpty()) {
+        statementEnded(false);
+        throw DbError(failure);
+    }
+    statementEnded(true);
+    return out;
+}
+
 // Runs a statement that returns no rows it is asked for, to its end.
 static void runToEnd(sqlite3 *db, sqlite3_stmt *st)
 {

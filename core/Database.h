@@ -69,6 +69,10 @@ public:
     QVariant scalar(const QString &sql, const SqlParams &params = {});
     // All rows of a select (SQLite reports no size, so callers that count use this).
     QList<QSqlRecord> rows(const QString &sql, const SqlParams &params = {});
+    // Each row's first two columns, the second as text, through a statement
+    // kept prepared: for the short lists a window reads each time it opens
+    // (an operator's login name for each id, say).
+    QList<QPair<QVariant, QString>> pairs(const QString &sql, const SqlParams &params = {});
     // Runs an insert and returns the new row's id.
     qint64 insert(const QString &sql, const SqlParams &params = {});
     // Runs an update or delete and returns the number of rows it changed.

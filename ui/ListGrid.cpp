@@ -23,11 +23,7 @@ ListColumn listColumn(const char *field, const char16_t *title, int width, bool 
 
 PickList pickListFromQuery(const QString &sql, const SqlParams &params)
 {
-    PickList out;
-    QSqlQuery q = DM.exec(sql, params);
-    while (q.next())
-        out.append({q.value(0), q.value(1).toString()});
-    return out;
+    return DM.pairs(sql, params);
 }
 
 PickList pickListOfPositions(const QStringList &texts)

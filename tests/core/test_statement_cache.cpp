@@ -52,6 +52,39 @@ private slots:
         }
     }
 
+    // A pick list's pairs read through a kept statement are what the driver's
+    // own reading gave: the key as stored, the text as the driver's text of
+    // it (a whole real without its ".0", NULL as empty), on every run; a
+    // statement in error throws and the hook sees it.
+    void pairsReadWhatQtReads()
+    {
+        TestProgramDir dir;
+        const QString sql = QStringLiteral(
+            "select 1,'张三' union all select 2.5,null union all select 'x',100.0 union all select null,7 "
+            "union all select :k,:t");
+        const SqlParams params{{":k", qlonglong(9)}, {":t", QStringLiteral("李四")}};
+        QList<QPair<QVariant, QString>> want;
+        QSqlQuery q = DM.exec(sql, params);
+        while (q.next())
+            want.append({q.value(0), q.value(1).toString()});
+        QCOMPARE(want.size(), 5);
+        for (int run = 0; run < 2; ++run) { // prepared afresh, then kept
+            const QList<QPair<QVariant, QString>> got = DM.pairs(sql, params);
+            QCOMPARE(got.size(), want.size());
+            for (int i = 0; i < got.size(); ++i) {
+                QCOMPARE(got.at(i).first.metaType(), want.at(i).first.metaType());
+                QCOMPARE(got.at(i).first, want.at(i).first);
+                QCOMPARE(got.at(i).second, want.at(i).second);
+            }
+        }
+        QCOMPARE(DM.pairs(sql, {{":k", 1}, {":t", "a"}}).last().second, QStringLiteral("a"));
+        int seen = 0;
+        DM.setStatementHook([&](const QString &) { ++seen; });
+        QVERIFY_THROWS_EXCEPTION(DbError, DM.pairs("select id, nosuchcolumn from dict_zone"));
+        DM.setStatementHook({});
+        QCOMPARE(seen, 1);
+    }
+
     // A kept statement is prepared once, and takes on each run only the values
     // given then: a parameter left out is NULL, not the value of the run before.
     void keptStatementTakesOnlyTodaysValues()

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+#include <functional>
 #include <sys/stat.h>
 
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
@@ -76,7 +77,7 @@ void statementEnded(bool ok)
         announceChanged();
 }
 
-// The statements run through scalar(), insert() and execute(), prepared once.
+// The statements run through scalar(), pairs(), insert() and execute(), prepared once.
 StatementCache g_kept;
 
 // A column of the current row as Qt's driver reads it: qlonglong, double,
@@ -294,29 +295,38 @@ QSqlQuery TDM::exec(const QString &sql, const SqlParams &params)
     return q;
 }
 
-QVariant TDM::scalar(const QString &sql, const SqlParams &params)
+// Steps a kept statement, handing each row to `row` until it returns false
+// or the rows end; a failure throws once the statement is free again, and
+// what the statement changed is announced only then too: a window that
+// reloads on the announcement may run the same statement.
+static void readKept(const QString &sql, const SqlParams &params, const std::function<bool(sqlite3_stmt *)> &row)
 {
-    if (m_hook)
-        m_hook(sql);
+    DM.beforeStatement(sql);
     sqlite3 *db = connectionHandle();
-    QVariant value;
     QString failure;
     {
         StatementCache::Use st(g_kept.statement(db, sql));
         bindSqliteParams(db, st.get(), params);
-        switch (sqlite3_step(st.get())) {
-        case SQLITE_ROW: value = columnValue(st.get(), 0); break;
-        case SQLITE_DONE: break;
-        default: failure = engineText(db); break;
-        }
+        int rc = sqlite3_step(st.get());
+        while (rc == SQLITE_ROW && row(st.get()))
+            rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            failure = engineText(db);
     }
     if (!failure.isEmpty()) {
         statementEnded(false);
         throw DbError(failure);
     }
-    // Announced once the kept statement is free again: a window that reloads
-    // on the announcement may run the same statement.
     statementEnded(true);
+}
+
+QVariant TDM::scalar(const QString &sql, const SqlParams &params)
+{
+    QVariant value;
+    readKept(sql, params, [&value](sqlite3_stmt *st) {
+        value = columnValue(st, 0);
+        return false;
+    });
     return value;
 }
 
@@ -331,25 +341,11 @@ QList<QSqlRecord> TDM::rows(const QString &sql, const SqlParams &params)
 
 QList<QPair<QVariant, QString>> TDM::pairs(const QString &sql, const SqlParams &params)
 {
-    if (m_hook)
-        m_hook(sql);
-    sqlite3 *db = connectionHandle();
     QList<QPair<QVariant, QString>> out;
-    QString failure;
-    {
-        StatementCache::Use st(g_kept.statement(db, sql));
-        bindSqliteParams(db, st.get(), params);
-        int rc = sqlite3_step(st.get());
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.get()))
-            out.append({columnValue(st.get(), 0), columnValue(st.get(), 1).toString()});
-        if (rc != SQLITE_DONE)
-            failure = engineText(db);
-    }
-    if (!failure.isEmpty()) {
-        statementEnded(false);
-        throw DbError(failure);
-    }
-    statementEnded(true);
+    readKept(sql, params, [&out](sqlite3_stmt *st) {
+        out.append({columnValue(st, 0), columnValue(st, 1).toString()});
+        return true;
+    });
     return out;
 }
 

@@ -178,6 +178,10 @@ private:
     {
         if (!m_p)
             return;
+        // Pages still waiting to be written for this column are not written
+        // once it has let its mapping go.
+        if (m_huge)
+            pages::forgetAhead(m_p, pageRound(m_cap * sizeof(T)));
         if (m_mapped)
             pages::give(m_p, pageRound(m_cap * sizeof(T)));
         else

@@ -53,6 +53,14 @@ inline QJsonArray rowsOf(const QAbstractItemModel *m, int rows)
     return out;
 }
 
+inline QJsonArray textList(int n, const std::function<QString(int)> &text)
+{
+    QJsonArray out;
+    for (int i = 0; i < n; ++i)
+        out.append(text(i));
+    return out;
+}
+
 // Each shown widget of a kind the bare window makes, with its place on the window.
 inline void readShape(QWidget *top, QWidget *w, QJsonArray &out)
 {
@@ -81,11 +89,8 @@ inline void readShape(QWidget *top, QWidget *w, QJsonArray &out)
             item[QStringLiteral("kind")] = QStringLiteral("label");
             item[QStringLiteral("text")] = l->text();
         } else if (auto *cb = qobject_cast<QComboBox *>(c)) {
-            QJsonArray items;
-            for (int i = 0; i < cb->count(); ++i)
-                items.append(cb->itemText(i));
             item[QStringLiteral("kind")] = QStringLiteral("combo");
-            item[QStringLiteral("items")] = items;
+            item[QStringLiteral("items")] = textList(cb->count(), [cb](int i) { return cb->itemText(i); });
             item[QStringLiteral("current")] = cb->currentIndex();
             item[QStringLiteral("editable")] = cb->isEditable();
         } else if (auto *d = qobject_cast<QDateTimeEdit *>(c)) {
@@ -96,14 +101,11 @@ inline void readShape(QWidget *top, QWidget *w, QJsonArray &out)
         } else if (auto *e = qobject_cast<QLineEdit *>(c)) {
             item[QStringLiteral("kind")] = QStringLiteral("line");
             item[QStringLiteral("text")] = e->text();
-        } else if (auto *ds = qobject_cast<QDoubleSpinBox *>(c)) {
+        } else if (qobject_cast<QSpinBox *>(c) || qobject_cast<QDoubleSpinBox *>(c)) {
+            const auto *ds = qobject_cast<QDoubleSpinBox *>(c);
             item[QStringLiteral("kind")] = QStringLiteral("spin");
-            item[QStringLiteral("value")] = ds->value();
-            item[QStringLiteral("decimals")] = ds->decimals();
-        } else if (auto *sp = qobject_cast<QSpinBox *>(c)) {
-            item[QStringLiteral("kind")] = QStringLiteral("spin");
-            item[QStringLiteral("value")] = sp->value();
-            item[QStringLiteral("decimals")] = 0;
+            item[QStringLiteral("value")] = ds ? ds->value() : qobject_cast<QSpinBox *>(c)->value();
+            item[QStringLiteral("decimals")] = ds ? ds->decimals() : 0;
         } else if (auto *t = qobject_cast<QTextEdit *>(c)) {
             item[QStringLiteral("kind")] = QStringLiteral("text");
             item[QStringLiteral("text")] = t->toHtml();
@@ -118,11 +120,8 @@ inline void readShape(QWidget *top, QWidget *w, QJsonArray &out)
             item[QStringLiteral("text")] = b->text();
             item[QStringLiteral("checked")] = b->isChecked();
         } else if (auto *tb = qobject_cast<QTabBar *>(c)) {
-            QJsonArray items;
-            for (int i = 0; i < tb->count(); ++i)
-                items.append(tb->tabText(i));
             item[QStringLiteral("kind")] = QStringLiteral("tabs");
-            item[QStringLiteral("items")] = items;
+            item[QStringLiteral("items")] = textList(tb->count(), [tb](int i) { return tb->tabText(i); });
         } else if (auto *gb = qobject_cast<QGroupBox *>(c)) {
             item[QStringLiteral("kind")] = QStringLiteral("group");
             item[QStringLiteral("text")] = gb->title();
@@ -216,25 +215,9 @@ inline void setWidths(QTableView *v, const QJsonObject &table)
         v->setColumnWidth(c, widths.at(c).toInt());
 }
 
-// The table with the most rows in a shape: the figure's own.
-inline QJsonObject mainTable(const QJsonObject &shape)
+// The table with the most rows in a shape's items (the figure's own), or -1.
+inline int mainIndex(const QJsonArray &items)
 {
-    QJsonObject best;
-    for (const QJsonValue &v : shape.value(QStringLiteral("items")).toArray()) {
-        const QJsonObject it = v.toObject();
-        if (it.value(QStringLiteral("kind")).toString() == QStringLiteral("table") &&
-            (best.isEmpty() || it.value(QStringLiteral("rows")).toInt() > best.value(QStringLiteral("rows")).toInt()))
-            best = it;
-    }
-    return best;
-}
-
-// Builds the bare widgets of `shape` on `window`. The table with the most
-// rows is the figure's own: made empty (*mainView) for the caller's model;
-// the others get minimal models of their own rows.
-inline void buildShape(const QJsonObject &shape, QWidget *window, QTableView **mainView)
-{
-    const QJsonArray items = shape.value(QStringLiteral("items")).toArray();
     int main = -1, most = -1;
     for (int i = 0; i < items.size(); ++i) {
         const QJsonObject it = items.at(i).toObject();
@@ -244,35 +227,47 @@ inline void buildShape(const QJsonObject &shape, QWidget *window, QTableView **m
             main = i;
         }
     }
+    return main;
+}
+
+// A bare table view showing `rows` rows of a shape's table through `model`:
+// its titles, first rows' texts and column widths.
+inline void fillTable(QTableView *v, MinimalModel &model, const QJsonObject &table, int rows)
+{
+    const QStringList titles = textsOf(table.value(QStringLiteral("titles")).toArray());
+    model.setTitles(titles);
+    model.set(rows, sampleOf(table.value(QStringLiteral("sample")).toArray()), int(titles.size()));
+    v->setModel(&model);
+    setWidths(v, table);
+}
+
+// Builds the bare widgets of `shape` on `window`. The table with the most
+// rows is the figure's own: it shows `rows` rows through `mainModel` and is
+// returned (an empty view where the shape has no table); the others show
+// their own rows through minimal models of their own.
+inline QTableView *buildShape(const QJsonObject &shape, QWidget *window, int rows, MinimalModel &mainModel)
+{
+    const QJsonArray items = shape.value(QStringLiteral("items")).toArray();
+    const int main = mainIndex(items);
+    QTableView *mainView = nullptr;
     for (int i = 0; i < items.size(); ++i) {
         const QJsonObject it = items.at(i).toObject();
         const QString kind = it.value(QStringLiteral("kind")).toString();
         const QString text = it.value(QStringLiteral("text")).toString();
-        const QRect g(it.value(QStringLiteral("x")).toInt(), it.value(QStringLiteral("y")).toInt(),
-                      it.value(QStringLiteral("w")).toInt(), it.value(QStringLiteral("h")).toInt());
         QWidget *w = nullptr;
         if (kind == QStringLiteral("table")) {
             auto *v = new QTableView(window);
-            v->setGeometry(g);
             v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
             v->verticalHeader()->setDefaultSectionSize(it.value(QStringLiteral("rowHeight")).toInt());
             v->verticalHeader()->hide();
-            if (it.contains(QStringLiteral("font"))) {
-                QFont f;
-                f.fromString(it.value(QStringLiteral("font")).toString());
-                v->setFont(f);
-            }
             if (i == main) {
-                *mainView = v;
-                continue;
+                fillTable(v, mainModel, it, rows);
+                mainView = v;
+            } else {
+                auto *m = new MinimalModel;
+                m->setParent(v);
+                fillTable(v, *m, it, it.value(QStringLiteral("rows")).toInt());
             }
-            auto *m = new MinimalModel;
-            m->setParent(v);
-            m->setTitles(textsOf(it.value(QStringLiteral("titles")).toArray()));
-            m->set(it.value(QStringLiteral("rows")).toInt(), sampleOf(it.value(QStringLiteral("sample")).toArray()),
-                   int(it.value(QStringLiteral("titles")).toArray().size()));
-            v->setModel(m);
-            setWidths(v, it);
             w = v;
         } else if (kind == QStringLiteral("label")) {
             w = new QLabel(text, window);
@@ -339,14 +334,17 @@ inline void buildShape(const QJsonObject &shape, QWidget *window, QTableView **m
                 f.fromString(it.value(QStringLiteral("font")).toString());
                 w->setFont(f);
             }
-            w->setGeometry(g);
+            w->setGeometry(it.value(QStringLiteral("x")).toInt(), it.value(QStringLiteral("y")).toInt(),
+                           it.value(QStringLiteral("w")).toInt(), it.value(QStringLiteral("h")).toInt());
         }
     }
+    if (!mainView) {
+        mainView = new QTableView(window);
+        mainModel.set(rows, {}, 0);
+        mainView->setModel(&mainModel);
+    }
+    return mainView;
 }
-
-} // namespace bench
-
-namespace bench {
 
 // Opens `bare` as a bare window of `shape` whose own table shows `rows` rows
 // of the window's texts, with its titles and column widths.
@@ -354,17 +352,7 @@ inline void openShaped(BareList &bare, int rows, const QJsonObject &shape)
 {
     auto *window = new QWidget;
     window->resize(shape.value(QStringLiteral("w")).toInt(), shape.value(QStringLiteral("h")).toInt());
-    QTableView *view = nullptr;
-    buildShape(shape, window, &view);
-    const QJsonObject table = mainTable(shape);
-    if (!view) // a shape without a table: an empty view where none is shown
-        view = new QTableView(window);
-    bare.model().setTitles(textsOf(table.value(QStringLiteral("titles")).toArray()));
-    bare.model().set(rows, sampleOf(table.value(QStringLiteral("sample")).toArray()),
-                     int(table.value(QStringLiteral("titles")).toArray().size()));
-    view->setModel(&bare.model());
-    setWidths(view, table);
-    bare.adopt(window, view);
+    bare.adopt(window, buildShape(shape, window, rows, bare.model()));
 }
 
 // Shows the bare window of `shape` before either side of a figure, with the
@@ -379,17 +367,6 @@ inline void warmShaped(BareList &bare, int rows, const QJsonObject &shape)
         openShaped(bare, rows, shape);
         bare.close();
     }
-}
-
-// The columns and sample texts of a shape's own table, for repaints of the
-// bare window after it is open.
-inline QList<QStringList> shapeSample(const QJsonObject &shape)
-{
-    return sampleOf(mainTable(shape).value(QStringLiteral("sample")).toArray());
-}
-inline int shapeColumns(const QJsonObject &shape)
-{
-    return int(mainTable(shape).value(QStringLiteral("titles")).toArray().size());
 }
 
 } // namespace bench

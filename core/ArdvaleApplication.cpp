@@ -1,6 +1,7 @@
 #include "ArdvaleApplication.h"
 #include <QDialog>
 #include "Database.h"
+#include "Heap.h"
 #include "Messages.h"
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -10,6 +11,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+// Before main, so that Qt's own start-up allocates under the same policy.
+const bool g_heapKept = heap::keepFreed();
+} // namespace
 
 ArdvaleApplication::ArdvaleApplication(int &argc, char **argv) : QApplication(argc, argv)
 {

@@ -3,6 +3,7 @@
 #include "BackupRestore.h"
 #include "WindowRegistry.h"
 #include "core/AppPaths.h"
+#include "core/Heap.h"
 #include "core/ArdvaleApplication.h"
 #include "core/Clock.h"
 #include "core/DataBus.h"
@@ -40,6 +41,10 @@
 namespace {
 
 const QString kHomeCaption = QStringLiteral("首页");
+
+// Heap written while the login waits: more than the largest window's first
+// opening takes beside its list's own columns.
+constexpr size_t kFirstWindowsHeap = size_t(4) << 20;
 
 // Runs an action once, just after a window's first paint on screen: the
 // window paints while it handles its exposure, and the action is queued from
@@ -159,6 +164,8 @@ void TFmain::prepareToShow(const QRect &geometry)
     QImage image(geometry.size(), QImage::Format_ARGB32_Premultiplied);
     render(&image);
     ListGrid::prepareFirstLists(font());
+    // The first windows after the login then grow into pages written now.
+    heap::reserve(kFirstWindowsHeap);
 }
 
 void TFmain::buildMenu()

@@ -12,6 +12,7 @@
 #include "PageRender.h"
 #include "Printing.h"
 #include "ttext.h"
+#include "core/Heap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -199,9 +200,10 @@ void childRuns(Figure &f, const QString &which, int runs, const QString &folder,
     if (tunedHeap) {
         // The C library gives memory freed at the top of the heap back to
         // the system at once; the PDF writer takes and frees a large
-        // buffer for every page, which then faults in anew each page.
-        env.insert(QStringLiteral("MALLOC_TRIM_THRESHOLD_"), QStringLiteral("67108864"));
-        env.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QStringLiteral("67108864"));
+        // buffer for every page, which then faults in anew each page. The
+        // program keeps its heap (core/Heap.h); this is the same policy.
+        env.insert(QStringLiteral("MALLOC_TRIM_THRESHOLD_"), QString::number(heap::kGiveBackFrom));
+        env.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QString::number(heap::kMapFrom));
     }
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(),
@@ -271,7 +273,7 @@ int main(int argc, char **argv)
             childRuns(library, QStringLiteral("library"), repeat + 1, folder, tuned);
             childRuns(bare, QStringLiteral("bare"), repeat + 1, folder, tuned);
         }
-        report(tuned ? "100-page receipt job into PDF, heap kept by the C library (trim threshold 64 MB)"
+        report(tuned ? "100-page receipt job into PDF, the heap kept as the program keeps it"
                      : "100-page receipt job into PDF, the C library's default heap",
                library, bare);
     }

@@ -1,5 +1,6 @@
 #include "LineGrid.h"
 #include "FooterStrip.h"
+#include "TitleRow.h"
 #include "EntryDialog.h"
 #include "core/Clock.h"
 #include "core/Text.h"
@@ -414,6 +415,11 @@ LineGrid::LineGrid(QWidget *parent) : QWidget(parent)
     lay->setSpacing(0);
     m_model = new LineModel(this);
     m_view = new QTableView(this);
+    // Headers set up as the view's own are (a click selects a row).
+    m_view->setHorizontalHeader(new TitleRow(Qt::Horizontal, m_view));
+    m_view->setVerticalHeader(new TitleRow(Qt::Vertical, m_view));
+    m_view->verticalHeader()->setSectionsClickable(true);
+    m_view->verticalHeader()->setHighlightSections(true);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new LineDelegate(m_model, m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);

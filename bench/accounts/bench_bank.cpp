@@ -14,6 +14,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_bank [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "accounts/ElderBank.h"
 #include "accounts/ElderBankStore.h"
 #include "core/Money.h"
@@ -43,6 +44,8 @@ Run perRead(Run r)
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);

@@ -11,6 +11,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "Registration.h"
 #include "accounts/ElderBankStore.h"
 #include "accounts/FeePayment.h"
@@ -61,6 +62,8 @@ bench::Run raw(sqlite3 *db, const QStringList &statements)
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int repeat = std::max(2, bench::argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);

@@ -9,6 +9,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_payment_queries [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "accounts/PaymentQueries.h"
 #include "core/Money.h"
 #include "core/Session.h"
@@ -28,6 +29,8 @@ constexpr int kItems = 100000;
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;
     ArdvaleApplication app(argc, argv);

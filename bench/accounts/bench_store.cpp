@@ -10,6 +10,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_store [--rows N] [--repeat K]
 #include "bench/common/BenchKit.h"
+#include "bench/common/Processes.h"
 #include "accounts/StockReports.h"
 #include "core/Clock.h"
 #include "core/Session.h"
@@ -50,6 +51,8 @@ template <class Report> void benchReport(const char *what, int repeat, const Sta
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int rows = std::max(1000, argValue(argc, argv, "--rows", 100000));
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;

@@ -19,6 +19,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_listwindow [--rows N] [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "admin/Log.h"
 #include "core/Clock.h"
 #include "masterdata/MonthCharge.h"
@@ -162,6 +163,8 @@ void fill(int rows, const QDateTime &last)
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int rows = argValue(argc, argv, "--rows", 100000);
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;

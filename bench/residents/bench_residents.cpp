@@ -14,6 +14,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_residents [--residents N] [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "pickers/ResidentPicker.h"
 #include "core/Clock.h"
 #include "residents/ResidentList.h"
@@ -32,6 +33,8 @@ using namespace bench;
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int kResidents = argValue(argc, argv, "--residents", 20000);
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));
     QTemporaryDir dir;

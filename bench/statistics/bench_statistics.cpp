@@ -13,6 +13,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench-bin/bench_statistics [--residents N] [--memos N] [--repeat K]
 #include "bench/common/BareShape.h"
+#include "bench/common/Processes.h"
 #include "core/Clock.h"
 #include "residents/Birthdays.h"
 #include "residents/ChangeLogs.h"
@@ -222,6 +223,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    if (const int code = bench::inProcesses(argc, argv); code >= 0)
+        return code;
     const int kResidents = argValue(argc, argv, "--residents", 20000);
     const int kMemos = argValue(argc, argv, "--memos", 1000000);
     const int repeat = std::max(2, argValue(argc, argv, "--repeat", 5));

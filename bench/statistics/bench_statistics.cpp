@@ -234,6 +234,8 @@ int main(int argc, char **argv)
     if (answerShape(argc, argv, [](const QString &figure) -> QWidget * {
             if (figure == QStringLiteral("birthdays"))
                 return openShown<TFelder_birth>(QSize(1200, 800));
+            if (figure == QStringLiteral("period"))
+                return openShown<TFnum_stat>(QSize(1200, 800));
             return openShown<TFelder_chg>(QSize(1200, 800), ChangeLogReads::Log::Basic);
         }))
         return 0;
@@ -310,19 +312,24 @@ int main(int argc, char **argv)
         delete charts;
     }
 
-    // The period statistics of this month.
+    // The period statistics of this month: a period chooser over a grid of
+    // counts. Its limit is the counts read alone plus a bare window of the
+    // window's shape, shown twice with its rows before either side (see
+    // warmShaped), so that neither pays the first drawing of its texts.
     {
         TFnum_stat *period = nullptr;
         const QDate from(2024, 6, 1), to(2024, 6, 30);
+        const QJsonObject shape = shapeOf("period", dir.path());
+        warmShaped(bare, TFnum_stat::Rows, shape);
         print("老人数综合统计: open on this month",
               openInTurns<TFnum_stat>(
                   repeat, bare,
                   [&] {
                       PeriodStatReads::counts(from, to);
-                      bare.open(7, {{QStringLiteral("数量"), QStringLiteral("12")}}, 15, size);
+                      openShaped(bare, TFnum_stat::Rows, shape);
                   },
                   period, [&] { return openShown<TFnum_stat>(size); }),
-              "its counts + bare view");
+              "its counts + bare window");
         delete period;
     }
 

@@ -22,7 +22,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // What has no signal of its own when it changes.
+    // What the hint depends on beyond the signals watched, looked at on each
+    // call: a section hidden in a header with stretched sections, say, sends
+    // no signal at all.
     struct Key
     {
         int sections = -1, hidden = -1, alignment = 0;

@@ -10,6 +10,7 @@
 //
 // `--processes N` sets how many (3 unless told; 1 measures in this process).
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,8 +124,11 @@ inline int runOnce(const std::vector<std::string> &args, std::string &output)
     close(out[1]);
     char buf[4096];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0)
-            continue;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
         output.append(buf, size_t(n));
         std::fwrite(buf, 1, size_t(n), stdout);
         std::fflush(stdout);

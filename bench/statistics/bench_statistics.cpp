@@ -255,7 +255,6 @@ int main(int argc, char **argv)
     {
         const BirthdayReads::Window w = BirthdayReads::window(Clock::today(), 30);
         const StoreStatement s = BirthdayReads::statement(w);
-        const QList<QStringList> sample = sampleRows(s.sql, s.params);
         TFelder_birth *birth = nullptr;
         // The reminder is a search line over its grid: its limit is a bare
         // window of that shape, shown twice with the window's rows before
